@@ -1,0 +1,62 @@
+// The walk over one folder tree that selects files, works out their new names, refuses the job
+// on a collision and, in Rename mode, renames.
+//
+// Each folder is handled on its own: its selected files, its checks and its renames. A subfolder
+// is handled completely, renames included, when its entry turns up in its parent's listing, and
+// a folder's own files are renamed only after its listing has closed and its checks passed.
+// The first failure anywhere shows its warning and ends the whole pass with false.
+//
+// The walk keeps its own stack, so no tree is too deep for it, and enters every folder at most
+// once per pass: a link back to a folder already walked, or being walked, is passed over.
+#pragma once
+
+#include <unordered_set>
+#include <vector>
+
+#include "file_system.h"
+#include "notifier.h"
+#include "text.h"
+
+namespace orvalis {
+
+enum class PassMode { CheckOnly, Rename };
+
+struct PassOptions {
+  Text extensionFilter;  // empty, or beginning with "."
+  Text searchText;
+  Text replacementText;
+  bool subfoldersOn = false;
+  bool replaceAllOn = false;
+};
+
+class FolderPass {
+ public:
+  FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options);
+
+  // True when every folder visited was listed and passed its checks (and, in Rename mode, its
+  // renames were attempted); false after a warning.
+  bool run(const Text& folder, PassMode mode);
+
+  // Source paths of the renames the last Rename pass attempted and the file system refused.
+  const std::vector<Text>& failedRenames() const { return failedRenames_; }
+
+ private:
+  struct Frame;
+  struct IdentityHash {
+    std::size_t operator()(const FolderIdentity& id) const noexcept;
+  };
+
+  bool enter(std::vector<Frame>& stack, Text folder);
+  bool finish(Frame& frame, PassMode mode);
+  // False when the folder was walked before in this pass, or is being walked.
+  bool firstVisit(const Text& folder);
+  bool isSelected(const ListingEntry& entry) const;
+
+  FileSystem& fileSystem_;
+  Notifier& notifier_;
+  PassOptions options_;
+  std::unordered_set<FolderIdentity, IdentityHash> walked_;
+  std::vector<Text> failedRenames_;
+};
+
+}  // namespace orvalis
