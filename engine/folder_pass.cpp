@@ -108,8 +108,13 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
     Text target = joinPath(frame.folder, frame.targetNames[i]);
     // Something at the target that is not this same file under other ASCII letter case belongs
     // to someone else: leave this file as it is, without a word.
-    if (fileSystem_.exists(target) && !equalsIgnoringAsciiCase(source, target)) continue;
-    if (!fileSystem_.move(source, target)) failedRenames_.push_back(std::move(source));
+    if (fileSystem_.exists(target) && !equalsIgnoringAsciiCase(source, target)) {
+      if (observer_) observer_->onNameTaken(source, target);
+      continue;
+    }
+    const bool moved = fileSystem_.move(source, target);
+    if (observer_) observer_->onMove(source, target, moved);
+    if (!moved) failedRenames_.push_back(std::move(source));
   }
   return true;
 }

@@ -29,6 +29,17 @@ struct PassOptions {
   bool replaceAllOn = false;
 };
 
+// Told what the rename step does with each selected file whose name changes, in the order it
+// does it; a preview uses this to show the plan without renaming.
+class RenameStepObserver {
+ public:
+  virtual ~RenameStepObserver() = default;
+  // A move was asked of the file system; succeeded is what it answered.
+  virtual void onMove(const Text& source, const Text& target, bool succeeded) = 0;
+  // The file was left as it is because something else already has its new name.
+  virtual void onNameTaken(const Text& source, const Text& target) = 0;
+};
+
 class FolderPass {
  public:
   FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options);
@@ -36,6 +47,9 @@ class FolderPass {
   // True when every folder visited was listed and passed its checks (and, in Rename mode, its
   // renames were attempted); false after a warning.
   bool run(const Text& folder, PassMode mode);
+
+  // Optional; must outlive the pass.
+  void setObserver(RenameStepObserver* observer) { observer_ = observer; }
 
   // Source paths of the renames the last Rename pass attempted and the file system refused.
   const std::vector<Text>& failedRenames() const { return failedRenames_; }
@@ -57,6 +71,7 @@ class FolderPass {
   PassOptions options_;
   std::unordered_set<FolderIdentity, IdentityHash> walked_;
   std::vector<Text> failedRenames_;
+  RenameStepObserver* observer_ = nullptr;
 };
 
 }  // namespace orvalis
