@@ -11,9 +11,11 @@
 namespace orvalis {
 
 // One folder being walked. Its listing stays open while its subfolders are handled; the names
-// of its selected files wait here until the listing has ended.
+// of its selected files wait here until the listing has ended. Its path is the first
+// folderLength characters of the walk's current path, so a deep tree costs one path, not one
+// per level.
 struct FolderPass::Frame {
-  Text folder;
+  std::size_t folderLength = 0;
   std::unique_ptr<FolderListing> listing;
   std::vector<Text> sourceNames;
   std::vector<Text> targetNames;  // element i is the new name of sourceNames[i]
@@ -31,6 +33,7 @@ bool FolderPass::run(const Text& folder, PassMode mode) {
   failedRenames_.clear();
 
   std::vector<Frame> stack;
+  path_.clear();
   firstVisit(folder);
   if (!enter(stack, folder)) return false;
 
@@ -41,15 +44,20 @@ bool FolderPass::run(const Text& folder, PassMode mode) {
       frame.listing.reset();
       if (!finish(frame, mode)) return false;
       stack.pop_back();
+      if (!stack.empty()) path_.resize(stack.back().folderLength);
       continue;
     }
     if (entry.name == u"." || entry.name == u"..") continue;
 
     if (entry.attributes & kAttributeDirectory) {
       if (!options_.subfoldersOn) continue;
-      Text subfolder = joinPath(frame.folder, entry.name);
-      if (!firstVisit(subfolder)) continue;
-      if (!enter(stack, std::move(subfolder))) return false;
+      const std::size_t parentLength = path_.size();
+      path_ = joinPath(path_, entry.name);
+      if (!firstVisit(path_)) {
+        path_.resize(parentLength);
+        continue;
+      }
+      if (!enter(stack, path_)) return false;
       continue;
     }
 
@@ -58,7 +66,7 @@ bool FolderPass::run(const Text& folder, PassMode mode) {
     // Only a new name that still holds the search text is tested here; the test does not ask
     // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
     if (TextView(newName).find(options_.searchText) != TextView::npos &&
-        fileSystem_.exists(joinPath(frame.folder, newName))) {
+        fileSystem_.exists(joinPath(path_, newName))) {
       notifier_.showWarning(Text(messages::kNameTaken));
       return false;
     }
@@ -68,13 +76,14 @@ bool FolderPass::run(const Text& folder, PassMode mode) {
   return true;
 }
 
-bool FolderPass::enter(std::vector<Frame>& stack, Text folder) {
+bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
   std::unique_ptr<FolderListing> listing = fileSystem_.openListing(folder);
   if (!listing) {
     notifier_.showWarning(Text(messages::kCannotList));
     return false;
   }
-  stack.push_back(Frame{std::move(folder), std::move(listing), {}, {}});
+  if (stack.empty()) path_ = folder;
+  stack.push_back(Frame{path_.size(), std::move(listing), {}, {}});
   return true;
 }
 
@@ -104,8 +113,8 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
 
   for (std::size_t i = 0; i < frame.sourceNames.size(); ++i) {
     if (frame.sourceNames[i] == frame.targetNames[i]) continue;
-    Text source = joinPath(frame.folder, frame.sourceNames[i]);
-    Text target = joinPath(frame.folder, frame.targetNames[i]);
+    Text source = joinPath(path_, frame.sourceNames[i]);
+    Text target = joinPath(path_, frame.targetNames[i]);
     // Something at the target that is not this same file under other ASCII letter case belongs
     // to someone else: leave this file as it is, without a word.
     if (fileSystem_.exists(target) && !equalsIgnoringAsciiCase(source, target)) {

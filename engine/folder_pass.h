@@ -22,9 +22,9 @@ namespace orvalis {
 enum class PassMode { CheckOnly, Rename };
 
 struct PassOptions {
-  Text extensionFilter;  // empty, or beginning with "."
-  Text searchText;
-  Text replacementText;
+  Text extensionFilter{};  // empty, or beginning with "."
+  Text searchText{};
+  Text replacementText{};
   bool subfoldersOn = false;
   bool replaceAllOn = false;
 };
@@ -60,7 +60,7 @@ class FolderPass {
     std::size_t operator()(const FolderIdentity& id) const noexcept;
   };
 
-  bool enter(std::vector<Frame>& stack, Text folder);
+  bool enter(std::vector<Frame>& stack, const Text& folder);
   bool finish(Frame& frame, PassMode mode);
   // False when the folder was walked before in this pass, or is being walked.
   bool firstVisit(const Text& folder);
@@ -70,6 +70,7 @@ class FolderPass {
   Notifier& notifier_;
   PassOptions options_;
   std::unordered_set<FolderIdentity, IdentityHash> walked_;
+  Text path_;  // the folder being listed
   std::vector<Text> failedRenames_;
   RenameStepObserver* observer_ = nullptr;
 };

@@ -6,10 +6,10 @@
 namespace orvalis {
 
 struct RenameRequest {
-  Text folder;           // as typed, not trimmed
-  Text extensionFilter;  // empty selects every file; "jpg" and ".jpg" select the same
-  Text searchText;
-  Text replacementText;
+  Text folder{};           // as typed, not trimmed
+  Text extensionFilter{};  // empty selects every file; "jpg" and ".jpg" select the same
+  Text searchText{};
+  Text replacementText{};
   bool subfoldersOn = false;
   bool replaceAllOn = false;
 };

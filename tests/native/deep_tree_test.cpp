@@ -1,0 +1,77 @@
+// A tree as deep as a Windows path allows: 16,000 nested one-letter folders make a path of
+// about 32,000 characters, the longest the long path form takes. A walk that recursed would
+// need a stack frame per level; this one must finish and rename every level's file.
+#include <gtest/gtest.h>
+
+#include "engine/folder_pass.h"
+#include "support/recording_notifier.h"
+
+namespace orvalis {
+namespace {
+
+constexpr std::size_t kDepth = 16000;
+const Text kRoot = u"C:\\t";
+
+// Folder k is kRoot followed by k times "\d" and holds the file "x.txt" (or "y.txt" once
+// renamed) and, above the last level, the folder "d". Paths are read by their length alone, so
+// the fixture costs nothing per level.
+class ChainFileSystem final : public FileSystem {
+ public:
+  std::vector<std::size_t> renamedDepths;
+
+  std::unique_ptr<FolderListing> openListing(const Text& folder) override {
+    const std::size_t depth = depthOf(folder.size());
+    std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory},
+                                      {isRenamed(depth) ? u"y.txt" : u"x.txt", 0}};
+    if (depth < kDepth) entries.push_back({u"d", kAttributeDirectory});
+    return std::make_unique<Listing>(std::move(entries));
+  }
+  bool exists(const Text& path) override {
+    const std::size_t depth = depthOf(path.size() - 6);  // "\x.txt"
+    return path.ends_with(u"\\x.txt") != isRenamed(depth);
+  }
+  bool isDirectory(const Text&) override { return true; }
+  bool move(const Text& source, const Text&) override {
+    renamedDepths.push_back(depthOf(source.size() - 6));
+    return true;
+  }
+  std::optional<FolderIdentity> folderIdentity(const Text& folder) override {
+    return FolderIdentity{1, depthOf(folder.size())};
+  }
+
+ private:
+  class Listing final : public FolderListing {
+   public:
+    explicit Listing(std::vector<ListingEntry> entries) : entries_(std::move(entries)) {}
+    bool next(ListingEntry& entry) override {
+      if (next_ == entries_.size()) return false;
+      entry = entries_[next_++];
+      return true;
+    }
+
+   private:
+    std::vector<ListingEntry> entries_;
+    std::size_t next_ = 0;
+  };
+
+  static std::size_t depthOf(std::size_t folderLength) { return (folderLength - kRoot.size()) / 2; }
+  bool isRenamed(std::size_t depth) const {
+    return !renamedDepths.empty() && depth >= renamedDepths.back();
+  }
+};
+
+TEST(DeepTree, IsWalkedToTheBottomAndRenamedFromTheBottomUp) {
+  ChainFileSystem fs;
+  testing::RecordingNotifier notifier;
+  FolderPass pass(fs, notifier, {.searchText = u"x", .replacementText = u"y", .subfoldersOn = true});
+
+  ASSERT_TRUE(pass.run(kRoot, PassMode::CheckOnly));
+  ASSERT_TRUE(pass.run(kRoot, PassMode::Rename));
+  EXPECT_TRUE(notifier.shown.empty());
+  ASSERT_EQ(fs.renamedDepths.size(), kDepth + 1);
+  EXPECT_EQ(fs.renamedDepths.front(), kDepth);
+  EXPECT_EQ(fs.renamedDepths.back(), 0u);
+}
+
+}  // namespace
+}  // namespace orvalis

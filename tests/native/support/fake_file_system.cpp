@@ -1,0 +1,255 @@
+#include "fake_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace orvalis::testing {
+
+namespace {
+
+// The letters Windows matches without regard to case in these tests' names: ASCII, full-width
+// Latin and Latin-1. The engine folds only ASCII, which is the difference some tests show.
+char16_t windowsFold(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
+  if (c >= 0xFF21 && c <= 0xFF3A) return static_cast<char16_t>(c + 0x20);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
+bool sameName(TextView a, TextView b) {
+  return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return windowsFold(x) == windowsFold(y); });
+}
+
+std::vector<Text> components(TextView path) {
+  std::vector<Text> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(u'\\', start);
+    if (end == TextView::npos) end = path.size();
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+struct FakeFileSystem::Node {
+  Text name;
+  std::uint32_t attributes = 0;
+  std::uint64_t index = 0;
+  Node* parent = nullptr;
+  Node* linkTarget = nullptr;
+  std::vector<std::unique_ptr<Node>> children;
+
+  bool isFolder() const { return (attributes & kAttributeDirectory) != 0; }
+  Node* followed() { return linkTarget ? linkTarget : this; }
+  Node* child(TextView childName) const {
+    for (const auto& c : children) {
+      if (sameName(c->name, childName)) return c.get();
+    }
+    return nullptr;
+  }
+};
+
+namespace {
+
+class FakeListing final : public FolderListing {
+ public:
+  explicit FakeListing(std::vector<ListingEntry> entries) : entries_(std::move(entries)) {}
+  bool next(ListingEntry& entry) override {
+    if (position_ == entries_.size()) return false;
+    entry = entries_[position_++];
+    return true;
+  }
+
+ private:
+  std::vector<ListingEntry> entries_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+FakeFileSystem::FakeFileSystem() : root_(std::make_unique<Node>()) {
+  root_->attributes = kAttributeDirectory;
+  root_->index = nextIndex_++;
+  addFolder(u"C:");
+}
+
+FakeFileSystem::~FakeFileSystem() = default;
+
+FakeFileSystem::Node* FakeFileSystem::find(const Text& path) const {
+  Node* node = root_.get();
+  for (const Text& part : components(path)) {
+    if (part == u".") continue;
+    if (part == u"..") {
+      if (node->parent) node = node->parent;
+      continue;
+    }
+    if (!node->isFolder()) return nullptr;
+    Node* child = node->child(part);
+    if (!child) return nullptr;
+    node = child->followed();
+  }
+  return node == root_.get() ? nullptr : node;
+}
+
+FakeFileSystem::Node* FakeFileSystem::parentFor(const Text& path, Text& name) const {
+  const std::size_t slash = path.rfind(u'\\');
+  if (slash == Text::npos) {
+    name = path;
+    return root_.get();
+  }
+  name = path.substr(slash + 1);
+  Node* parent = find(path.substr(0, slash));
+  return parent && parent->isFolder() ? parent : nullptr;
+}
+
+FakeFileSystem::Node* FakeFileSystem::add(const Text& path, std::uint32_t attributes) {
+  Text name;
+  Node* parent = parentFor(path, name);
+  if (!parent || name.empty() || parent->child(name)) {
+    ADD_FAILURE() << "cannot add " << printable(path) << " to\n" << toString();
+    return nullptr;
+  }
+  auto node = std::make_unique<Node>();
+  node->name = name;
+  node->attributes = attributes;
+  node->index = nextIndex_++;
+  node->parent = parent;
+  parent->children.push_back(std::move(node));
+  return parent->children.back().get();
+}
+
+void FakeFileSystem::addFolder(const Text& path, std::uint32_t attributes) {
+  add(path, attributes | kAttributeDirectory);
+}
+
+void FakeFileSystem::addFile(const Text& path, std::uint32_t attributes) {
+  add(path, attributes & ~kAttributeDirectory);
+}
+
+void FakeFileSystem::addLink(const Text& path, const Text& target) {
+  Node* targetNode = find(target);
+  if (!targetNode || !targetNode->isFolder()) {
+    ADD_FAILURE() << "link target " << printable(target) << " is not a folder";
+    return;
+  }
+  if (Node* link = add(path, kAttributeDirectory | kAttributeReparsePoint)) link->linkTarget = targetNode;
+}
+
+void FakeFileSystem::remove(const Text& path) {
+  Text name;
+  Node* parent = parentFor(path, name);
+  Node* node = parent ? parent->child(name) : nullptr;
+  if (!node) {
+    ADD_FAILURE() << "cannot remove " << printable(path);
+    return;
+  }
+  std::erase_if(parent->children, [node](const auto& c) { return c.get() == node; });
+}
+
+void FakeFileSystem::endListingAfter(const Text& folder, std::size_t entries) {
+  listingLimits_.emplace_back(asciiLower(folder), entries);
+}
+
+std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
+  if (beforeListing) beforeListing(folder);
+  if (unlistable_.contains(asciiLower(folder))) return nullptr;
+  Node* node = find(folder);
+  if (!node || !node->isFolder()) return nullptr;
+
+  std::size_t limit = node->children.size();
+  for (const auto& [limitedFolder, entries] : listingLimits_) {
+    if (limitedFolder == asciiLower(folder)) limit = std::min(limit, entries);
+  }
+  std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory}};
+  for (std::size_t i = 0; i < limit; ++i) entries.push_back({node->children[i]->name, node->children[i]->attributes});
+  return std::make_unique<FakeListing>(std::move(entries));
+}
+
+bool FakeFileSystem::exists(const Text& path) { return find(path) != nullptr; }
+
+bool FakeFileSystem::isDirectory(const Text& path) {
+  const Node* node = find(path);
+  return node && node->isFolder();
+}
+
+bool FakeFileSystem::move(const Text& source, const Text& target) {
+  if (unmovable_.contains(asciiLower(source))) return false;
+  Text sourceName, targetName;
+  Node* sourceParent = parentFor(source, sourceName);
+  Node* targetParent = parentFor(target, targetName);
+  Node* node = sourceParent ? sourceParent->child(sourceName) : nullptr;
+  if (!node || !targetParent || targetName.empty()) return false;
+  if (Node* existing = targetParent->child(targetName); existing && existing != node) return false;
+
+  if (targetParent != sourceParent) {
+    auto it = std::ranges::find_if(sourceParent->children, [node](const auto& c) { return c.get() == node; });
+    std::unique_ptr<Node> owned = std::move(*it);
+    sourceParent->children.erase(it);
+    owned->parent = targetParent;
+    targetParent->children.push_back(std::move(owned));
+  }
+  node->name = targetName;
+  moves_.emplace_back(source, target);
+  return true;
+}
+
+std::optional<FolderIdentity> FakeFileSystem::folderIdentity(const Text& folder) {
+  const Node* node = find(folder);
+  if (!node || !node->isFolder()) return std::nullopt;
+  return FolderIdentity{1, node->index};
+}
+
+std::vector<Text> FakeFileSystem::names(const Text& folder) const {
+  std::vector<Text> result;
+  if (const Node* node = find(folder)) {
+    for (const auto& c : node->children) result.push_back(c->name);
+  }
+  return result;
+}
+
+std::string FakeFileSystem::toString() const {
+  std::ostringstream out;
+  auto print = [&out](auto& self, const Node& node, int depth) -> void {
+    for (const auto& c : node.children) {
+      out << std::string(2 * depth, ' ') << printable(c->name);
+      if (c->attributes & kAttributeHidden) out << " [hidden]";
+      if (c->attributes & kAttributeSystem) out << " [system]";
+      if (c->linkTarget) {
+        out << " -> " << printable(c->linkTarget->name) << '\n';
+      } else if (c->isFolder()) {
+        out << "\\\n";
+        self(self, *c, depth + 1);
+      } else {
+        out << '\n';
+      }
+    }
+  };
+  print(print, *root_, 0);
+  return out.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const FakeFileSystem& fileSystem) {
+  return out << fileSystem.toString();
+}
+
+std::string printable(TextView text) {
+  std::string result;
+  for (char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      result += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      result += escaped;
+    }
+  }
+  return result;
+}
+
+}  // namespace orvalis::testing

@@ -1,0 +1,72 @@
+// An in-memory file system that behaves like a Windows volume where it matters to a run: names
+// match without regard to letter case (ASCII, full-width and Latin-1 letters, as Windows folds
+// them), entries carry attribute bits and list in the order they were stored (after "." and
+// ".."), a move never replaces another entry and can change only the case of a name, and links
+// lead to other folders.
+//
+// Knobs make one thing fail: a folder that cannot be listed, a listing that ends early, a move
+// that fails. beforeListing runs each time a listing opens, so a test can change the tree
+// between the two passes. Stream it into an assertion to see the tree when a test fails.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/file_system.h"
+
+namespace orvalis::testing {
+
+class FakeFileSystem final : public FileSystem {
+ public:
+  FakeFileSystem();
+  ~FakeFileSystem() override;
+
+  // Parents must exist. Paths are "C:\a\b"; the drive "C:" exists from the start.
+  void addFolder(const Text& path, std::uint32_t attributes = 0);
+  void addFile(const Text& path, std::uint32_t attributes = 0);
+  // A folder entry (directory + reparse point) that leads to the folder at target.
+  void addLink(const Text& path, const Text& target);
+  void remove(const Text& path);
+
+  void failListing(const Text& folder) { unlistable_.insert(asciiLower(folder)); }
+  void endListingAfter(const Text& folder, std::size_t entries);
+  void failMove(const Text& source) { unmovable_.insert(asciiLower(source)); }
+  std::function<void(const Text& folder)> beforeListing;
+
+  // Every move that succeeded, in order, as the two paths the engine gave.
+  const std::vector<std::pair<Text, Text>>& moves() const { return moves_; }
+  // The names in a folder, in listing order, without "." and "..".
+  std::vector<Text> names(const Text& folder) const;
+  std::string toString() const;
+
+  std::unique_ptr<FolderListing> openListing(const Text& folder) override;
+  bool exists(const Text& path) override;
+  bool isDirectory(const Text& path) override;
+  bool move(const Text& source, const Text& target) override;
+  std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
+
+ private:
+  struct Node;
+  Node* find(const Text& path) const;
+  Node* parentFor(const Text& path, Text& name) const;
+  Node* add(const Text& path, std::uint32_t attributes);
+
+  std::unique_ptr<Node> root_;
+  std::uint64_t nextIndex_ = 1;
+  std::set<Text> unlistable_;
+  std::set<Text> unmovable_;
+  std::vector<std::pair<Text, std::size_t>> listingLimits_;
+  std::vector<std::pair<Text, Text>> moves_;
+};
+
+std::ostream& operator<<(std::ostream& out, const FakeFileSystem& fileSystem);
+
+// Text for failure output: ASCII as it is, everything else as \uXXXX.
+std::string printable(TextView text);
+
+}  // namespace orvalis::testing
