@@ -9,7 +9,7 @@ namespace {
 
 // The characters Windows refuses in a file name; with none of them in the replacement a new
 // name cannot leave its folder.
-constexpr TextView kReservedNameCharacters = u"\\/:*?\"<>|";
+constexpr TextView reservedNameCharacters = u"\\/:*?\"<>|";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ bool validateRequest(FileSystem& fileSystem, Notifier& notifier, const Text& fol
     notifier.showWarning(Text(messages::kFolderNotFound));
     return false;
   }
-  if (replacementText.find_first_of(kReservedNameCharacters) != TextView::npos) {
+  if (replacementText.find_first_of(reservedNameCharacters) != TextView::npos) {
     notifier.showWarning(Text(messages::kReservedCharacter));
     return false;
   }
