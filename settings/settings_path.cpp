@@ -1,0 +1,67 @@
+#include <windows.h>
+
+#include <string>
+
+#include "engine/extension.h"
+#include "platform/win32/wide_text.h"
+#include "settings/settings_file.h"
+
+namespace orvalis::settings {
+namespace {
+
+std::wstring& storedPath() {
+  static std::wstring path;
+  return path;
+}
+
+// A program installed in a deep folder has a path longer than MAX_PATH; a fixed buffer would cut
+// it and the settings file would be looked for somewhere else. A cut path comes back with the
+// buffer's full size as its length, so grow until it does not.
+std::wstring moduleFileName() {
+  constexpr DWORD kLongestPath = 32768;
+  std::wstring buffer(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (length == 0) return std::wstring();
+    if (length < size) {
+      buffer.resize(length);
+      return buffer;
+    }
+    if (size >= kLongestPath) return std::wstring();
+    buffer.resize(size * 2);
+  }
+}
+
+// The engine's twin of PathFindExtensionW: the shell helper that would also rename the extension
+// is bound to MAX_PATH, which is the limit we just left behind.
+std::wstring withIniExtension(const std::wstring& path) {
+  const Text text = fromWide(path);
+  const TextView extension = findExtension(text);
+  return path.substr(0, path.size() - extension.size()) + L".ini";
+}
+
+// Either form names the same file, so a failed conversion (the file does not exist yet on the
+// first start) simply keeps the long form.
+std::wstring shortFormIfAny(const std::wstring& path) {
+  const DWORD needed = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (needed == 0) return path;
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = GetShortPathNameW(path.c_str(), buffer.data(), needed);
+  if (length == 0 || length >= needed) return path;
+  buffer.resize(length);
+  return buffer;
+}
+
+}  // namespace
+
+void computeSettingsPath() {
+  const std::wstring program = moduleFileName();
+  storedPath() = program.empty() ? std::wstring() : shortFormIfAny(withIniExtension(program));
+}
+
+const std::wstring& settingsPath() { return storedPath(); }
+
+void useSettingsPath(std::wstring path) { storedPath() = std::move(path); }
+
+}  // namespace orvalis::settings
