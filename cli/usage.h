@@ -1,0 +1,29 @@
+// The usage text --help prints and a usage error follows with. It also documents the dry-run
+// plan's line format, which scripts read.
+#pragma once
+
+#include "engine/text.h"
+
+namespace orvalis::cli {
+
+inline constexpr TextView kUsage =
+    u"使い方: orvalis-cli --folder フォルダ [--ext 拡張子] --search 検索文字列\n"
+    u"                    [--replace 置換文字列] [--subfolders] [--all] [--dry-run]\n"
+    u"\n"
+    u"  --folder フォルダ    名前を変えるファイルのあるフォルダ\n"
+    u"  --ext 拡張子         この拡張子のファイルだけを対象にする (jpg と .jpg は同じ)\n"
+    u"  --search 文字列      ファイル名の中で探す文字列 (大文字と小文字を区別する)\n"
+    u"  --replace 文字列     置き換える文字列 (省略すると空)\n"
+    u"  --subfolders         サブフォルダのファイルも対象にする\n"
+    u"  --all                すべて置換する (省略すると最初の 1 か所だけ)\n"
+    u"  --dry-run            名前を変えずに、変える順に計画を標準出力に書く。1 行に 1 件、\n"
+    u"                       欄はタブで区切る:\n"
+    u"                         旧パス<TAB>新パス              名前を変えるファイル\n"
+    u"                         skipped<TAB>旧パス<TAB>新パス   新しい名前がすでに使われていて残すファイル\n"
+    u"                         skipped<TAB>パス               名前を扱えないため残すファイル\n"
+    u"  --help               この説明を書く\n"
+    u"\n"
+    u"警告は標準エラー出力に、完了のメッセージは標準出力に書く。\n"
+    u"終了コード: 0 完了 (--dry-run では計画を書き終えた), 1 検査で中止した, 2 引数の誤り\n";
+
+}  // namespace orvalis::cli

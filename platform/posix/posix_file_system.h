@@ -1,0 +1,47 @@
+// The engine's file-system port on POSIX: UTF-8 names on disk, UTF-16 in the engine.
+//
+// The engine joins paths with "\"; here every "\" of an engine path is a separator and becomes
+// "/". So a name on disk that holds a "\", or that is not valid UTF-8, has no engine form: the
+// listing never yields it (it is never selected, never renamed and, as a folder, never entered)
+// and reports it to the skipped-name sink instead, if one is set.
+//
+// Names beginning with "." are hidden. A symbolic link to a folder is listed as a folder (with
+// the reparse-point bit, as Windows shows links) and identified by the folder it leads to, so
+// the engine's walked-once rule sees through it. exists() matches names exactly, as the volume
+// does. move() never replaces: renameat2 with RENAME_NOREPLACE, or, where the file system does not
+// offer it, an existence test and then rename(2).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/file_system.h"
+
+namespace orvalis {
+
+// The on-disk form of an engine path: "\" becomes "/", UTF-16 becomes UTF-8. Empty when the
+// path holds a lone surrogate.
+std::optional<std::string> toPosixPath(TextView enginePath);
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  // Told of each entry a listing passed over because its name has no engine form: the engine
+  // path of the folder, the name's bytes as on disk, and whether the entry is a folder.
+  using SkippedNameSink =
+      std::function<void(const Text& folder, const std::string& name, bool isDirectory)>;
+
+  std::unique_ptr<FolderListing> openListing(const Text& folder) override;
+  bool exists(const Text& path) override;
+  bool isDirectory(const Text& path) override;
+  bool move(const Text& source, const Text& target) override;
+  std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
+
+  // An empty function switches the reports off.
+  void setSkippedNameSink(SkippedNameSink sink) { skippedNameSink_ = std::move(sink); }
+
+ private:
+  SkippedNameSink skippedNameSink_;
+};
+
+}  // namespace orvalis

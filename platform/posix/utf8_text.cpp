@@ -1,0 +1,73 @@
+#include "utf8_text.h"
+
+#include <iconv.h>
+
+#include <bit>
+#include <cerrno>
+
+namespace orvalis {
+
+namespace {
+
+// iconv rather than std::codecvt: the standard's UTF-8 facets are deprecated and say nothing
+// firm about ill-formed input, while glibc's converter refuses it outright.
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// One descriptor per direction and thread: opening one costs far more than converting a name.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (descriptor_ != invalid()) iconv_close(descriptor_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts all of input into output; false on ill-formed or incomplete input.
+  bool convert(const char* input, std::size_t inputSize, std::string& output) {
+    if (descriptor_ == invalid()) return false;
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // a failed call may leave state
+    output.resize(inputSize * 2 + 8);
+    char* in = const_cast<char*>(input);
+    std::size_t inLeft = inputSize;
+    std::size_t written = 0;
+    while (true) {
+      char* out = output.data() + written;
+      std::size_t outLeft = output.size() - written;
+      const std::size_t result = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
+      written = output.size() - outLeft;
+      if (result != static_cast<std::size_t>(-1)) break;
+      if (errno != E2BIG) return false;
+      output.resize(output.size() * 2);
+    }
+    output.resize(written);
+    return true;
+  }
+
+ private:
+  static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+  iconv_t descriptor_;
+};
+
+}  // namespace
+
+std::optional<Text> fromUtf8(std::string_view bytes) {
+  thread_local Converter converter(kUtf16, "UTF-8");
+  thread_local std::string buffer;
+  if (!converter.convert(bytes.data(), bytes.size(), buffer)) return std::nullopt;
+  Text text(buffer.size() / sizeof(char16_t), u'\0');
+  buffer.copy(reinterpret_cast<char*>(text.data()), buffer.size());
+  return text;
+}
+
+std::optional<std::string> toUtf8(TextView text) {
+  thread_local Converter converter("UTF-8", kUtf16);
+  std::string bytes;
+  if (!converter.convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t),
+                         bytes)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace orvalis
