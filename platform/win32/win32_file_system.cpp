@@ -1,0 +1,95 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <windows.h>
+
+#include "platform/win32/path_form.h"
+#include "platform/win32/wide_text.h"
+
+namespace orvalis {
+
+namespace {
+
+// FindFirstFileW hands back the first entry together with the handle; it waits here until the
+// first next() and every later entry comes from FindNextFileW.
+class Win32FolderListing final : public FolderListing {
+ public:
+  Win32FolderListing(HANDLE find, const WIN32_FIND_DATAW& first) : find_(find), data_(first) {}
+  ~Win32FolderListing() override { FindClose(find_); }
+  Win32FolderListing(const Win32FolderListing&) = delete;
+  Win32FolderListing& operator=(const Win32FolderListing&) = delete;
+
+  bool next(ListingEntry& entry) override {
+    if (firstPending_) {
+      firstPending_ = false;
+    } else if (ended_ || !FindNextFileW(find_, &data_)) {
+      ended_ = true;
+      return false;
+    }
+    entry.name = fromWide(data_.cFileName);
+    entry.attributes = data_.dwFileAttributes;
+    return true;
+  }
+
+ private:
+  HANDLE find_;
+  WIN32_FIND_DATAW data_;
+  bool firstPending_ = true;
+  bool ended_ = false;
+};
+
+DWORD attributesOf(const Text& path) {
+  const std::wstring apiPath = win32::pathForApi(toWide(path));
+  if (apiPath.empty()) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(apiPath.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<FolderListing> Win32FileSystem::openListing(const Text& folder) {
+  // The form is chosen for the pattern, the string FindFirstFileW receives, not for the folder.
+  const std::wstring pattern = win32::pathForApi(toWide(folder).append(L"\\*.*"));
+  if (pattern.empty()) return nullptr;
+  WIN32_FIND_DATAW first;
+  const HANDLE find = FindFirstFileW(pattern.c_str(), &first);
+  if (find == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32FolderListing>(find, first);
+}
+
+bool Win32FileSystem::exists(const Text& path) {
+  return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool Win32FileSystem::isDirectory(const Text& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32FileSystem::move(const Text& source, const Text& target) {
+  const std::wstring apiSource = win32::pathForApi(toWide(source));
+  const std::wstring apiTarget = win32::pathForApi(toWide(target));
+  if (apiSource.empty() || apiTarget.empty()) return false;
+  // No MOVEFILE_REPLACE_EXISTING: whatever is at the target stays. The engine's existence test
+  // runs before this call and another process may fill the name in between; on a volume where
+  // letter case matters, a "case-only" change may name a different file. A case-only change of
+  // the same file still succeeds without the flag.
+  return MoveFileExW(apiSource.c_str(), apiTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::optional<FolderIdentity> Win32FileSystem::folderIdentity(const Text& folder) {
+  const std::wstring apiPath = win32::pathForApi(toWide(folder));
+  if (apiPath.empty()) return std::nullopt;
+  // Opened without FILE_FLAG_OPEN_REPARSE_POINT, so a link answers with the folder it leads to;
+  // FILE_FLAG_BACKUP_SEMANTICS is what lets CreateFileW open a folder at all.
+  const HANDLE handle = CreateFileW(apiPath.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FolderIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+}  // namespace orvalis

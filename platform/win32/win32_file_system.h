@@ -1,0 +1,25 @@
+// The engine's file-system port on the Win32 API: listings through FindFirstFileW/FindNextFileW,
+// path tests through GetFileAttributesW, renames through MoveFileExW, folder identity through
+// GetFileInformationByHandle.
+//
+// Every path is handed to the API in the form it can take (see path_form.h), so a folder deeper
+// than the ordinary 259-character form is listed, tested and renamed like any other. move()
+// never replaces an existing file: it passes MOVEFILE_WRITE_THROUGH and nothing else.
+#pragma once
+
+#include "engine/file_system.h"
+
+namespace orvalis {
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  Win32FileSystem() = default;
+
+  std::unique_ptr<FolderListing> openListing(const Text& folder) override;
+  bool exists(const Text& path) override;
+  bool isDirectory(const Text& path) override;
+  bool move(const Text& source, const Text& target) override;
+  std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
+};
+
+}  // namespace orvalis
