@@ -1,0 +1,256 @@
+// orvalis-cli driven from outside, as a script would: the real binary on real temporary folders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "temp_folder.h"
+
+namespace orvalis::testing {
+namespace {
+
+const std::string kCli = ORVALIS_CLI_PATH;
+const std::string kCompleted = "リネームが完了しました。\n";
+
+ChildResult runCli(const std::vector<std::string>& arguments) {
+  ChildResult result = runChild(kCli, arguments);
+  EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
+  return result;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    result.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return result;
+}
+
+TEST(CliUsage, HelpPrintsTheUsageWithThePlanFormatAndSucceeds) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"--bogus", "--help"}, {"--folder", "x", "--help"}}) {
+    const ChildResult result = runCli(arguments);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.output.starts_with("使い方: orvalis-cli --folder フォルダ")) << result.output;
+    EXPECT_NE(result.output.find("skipped<TAB>旧パス<TAB>新パス"), std::string::npos);
+    EXPECT_EQ(result.error, "");
+  }
+}
+
+TEST(CliUsage, AUsageErrorSaysWhatWasWrongThenTheUsageAndExitsTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{}, "指定が必要です: --folder"},
+      {{"--folder", "/tmp"}, "指定が必要です: --search"},
+      {{"--search", "a"}, "指定が必要です: --folder"},
+      {{"--folder", "/tmp", "--search", "a", "--bogus"}, "不明な引数です: --bogus"},
+      {{"--folder", "/tmp", "--search", "a", "stray"}, "不明な引数です: stray"},
+      {{"--folder", "/tmp", "--search"}, "値がありません: --search"},  // value missing at the end
+      {{"--folder", "/tmp", "--folder", "/tmp", "--search", "a"},
+       "同じオプションが二度指定されています: --folder"},
+      {{"--folder", "/tmp", "--search", "a", "--all=yes"}, "値をとらないオプションです: --all"},
+      {{"-f", "/tmp", "--search", "a"}, "不明な引数です: -f"},
+  };
+  for (const Case& c : cases) {
+    const ChildResult result = runCli(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2) << c.problem;
+    EXPECT_EQ(firstLine(result.error), c.problem);
+    EXPECT_NE(result.error.find("使い方: orvalis-cli"), std::string::npos);
+    EXPECT_EQ(result.output, "");
+  }
+}
+
+TEST(CliUsage, ArgumentsThatAreNotUtf8AreAUsageError) {
+  const ChildResult result = runCli({"--folder", "/tmp", "--search", "\xff"});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.error, "引数が UTF-8 ではありません。\n");
+}
+
+TEST(CliRun, ValidationRefusesWithItsMessageExitsOneAndTouchesNothing) {
+  TempFolder folder;
+  folder.addFile("a.txt");
+  folder.addFolder("back\\slash");
+  folder.addFile("back\\slash/a.txt");
+  struct Case {
+    std::string folder;
+    std::string replacement;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder.path() + "/missing", "b", "フォルダが見つかりません。\n"},
+      {folder.path() + "/a.txt", "b", "フォルダが見つかりません。\n"},  // a file, not a folder
+      {"", "b", "フォルダが見つかりません。\n"},
+      {folder.path() + "/missing", "b:c", "フォルダが見つかりません。\n"},  // the folder comes first
+      {folder.path(), "b:c", "ファイル名に使えない文字が含まれます。\n"},
+      {folder.path(), "b?c", "ファイル名に使えない文字が含まれます。\n"},
+      {folder.path(), "b/c", "ファイル名に使えない文字が含まれます。\n"},
+      // "\" separates engine paths; a folder named with one is out of this program's reach.
+      {folder.path() + "/back\\slash", "b", "フォルダが見つかりません。\n"},
+  };
+  const std::vector<std::string> before = folder.tree();
+  for (const Case& c : cases) {
+    for (const char* dryRun : {"--all", "--dry-run"}) {
+      const ChildResult result =
+          runCli({"--folder", c.folder, "--search", "a", "--replace", c.replacement, dryRun});
+      EXPECT_EQ(result.exitStatus, 1) << c.folder << " " << c.replacement;
+      EXPECT_EQ(result.error, c.message);
+      EXPECT_EQ(result.output, "");
+    }
+  }
+  EXPECT_EQ(folder.tree(), before);
+}
+
+TEST(CliRun, ACollisionInASubfolderRefusesTheWholeJob) {
+  TempFolder folder;
+  folder.addFile("a0.txt");
+  folder.addFile("deep/er/a1.txt");
+  folder.addFile("deep/er/b1.txt");  // a1 would become b1, the name of a selected sibling
+  const std::vector<std::string> before = folder.tree();
+  for (const char* dryRun : {"--all", "--dry-run"}) {
+    const ChildResult result = runCli(
+        {"--folder", folder.path(), "--search", "a", "--replace", "b", "--subfolders", dryRun});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.error, "置換すると同じファイル名になるファイルがあります。\n");
+    EXPECT_EQ(result.output, "");
+  }
+  EXPECT_EQ(folder.tree(), before);
+
+  TempFolder taken;
+  taken.addFile("aXa.txt");
+  taken.addFile("bXa.txt");  // the new name still holds "a" and is taken
+  const ChildResult result = runCli({"--folder", taken.path(), "--search", "a", "--replace", "b"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.error, "置換すると存在するファイル名になるファイルがあります。\n");
+}
+
+TEST(CliRun, RenamesWithTheOptionsGivenAndPrintsTheCompletion) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{"--replace", "trip_"},
+       {".IMG_h.jpg", "sub/", "sub/IMG_4.jpg", "trip_1.jpg", "trip_3.png", "trip_IMG_2.JPG"}},
+      {{"--replace", "trip_", "--ext", "jpg", "--all", "--subfolders"},
+       {".IMG_h.jpg", "IMG_3.png", "sub/", "sub/trip_4.jpg", "trip_1.jpg", "trip_trip_2.JPG"}},
+      {{"--ext=.png", "--replace=", "--subfolders"},  // "=" forms, an empty replacement
+       {".IMG_h.jpg", "3.png", "IMG_1.jpg", "IMG_IMG_2.JPG", "sub/", "sub/IMG_4.jpg"}},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    for (const char* name : {"IMG_1.jpg", "IMG_IMG_2.JPG", "IMG_3.png", ".IMG_h.jpg", "sub/IMG_4.jpg"}) {
+      folder.addFile(name);
+    }
+    std::vector<std::string> arguments{"--folder", folder.path(), "--search", "IMG_"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ChildResult result = runCli(arguments);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kCompleted);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(folder.tree(), c.expected);
+  }
+}
+
+TEST(CliRun, JapaneseAndEmojiNamesAreRenamedThroughUtf8) {
+  TempFolder folder;
+  folder.addFile("写真_01.jpg");
+  folder.addFile("😀_02.jpg");
+  const ChildResult result =
+      runCli({"--folder", folder.path(), "--search", "_0", "--replace", "🎌旅行"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kCompleted);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"写真🎌旅行1.jpg", "😀🎌旅行2.jpg"}));
+}
+
+TEST(CliRun, ACaseOnlyRenameOntoAnotherEntryFailsAndIsReportedBeforeTheCompletion) {
+  // On a case-sensitive volume "ABC.txt" is not abc.txt: the rename must not replace it.
+  TempFolder folder;
+  folder.addFile("abc.txt");
+  folder.addFolder("ABC.txt");
+  const ChildResult result = runCli({"--folder", folder.path(), "--search", "abc", "--replace", "ABC"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.error, "リネームできなかったファイルがあります。\n" + folder.path() + "/abc.txt\n");
+  EXPECT_EQ(result.output, kCompleted);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"ABC.txt/", "abc.txt"}));
+}
+
+TEST(CliDryRun, PrintsThePlanInRenameOrderMarksWhatItLeavesAloneAndChangesNothing) {
+  TempFolder folder;
+  const std::string root = folder.path();
+  for (const char* name : {"IMG_1.jpg", "IMG_2.jpg", "IMG_5.jpg", ".IMG_h.jpg", "IMG_\xff.jpg",
+                           "IMG_\\b.jpg", "notes.txt", "sub/IMG_3.jpg", "sub/IMG_4.jpg"}) {
+    folder.addFile(name);
+  }
+  folder.addFolder("trip_5.jpg");  // taken by a folder: IMG_5.jpg stays as it is
+  folder.addFolder("bad\xfe");    // a folder the engine cannot name is not entered either
+  folder.addFile("bad\xfe/IMG_6.jpg");
+  const std::vector<std::string> before = folder.tree();
+
+  const std::vector<std::string> arguments{"--folder", root,   "--search",     "IMG_", "--replace",
+                                           "trip_",    "--ext", "jpg",         "--subfolders"};
+  std::vector<std::string> dryRun = arguments;
+  dryRun.push_back("--dry-run");
+  const ChildResult plan = runCli(dryRun);
+  EXPECT_EQ(plan.exitStatus, 0);
+  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(folder.tree(), before);
+
+  const std::vector<std::string> planned = lines(plan.output);
+  std::vector<std::string> sorted = planned;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{
+                        root + "/IMG_1.jpg\t" + root + "/trip_1.jpg",
+                        root + "/IMG_2.jpg\t" + root + "/trip_2.jpg",
+                        root + "/sub/IMG_3.jpg\t" + root + "/sub/trip_3.jpg",
+                        root + "/sub/IMG_4.jpg\t" + root + "/sub/trip_4.jpg",
+                        "skipped\t" + root + "/IMG_5.jpg\t" + root + "/trip_5.jpg",
+                        "skipped\t" + root + "/IMG_\\b.jpg",
+                        "skipped\t" + root + "/IMG_\xff.jpg",
+                        "skipped\t" + root + "/bad\xfe",
+                    }));
+  // A subfolder's files are renamed before any file of the folder above it.
+  const auto firstTopLevelMove = std::find_if(planned.begin(), planned.end(), [&](const std::string& line) {
+    return line.starts_with(root + "/IMG_") && !line.starts_with(root + "/IMG_\\") &&
+           !line.starts_with(root + "/IMG_\xff");
+  });
+  const auto lastSubfolderMove = std::find_if(planned.rbegin(), planned.rend(), [&](const std::string& line) {
+    return line.starts_with(root + "/sub/");
+  });
+  ASSERT_NE(lastSubfolderMove, planned.rend());
+  EXPECT_LE(lastSubfolderMove.base() - planned.begin(), firstTopLevelMove - planned.begin());
+
+  // The real run does what the plan said, and leaves the names it cannot represent alone.
+  const ChildResult run = runCli(arguments);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{
+                               ".IMG_h.jpg", "IMG_5.jpg", "IMG_\\b.jpg", "IMG_\xff.jpg", "bad\xfe/",
+                               "bad\xfe/IMG_6.jpg", "notes.txt", "sub/", "sub/trip_3.jpg",
+                               "sub/trip_4.jpg", "trip_1.jpg", "trip_2.jpg", "trip_5.jpg/"}));
+}
+
+TEST(CliDryRun, ShowsACaseOnlyRenameOntoAnotherEntryAsSkipped) {
+  TempFolder folder;
+  folder.addFile("abc.txt");
+  folder.addFolder("ABC.txt");
+  const ChildResult result =
+      runCli({"--folder", folder.path(), "--search", "abc", "--replace", "ABC", "--dry-run"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output,
+            "skipped\t" + folder.path() + "/abc.txt\t" + folder.path() + "/ABC.txt\n");
+  EXPECT_EQ(result.error, "");
+}
+
+}  // namespace
+}  // namespace orvalis::testing

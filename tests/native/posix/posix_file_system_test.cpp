@@ -1,0 +1,135 @@
+// The POSIX adapter on a real temporary folder: names cross between UTF-8 on disk and UTF-16 in
+// the engine unchanged, names it cannot represent are never handed to the engine, and a
+// rename never replaces.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/temp_folder.h"
+#include "engine/rename_run.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/utf8_text.h"
+#include "support/fake_file_system.h"
+#include "support/recording_notifier.h"
+
+namespace orvalis::testing {
+namespace {
+
+Text engineText(const std::string& utf8) { return fromUtf8(utf8).value_or(u"<not UTF-8>"); }
+
+struct Listed {
+  std::string name;  // UTF-8 again, for readable failures
+  std::uint32_t attributes;
+  friend bool operator==(const Listed&, const Listed&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Listed& listed) {
+    return out << listed.name << " " << listed.attributes;
+  }
+};
+
+std::vector<Listed> listAll(PosixFileSystem& fileSystem, const Text& folder) {
+  std::vector<Listed> listed;
+  std::unique_ptr<FolderListing> listing = fileSystem.openListing(folder);
+  if (!listing) return listed;
+  ListingEntry entry;
+  while (listing->next(entry)) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    listed.push_back({toUtf8(entry.name).value_or("<lone surrogate>"), entry.attributes});
+  }
+  std::sort(listed.begin(), listed.end(),
+            [](const Listed& a, const Listed& b) { return a.name < b.name; });
+  return listed;
+}
+
+TEST(Utf8Text, ConvertsWellFormedTextBothWaysAndRefusesEverythingElse) {
+  EXPECT_EQ(fromUtf8("写真 😀.jpg"), Text(u"写真 😀.jpg"));
+  EXPECT_EQ(toUtf8(u"写真 😀.jpg"), std::string("写真 😀.jpg"));
+  EXPECT_EQ(fromUtf8(""), Text());
+  for (const char* illFormed : {"\xff", "a\xe3\x81", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+    EXPECT_EQ(fromUtf8(illFormed), std::nullopt) << "bytes: " << illFormed;
+  }
+  EXPECT_EQ(toUtf8(Text(u"a") + char16_t(0xD83D) + u"b"), std::nullopt);  // lone high surrogate
+  EXPECT_EQ(toUtf8(Text(1, char16_t(0xDE00))), std::nullopt);             // lone low surrogate
+  EXPECT_EQ(toPosixPath(u"/tmp/x\\写真.jpg"), std::string("/tmp/x/写真.jpg"));
+}
+
+TEST(PosixFileSystem, ListsNamesAsTheEngineSeesThemAndReportsThoseItCannotRepresent) {
+  TempFolder folder;
+  folder.addFile("写真.jpg");
+  folder.addFile("😀.txt");
+  folder.addFile(".hidden");
+  folder.addFolder("フォルダ");
+  folder.addFile("bad\xff.jpg");
+  folder.addFile("back\\slash.jpg");
+  folder.addFolder("bad\xfe");
+  std::filesystem::create_directory_symlink("フォルダ", folder.path() + "/link");
+
+  PosixFileSystem fileSystem;
+  std::vector<std::string> skipped;
+  fileSystem.setSkippedNameSink([&](const Text& in, const std::string& name, bool isDirectory) {
+    skipped.push_back(toUtf8(in).value_or("?") + "|" + name + (isDirectory ? "/" : ""));
+  });
+  const Text root = engineText(folder.path());
+  EXPECT_EQ(listAll(fileSystem, root), (std::vector<Listed>{
+                                           {".hidden", kAttributeHidden},
+                                           {"link", kAttributeDirectory | kAttributeReparsePoint},
+                                           {"フォルダ", kAttributeDirectory},
+                                           {"写真.jpg", 0},
+                                           {"😀.txt", 0},
+                                       }));
+  std::sort(skipped.begin(), skipped.end());
+  EXPECT_EQ(skipped, (std::vector<std::string>{folder.path() + "|back\\slash.jpg",
+                                               folder.path() + "|bad\xfe/",
+                                               folder.path() + "|bad\xff.jpg"}));
+
+  EXPECT_TRUE(fileSystem.exists(root + u"\\写真.jpg"));
+  EXPECT_FALSE(fileSystem.exists(root + u"\\写真.JPG"));  // the volume matches names exactly
+  EXPECT_TRUE(fileSystem.isDirectory(root + u"\\link"));
+  EXPECT_FALSE(fileSystem.isDirectory(root + u"\\😀.txt"));
+  EXPECT_EQ(fileSystem.folderIdentity(root + u"\\link"), fileSystem.folderIdentity(root + u"\\フォルダ"));
+  EXPECT_NE(fileSystem.folderIdentity(root), fileSystem.folderIdentity(root + u"\\フォルダ"));
+  EXPECT_EQ(fileSystem.openListing(root + u"\\missing"), nullptr);
+}
+
+TEST(PosixFileSystem, MovesBetweenUnicodeNamesButNeverOntoAnExistingEntry) {
+  TempFolder folder;
+  folder.addFile("写真.jpg");
+  folder.addFile("taken.jpg");
+  folder.addFolder("TAKEN.jpg");
+  std::filesystem::create_symlink("nowhere", folder.path() + "/dangling");
+  PosixFileSystem fileSystem;
+  const Text root = engineText(folder.path());
+
+  EXPECT_TRUE(fileSystem.move(root + u"\\写真.jpg", root + u"\\😀旅行.jpg"));
+  EXPECT_FALSE(fileSystem.move(root + u"\\😀旅行.jpg", root + u"\\taken.jpg"));
+  EXPECT_FALSE(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg"));
+  EXPECT_FALSE(fileSystem.move(root + u"\\taken.jpg", root + u"\\dangling"));
+  EXPECT_FALSE(fileSystem.move(root + u"\\missing.jpg", root + u"\\other.jpg"));
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"TAKEN.jpg/", "dangling", "taken.jpg", "😀旅行.jpg"}));
+}
+
+TEST(PosixFileSystem, AWholeRunLeavesNamesItCannotRepresentAloneAndWalksALinkedFolderOnce) {
+  TempFolder folder;
+  folder.addFile("IMG_1.jpg");
+  folder.addFile("IMG_\xff.jpg");
+  folder.addFile("IMG_\\2.jpg");
+  folder.addFile("sub/IMG_3.jpg");
+  folder.addFile("bad\xfe/IMG_4.jpg");
+  std::filesystem::create_directory_symlink("..", folder.path() + "/sub/up");  // leads back
+
+  PosixFileSystem fileSystem;
+  RecordingNotifier notifier;
+  RenameRequest request{engineText(folder.path()), u"", u"IMG_", u"写真_", true, false};
+  EXPECT_TRUE(runRename(fileSystem, notifier, request));
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{u"completion: リネームが完了しました。"}));
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"IMG_\\2.jpg", "IMG_\xff.jpg", "bad\xfe/",
+                                                     "bad\xfe/IMG_4.jpg", "sub/", "sub/up",
+                                                     "sub/写真_3.jpg", "写真_1.jpg"}));
+}
+
+}  // namespace
+}  // namespace orvalis::testing
