@@ -1,0 +1,240 @@
+// orvalis-cli.exe started the way a Windows script starts it (CreateProcessW, output redirected,
+// so it writes UTF-8), on real temporary folders under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The build gives a host path; Wine's Z: drive is the host's root.
+std::wstring cliPath() {
+  const std::string built = ORVALIS_CLI_PATH;
+  std::wstring path(built.begin(), built.end());
+  if (path.starts_with(L"/")) {
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    path = L"Z:" + path;
+  }
+  return path;
+}
+
+// Quotes one argument so the C runtime's parser gives it back unchanged.
+std::wstring quoted(const std::wstring& argument) {
+  std::wstring result = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    result.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    result.push_back(c);
+  }
+  result.append(backslashes * 2, L'\\');
+  result.push_back(L'"');
+  return result;
+}
+
+std::string u8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    static int count = 0;
+    path_ = fs::path(temp) / (L"orvalis-cli-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++count));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  void addFile(const std::wstring& relative) const {
+    fs::create_directories((path_ / relative).parent_path());
+    std::ofstream(path_ / relative) << "x";
+  }
+  // Relative paths in UTF-8, folders with a trailing "/", sorted.
+  std::vector<std::string> tree() const {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+      std::string relative = u8(entry.path().lexically_relative(path_).generic_wstring());
+      if (entry.is_directory()) relative += '/';
+      entries.push_back(relative);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+ private:
+  fs::path path_;
+};
+
+struct CliResult {
+  bool finished = false;
+  DWORD exitStatus = 0xFFFFFFFF;
+  std::string output;
+  std::string error;
+};
+
+CliResult runCli(const std::vector<std::wstring>& arguments) {
+  CliResult result;
+  TempFolder capture;
+  const fs::path outFile = capture.path() / L"out.txt";
+  const fs::path errFile = capture.path() / L"err.txt";
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE err = CreateFileW(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(out, INVALID_HANDLE_VALUE);
+  EXPECT_NE(err, INVALID_HANDLE_VALUE);
+
+  std::wstring commandLine = quoted(cliPath());
+  for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const std::wstring application = cliPath();
+  if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+      result.finished = true;
+      GetExitCodeProcess(process.hProcess, &result.exitStatus);
+    } else {
+      TerminateProcess(process.hProcess, 99);
+      WaitForSingleObject(process.hProcess, 10000);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+  EXPECT_TRUE(result.finished) << "orvalis-cli.exe did not start or overran its time-out";
+  result.output = readAll(outFile);
+  result.error = readAll(errFile);
+  return result;
+}
+
+const std::string kCompleted = "リネームが完了しました。\r\n";
+
+TEST(CliOnWindows, HelpAndUsageErrorsExitWithTheirStatus) {
+  const CliResult help = runCli({L"--help"});
+  EXPECT_EQ(help.exitStatus, 0u);
+  EXPECT_TRUE(help.output.starts_with("使い方: orvalis-cli --folder フォルダ")) << help.output;
+
+  const CliResult unknown = runCli({L"--folder", L"C:\\", L"--search", L"a", L"--bogus"});
+  EXPECT_EQ(unknown.exitStatus, 2u);
+  EXPECT_TRUE(unknown.error.starts_with("不明な引数です: --bogus\r\n")) << unknown.error;
+  EXPECT_EQ(unknown.output, "");
+
+  const CliResult missing = runCli({L"--folder", L"C:\\", L"--search"});
+  EXPECT_EQ(missing.exitStatus, 2u);
+  EXPECT_TRUE(missing.error.starts_with("値がありません: --search\r\n")) << missing.error;
+}
+
+TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
+  TempFolder folder;
+  folder.addFile(L"a1.txt");
+  folder.addFile(L"sub\\a2.txt");
+  folder.addFile(L"sub\\b2.txt");
+  const std::vector<std::string> before = folder.tree();
+  struct Case {
+    std::vector<std::wstring> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{L"--folder", folder.path() / L"missing", L"--search", L"a"}, "フォルダが見つかりません。\r\n"},
+      {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b|c"},
+       "ファイル名に使えない文字が含まれます。\r\n"},
+      {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders"},
+       "置換すると同じファイル名になるファイルがあります。\r\n"},
+      {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders",
+        L"--dry-run"},
+       "置換すると同じファイル名になるファイルがあります。\r\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = runCli(c.arguments);
+    EXPECT_EQ(result.exitStatus, 1u) << c.message;
+    EXPECT_EQ(result.error, c.message);
+    EXPECT_EQ(result.output, "");
+  }
+  EXPECT_EQ(folder.tree(), before);
+}
+
+TEST(CliOnWindows, RenamesUnicodeNamesFromWideArgumentsAndSkipsHiddenFiles) {
+  TempFolder folder;
+  folder.addFile(L"写真_01.jpg");
+  folder.addFile(L"😀_02.JPG");
+  folder.addFile(L"隠し_03.jpg");
+  folder.addFile(L"sub\\写真_04.jpg");
+  SetFileAttributesW((folder.path() / L"隠し_03.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  const CliResult result = runCli({L"--folder", folder.path(), L"--search", L"_0", L"--replace",
+                                   L"🎌旅行", L"--ext", L"jpg", L"--subfolders"});
+  EXPECT_EQ(result.exitStatus, 0u);
+  EXPECT_EQ(result.output, kCompleted);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"sub/", "sub/写真🎌旅行4.jpg", "写真🎌旅行1.jpg",
+                                                     "隠し_03.jpg", "😀🎌旅行2.JPG"}));
+}
+
+TEST(CliOnWindows, DryRunPlansAsIfEarlierMovesHadHappenedAndChangesNothing) {
+  // Names match without regard to case here: once xA.txt is aA.txt, Ax.txt cannot become Aa.txt.
+  TempFolder folder;
+  folder.addFile(L"xA.txt");
+  folder.addFile(L"Ax.txt");
+  folder.addFile(L"sub\\写真x");
+  const std::vector<std::string> before = folder.tree();
+  const std::vector<std::wstring> arguments{L"--folder", folder.path(), L"--search", L"x",
+                                            L"--replace", L"a", L"--subfolders"};
+  std::vector<std::wstring> dryRun = arguments;
+  dryRun.push_back(L"--dry-run");
+
+  const CliResult plan = runCli(dryRun);
+  EXPECT_EQ(plan.exitStatus, 0u);
+  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(folder.tree(), before);
+  const std::string root = u8(folder.path());
+  // The listing order is the host volume's, so either of the two files may come first.
+  const std::string expected = root + "\\sub\\写真x\t" + root + "\\sub\\写真a\r\n" +
+                               "skipped\t" + root + "\\Ax.txt\t" + root + "\\Aa.txt\r\n" +
+                               root + "\\xA.txt\t" + root + "\\aA.txt\r\n";
+  const std::string reversed = root + "\\sub\\写真x\t" + root + "\\sub\\写真a\r\n" +
+                               root + "\\Ax.txt\t" + root + "\\Aa.txt\r\n" +
+                               "skipped\t" + root + "\\xA.txt\t" + root + "\\aA.txt\r\n";
+  EXPECT_TRUE(plan.output == expected || plan.output == reversed) << plan.output;
+
+  const CliResult run = runCli(arguments);
+  EXPECT_EQ(run.exitStatus, 0u);
+  EXPECT_EQ(run.output, kCompleted);
+  const std::vector<std::string> after = folder.tree();
+  if (plan.output == expected) {
+    EXPECT_EQ(after, (std::vector<std::string>{"Ax.txt", "aA.txt", "sub/", "sub/写真a"}));
+  } else {
+    EXPECT_EQ(after, (std::vector<std::string>{"Aa.txt", "sub/", "sub/写真a", "xA.txt"}));
+  }
+}
+
+}  // namespace
