@@ -53,11 +53,23 @@ std::wstring shortFormIfAny(const std::wstring& path) {
   return buffer;
 }
 
+// The profile API takes paths of fewer than MAX_PATH characters only. A program in a deeper
+// folder would never get its settings written, and on the first start the file has no short
+// form yet; its folder exists, though, and where the volume keeps short names that is enough.
+std::wstring settingsFileBeside(const std::wstring& program) {
+  const std::wstring file = withIniExtension(program);
+  const std::wstring shortened = shortFormIfAny(file);
+  if (shortened.size() < MAX_PATH) return shortened;
+  const size_t nameStart = file.rfind(L'\\');
+  if (nameStart == std::wstring::npos) return shortened;
+  return shortFormIfAny(file.substr(0, nameStart)) + file.substr(nameStart);
+}
+
 }  // namespace
 
 void computeSettingsPath() {
   const std::wstring program = moduleFileName();
-  storedPath() = program.empty() ? std::wstring() : shortFormIfAny(withIniExtension(program));
+  storedPath() = program.empty() ? std::wstring() : settingsFileBeside(program);
 }
 
 const std::wstring& settingsPath() { return storedPath(); }
