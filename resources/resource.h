@@ -1,0 +1,23 @@
+// Identifiers of the program's resources and of the controls the code addresses. The numbers
+// are fixed: the settings file, the dialog templates and the end-to-end tests all rely on them.
+#pragma once
+
+#define IDD_MAIN 101
+#define IDD_PRESET_NAME 103
+#define IDI_LARGE 105
+#define IDI_SMALL 106
+
+// Main window. Run and Exit are the dialog manager's own IDOK (1) and IDCANCEL (2), so Enter
+// and Escape reach them without any code of ours.
+#define IDC_SAVE 3
+#define IDC_FOLDER 1001
+#define IDC_PRESET 1002
+#define IDC_EXTENSION 1004
+#define IDC_SUBFOLDERS 1005
+#define IDC_SEARCH 1006
+#define IDC_REPLACEMENT 1007
+#define IDC_REPLACE_ALL 1009
+
+#ifndef IDC_STATIC
+#define IDC_STATIC -1
+#endif

@@ -1,0 +1,237 @@
+#include "orvalis_process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvalis::e2e {
+namespace {
+
+constexpr DWORD kWindowDeadline = 20000;
+constexpr DWORD kPollInterval = 20;
+// Wine's message boxes, like Windows', keep the message in a static control with this id and
+// the icon in one with this id.
+constexpr int kMessageBoxTextId = 0xFFFF;
+constexpr int kMessageBoxIconId = 0x0440;
+
+std::wstring className(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+struct DialogSearch {
+  DWORD processId;
+  HWND except;
+  HWND found;
+};
+
+BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<DialogSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId || window == search->except) return TRUE;
+  if (!IsWindowVisible(window) || className(window) != L"#32770") return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND visibleDialogOf(DWORD processId, HWND except) {
+  DialogSearch search{processId, except, nullptr};
+  EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring windowText(HWND window) {
+  wchar_t text[1024] = {};
+  SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::wstring builtProgram() { return hostPathToWindows(ORVALIS_EXE); }
+
+}  // namespace
+
+std::wstring hostPathToWindows(const std::string& hostPath) {
+  std::wstring path(hostPath.begin(), hostPath.end());
+  if (path.empty() || path[0] != L'/') return path;
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return L"Z:" + path;
+}
+
+OrvalisProcess::OrvalisProcess(const std::wstring& programFolder)
+    : programFolder_(programFolder), program_(programFolder + L"\\orvalis.exe") {
+  EXPECT_TRUE(CopyFileW(builtProgram().c_str(), program_.c_str(), TRUE))
+      << "cannot copy the program, error " << GetLastError();
+}
+
+OrvalisProcess::~OrvalisProcess() {
+  if (process_.hProcess == nullptr) return;
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.hProcess, 255);
+    WaitForSingleObject(process_.hProcess, 5000);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+std::wstring OrvalisProcess::settingsFile() const { return programFolder_ + L"\\orvalis.ini"; }
+
+void OrvalisProcess::writeSettings(const std::vector<std::wstring>& lines) const {
+  std::wstring content = L"\xFEFF";
+  for (const std::wstring& line : lines) content += line + L"\r\n";
+  const HANDLE file = CreateFileW(settingsFile().c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, content.data(), static_cast<DWORD>(content.size() * sizeof(wchar_t)), &written,
+            nullptr);
+  CloseHandle(file);
+}
+
+std::wstring OrvalisProcess::setting(const std::wstring& key) const {
+  return setting(L"SystemSetting", key);
+}
+
+std::wstring OrvalisProcess::setting(const std::wstring& section, const std::wstring& key) const {
+  wchar_t value[1024] = {};
+  GetPrivateProfileStringW(section.c_str(), key.c_str(), L"<missing>", value, 1024,
+                           settingsFile().c_str());
+  return value;
+}
+
+bool OrvalisProcess::start() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring commandLine = L"\"" + program_ + L"\"";
+  if (!CreateProcessW(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      programFolder_.c_str(), &startup, &process_)) {
+    ADD_FAILURE() << "cannot start the program, error " << GetLastError();
+    process_ = PROCESS_INFORMATION{};
+    return false;
+  }
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  while (GetTickCount64() < deadline) {
+    mainWindow_ = visibleDialogOf(process_.dwProcessId, nullptr);
+    if (mainWindow_ != nullptr) {
+      waitUntilIdle();
+      return true;
+    }
+    if (WaitForSingleObject(process_.hProcess, kPollInterval) == WAIT_OBJECT_0) break;
+  }
+  ADD_FAILURE() << "the main window did not appear";
+  return false;
+}
+
+HWND OrvalisProcess::control(int id) const { return GetDlgItem(mainWindow_, id); }
+
+void OrvalisProcess::setText(int id, const std::wstring& text) const {
+  SendMessageW(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring OrvalisProcess::text(int id) const { return windowText(control(id)); }
+
+void OrvalisProcess::tick(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
+
+bool OrvalisProcess::isTicked(int id) const {
+  return SendMessageW(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void OrvalisProcess::press(int id) const { PostMessageW(control(id), BM_CLICK, 0, 0); }
+
+std::vector<std::wstring> OrvalisProcess::listEntries(int id) const {
+  std::vector<std::wstring> entries;
+  const HWND box = control(id);
+  const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
+    std::wstring entry(length < 0 ? 0 : length + 1, L'\0');
+    SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(entry.empty() ? 0 : length);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+void OrvalisProcess::choose(int id, int index) const {
+  const HWND box = control(id);
+  SendMessageW(box, CB_SETCURSEL, index, 0);
+  // CB_SETCURSEL tells nobody; the box's own keyboard handling would send this notification.
+  SendMessageW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+}
+
+std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() {
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  HWND box = nullptr;
+  while (box == nullptr && GetTickCount64() < deadline) {
+    box = visibleDialogOf(process_.dwProcessId, mainWindow_);
+    if (box == nullptr && WaitForSingleObject(process_.hProcess, kPollInterval) == WAIT_OBJECT_0) {
+      break;
+    }
+  }
+  if (box == nullptr) {
+    ADD_FAILURE() << "no message box appeared";
+    return std::nullopt;
+  }
+  MessageBoxSeen seen;
+  seen.caption = windowText(box);
+  seen.text = windowText(GetDlgItem(box, kMessageBoxTextId));
+  const HWND icon = GetDlgItem(box, kMessageBoxIconId);
+  seen.hasIcon = icon != nullptr && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  while (IsWindow(box) && GetTickCount64() < deadline) Sleep(kPollInterval);
+  if (IsWindow(box)) ADD_FAILURE() << "the message box did not close";
+  return seen;
+}
+
+void OrvalisProcess::waitUntilIdle() const {
+  // A posted message is handled in turn with the others; once the window answers a message sent
+  // after a posted one has been taken, everything before it has been handled.
+  WaitForInputIdle(process_.hProcess, kWindowDeadline);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, kWindowDeadline, &ignored);
+}
+
+bool OrvalisProcess::messageBoxOpen() const {
+  return visibleDialogOf(process_.dwProcessId, mainWindow_) != nullptr;
+}
+
+void OrvalisProcess::close(CloseWay way) const {
+  switch (way) {
+    case CloseWay::ExitButton:
+      press(IDCANCEL);
+      break;
+    case CloseWay::EscapeKey:
+      // To a control with the keyboard focus, as the key itself would go; the dialog manager
+      // turns it into IDCANCEL.
+      PostMessageW(control(1006), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      PostMessageW(control(1006), WM_KEYUP, VK_ESCAPE, 0xC0010001);
+      break;
+    case CloseWay::CaptionCloseBox:
+      PostMessageW(mainWindow_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+  }
+}
+
+std::optional<DWORD> OrvalisProcess::waitForExit(DWORD milliseconds) {
+  if (process_.hProcess == nullptr) return std::nullopt;
+  if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "the program did not end in time";
+    TerminateProcess(process_.hProcess, 255);
+    WaitForSingleObject(process_.hProcess, 5000);
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+RECT OrvalisProcess::windowRect() const {
+  RECT rect{};
+  GetWindowRect(mainWindow_, &rect);
+  return rect;
+}
+
+}  // namespace orvalis::e2e

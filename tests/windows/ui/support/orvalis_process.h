@@ -1,0 +1,84 @@
+// Drives the shipped orvalis.exe as a user does, from another process: a copy of the program in
+// a fresh folder (so its orvalis.ini is fresh and beside it), its main dialog found by process id,
+// fields set and buttons pressed through the control identifiers, every message box read and
+// dismissed, and the window closed the way a user closes it.
+//
+// Every wait has a deadline; a deadline missed is a test failure, never a hang. A program still
+// running when the object goes is ended through its own process handle. Buttons that may open a
+// message box are pressed with posted messages, so the driver never blocks on the program.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvalis::e2e {
+
+// A path the host gives (ORVALIS_ARTIFACTS, the build tree) as Wine sees it: /a/b is Z:\a\b.
+// A path that is already a Windows path is returned as it is.
+std::wstring hostPathToWindows(const std::string& hostPath);
+
+struct MessageBoxSeen {
+  std::wstring caption;
+  std::wstring text;
+  bool hasIcon = false;  // the exclamation icon of a warning; the completion box has none
+};
+
+enum class CloseWay { ExitButton, EscapeKey, CaptionCloseBox };
+
+class OrvalisProcess {
+ public:
+  // Copies the built program into programFolder; start() runs that copy.
+  explicit OrvalisProcess(const std::wstring& programFolder);
+  ~OrvalisProcess();
+  OrvalisProcess(const OrvalisProcess&) = delete;
+  OrvalisProcess& operator=(const OrvalisProcess&) = delete;
+
+  // The settings file beside the copy; writeSettings puts one there before the start (UTF-16LE,
+  // as the program itself writes it), given as INI lines.
+  std::wstring settingsFile() const;
+  void writeSettings(const std::vector<std::wstring>& lines) const;
+  // A key of the SystemSetting section as the file holds it, or "<missing>".
+  std::wstring setting(const std::wstring& key) const;
+  std::wstring setting(const std::wstring& section, const std::wstring& key) const;
+
+  // Starts the program and waits for its main window; false (and a failure) if it never comes.
+  bool start();
+  HWND mainWindow() const { return mainWindow_; }
+  HWND control(int id) const;
+
+  void setText(int id, const std::wstring& text) const;
+  std::wstring text(int id) const;
+  // Clicks a check box and returns once the window has handled the click.
+  void tick(int id) const;
+  bool isTicked(int id) const;
+  // Presses a push button without waiting for what it does.
+  void press(int id) const;
+  // The drop-down list of a combo box, top first.
+  std::vector<std::wstring> listEntries(int id) const;
+  // Chooses entry index of a combo box's list as the user does with the arrow keys: the box
+  // selects it and tells the window.
+  void choose(int id, int index) const;
+
+  // Waits for the program's next message box, reads it and presses its OK button.
+  std::optional<MessageBoxSeen> dismissMessageBox();
+  // Waits until the program has handled everything sent or posted to it so far.
+  void waitUntilIdle() const;
+  bool messageBoxOpen() const;
+
+  void close(CloseWay way) const;
+  // Waits for the program to end and returns its exit code; on time-out ends it and fails.
+  std::optional<DWORD> waitForExit(DWORD milliseconds = 20000);
+  // Window rectangle of the main window in screen coordinates.
+  RECT windowRect() const;
+
+ private:
+  std::wstring programFolder_;
+  std::wstring program_;
+  PROCESS_INFORMATION process_{};
+  HWND mainWindow_ = nullptr;
+};
+
+}  // namespace orvalis::e2e

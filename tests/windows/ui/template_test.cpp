@@ -1,0 +1,213 @@
+// The resources as built into orvalis.exe: the main window's template control by control, in
+// Tab order, with its Japanese texts as the program shows them, and the icons' images.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orvalis_process.h"
+
+namespace orvalis::e2e {
+namespace {
+
+struct TemplateControl {
+  int id;
+  std::wstring windowClass;  // the predefined class, named
+  DWORD style;
+  std::wstring text;
+  short x, y, cx, cy;
+};
+
+bool operator==(const TemplateControl& a, const TemplateControl& b) {
+  return a.id == b.id && a.windowClass == b.windowClass && a.style == b.style &&
+         a.text == b.text && a.x == b.x && a.y == b.y && a.cx == b.cx && a.cy == b.cy;
+}
+
+void PrintTo(const TemplateControl& c, std::ostream* out) {
+  *out << "{id " << c.id << ", style 0x" << std::hex << c.style << std::dec << ", at " << c.x
+       << "," << c.y << " size " << c.cx << "x" << c.cy << ", text length " << c.text.size() << "}";
+}
+
+struct DialogTemplate {
+  DWORD style = 0;
+  short cx = 0, cy = 0;
+  std::wstring caption, font;
+  WORD pointSize = 0;
+  std::vector<TemplateControl> controls;
+};
+
+// Reads a DLGTEMPLATEEX: a fixed header, then sz_Or_Ord fields, each item aligned to a DWORD.
+class TemplateReader {
+ public:
+  explicit TemplateReader(const BYTE* at) : at_(at) {}
+  template <typename T>
+  T take() {
+    T value;
+    memcpy(&value, at_, sizeof value);
+    at_ += sizeof value;
+    return value;
+  }
+  std::wstring text() {
+    std::wstring value;
+    for (wchar_t c = take<wchar_t>(); c != 0; c = take<wchar_t>()) value += c;
+    return value;
+  }
+  // A menu, class or title: empty, an ordinal (0xFFFF then a number), or a string.
+  std::wstring nameOrOrdinal() {
+    WORD first;
+    memcpy(&first, at_, sizeof first);
+    if (first == 0xFFFF) {
+      take<WORD>();
+      return L"#" + std::to_wstring(take<WORD>());
+    }
+    return text();
+  }
+  void alignToDword(const BYTE* base) {
+    while ((at_ - base) % 4 != 0) ++at_;
+  }
+
+ private:
+  const BYTE* at_;
+};
+
+DialogTemplate readMainTemplate(HMODULE module) {
+  DialogTemplate dialog;
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(101), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+  if (found == nullptr) return dialog;
+  const auto* base = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  TemplateReader reader(base);
+  EXPECT_EQ(reader.take<WORD>(), 1);       // dlgVer
+  EXPECT_EQ(reader.take<WORD>(), 0xFFFF);  // signature of the extended form
+  reader.take<DWORD>();                    // helpID
+  reader.take<DWORD>();                    // exStyle
+  dialog.style = reader.take<DWORD>();
+  const WORD count = reader.take<WORD>();
+  reader.take<short>();
+  reader.take<short>();
+  dialog.cx = reader.take<short>();
+  dialog.cy = reader.take<short>();
+  reader.nameOrOrdinal();  // menu
+  reader.nameOrOrdinal();  // class
+  dialog.caption = reader.text();
+  dialog.pointSize = reader.take<WORD>();
+  reader.take<WORD>();  // weight
+  reader.take<BYTE>();  // italic
+  reader.take<BYTE>();  // charset
+  dialog.font = reader.text();
+  for (WORD i = 0; i < count; ++i) {
+    reader.alignToDword(base);
+    TemplateControl control;
+    reader.take<DWORD>();  // helpID
+    reader.take<DWORD>();  // exStyle
+    control.style = reader.take<DWORD>();
+    control.x = reader.take<short>();
+    control.y = reader.take<short>();
+    control.cx = reader.take<short>();
+    control.cy = reader.take<short>();
+    control.id = static_cast<int>(reader.take<int32_t>());
+    control.windowClass = reader.nameOrOrdinal();
+    control.text = reader.nameOrOrdinal();
+    reader.take<WORD>();  // creation data, none
+    dialog.controls.push_back(control);
+  }
+  return dialog;
+}
+
+class BuiltResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = LoadLibraryExW(hostPathToWindows(ORVALIS_EXE).c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr);
+  }
+  void TearDown() override {
+    if (program != nullptr) FreeLibrary(program);
+  }
+  HMODULE program = nullptr;
+};
+
+// Predefined classes as ordinals, and the styles every child gets.
+const std::wstring kButton = L"#128", kEdit = L"#129", kStatic = L"#130", kComboBox = L"#133";
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kComboStyle = kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kEditStyle = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kLabelStyle = kChild | SS_LEFT | WS_GROUP;
+constexpr DWORD kCheckStyle = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
+
+TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapaneseText) {
+  const DialogTemplate dialog = readMainTemplate(program);
+  EXPECT_EQ(dialog.style, 0x80C800C8u);
+  EXPECT_EQ(dialog.cx, 243);
+  EXPECT_EQ(dialog.cy, 149);
+  EXPECT_EQ(dialog.caption, L"Orvalis");
+  EXPECT_EQ(dialog.font, L"MS Shell Dlg");
+  EXPECT_EQ(dialog.pointSize, 8);
+  const std::vector<TemplateControl> expected{
+      {1001, kComboBox, kComboStyle, L"", 40, 7, 196, 30},
+      {1002, kComboBox, kComboStyle, L"", 39, 26, 197, 30},
+      {1004, kEdit, kEditStyle, L"", 59, 65, 32, 14},
+      {1006, kEdit, kEditStyle, L"", 59, 83, 170, 14},
+      {1007, kEdit, kEditStyle, L"", 59, 102, 170, 14},
+      {3, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"保存", 7, 128, 50, 14},
+      {1, kButton, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行", 130, 128, 50, 14},
+      {2, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"終了", 186, 128, 50, 14},
+      {-1, kStatic, kLabelStyle, L"フォルダ", 7, 9, 24, 8},
+      {-1, kStatic, kLabelStyle, L"プリセット", 7, 29, 28, 8},
+      {1005, kButton, kCheckStyle, L"サブディレクトリも検索する", 15, 53, 96, 10},
+      {-1, kStatic, kLabelStyle, L"拡張子", 15, 68, 25, 8},
+      {-1, kStatic, kLabelStyle, L"※すべて処理する場合は空", 93, 68, 87, 8},
+      {-1, kStatic, kLabelStyle, L"検索文字列", 15, 86, 41, 8},
+      {-1, kButton, kChild | BS_GROUPBOX, L"", 7, 45, 229, 79},
+      {-1, kStatic, kLabelStyle, L"置換文字列", 15, 105, 41, 8},
+      {1009, kButton, kCheckStyle, L"すべて置換する", 115, 53, 64, 10},
+  };
+  ASSERT_EQ(dialog.controls.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(dialog.controls[i], expected[i]) << "control " << i << " in template order";
+  }
+}
+
+// An icon group lists its images; each image is a BITMAPINFOHEADER-led icon resource.
+std::vector<std::pair<int, int>> iconImages(HMODULE module, int group) {
+#pragma pack(push, 2)
+  struct GroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+  };
+#pragma pack(pop)
+  std::vector<std::pair<int, int>> images;  // {width, bits per pixel}
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(group), reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
+  if (found == nullptr) return images;
+  const auto* header = static_cast<const WORD*>(LockResource(LoadResource(module, found)));
+  const auto* entries = reinterpret_cast<const GroupEntry*>(header + 3);
+  for (WORD i = 0; i < header[2]; ++i) {
+    const HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(entries[i].id), reinterpret_cast<LPCWSTR>(RT_ICON));
+    const auto* bitmap = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image)));
+    images.emplace_back(bitmap->biWidth, bitmap->biBitCount);
+  }
+  return images;
+}
+
+TEST_F(BuiltResources, IconsHoldTheirImagesAtThirtyTwoBitsPerPixel) {
+  using Images = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(iconImages(program, 105), (Images{{16, 32}, {32, 32}}));
+  EXPECT_EQ(iconImages(program, 106), (Images{{16, 32}}));
+}
+
+TEST_F(BuiltResources, ManifestAsksForTheInvokersLevelOnly) {
+  const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), reinterpret_cast<LPCWSTR>(RT_MANIFEST));
+  ASSERT_NE(found, nullptr);
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, found)));
+  const std::string manifest(bytes, SizeofResource(program, found));
+  EXPECT_NE(manifest.find("level=\"asInvoker\" uiAccess=\"false\""), std::string::npos);
+  EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos);
+  EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvalis::e2e

@@ -1,0 +1,204 @@
+#include "ui/main_window.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <string>
+
+#include "engine/rename_request.h"
+#include "engine/rename_run.h"
+#include "platform/win32/message_box_notifier.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_file_system.h"
+#include "resources/resource.h"
+#include "settings/recent_lists.h"
+#include "settings/settings_file.h"
+#include "ui/main_window_state.h"
+#include "ui/presets.h"
+#include "ui/window_position.h"
+
+namespace orvalis::ui {
+namespace {
+
+using settings::kSystemSection;
+
+constexpr int kTextBufferSize = 260;
+constexpr int kVisibleListItems = 5;
+
+void setCheck(HWND box, int on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+int isChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
+
+// A drop-down combo box's height in the template is that of its opened list; make both lists
+// show five entries whatever the font, and give the preset box the folder box's width.
+void fitDropDownHeights() {
+  const LRESULT editHeight = SendMessageW(folderBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  const LRESULT itemHeight = SendMessageW(folderBox, CB_GETITEMHEIGHT, 0, 0);
+  const int height = static_cast<int>(editHeight + kVisibleListItems * itemHeight) +
+                     4 * GetSystemMetrics(SM_CYEDGE);
+  RECT folder{};
+  GetWindowRect(folderBox, &folder);
+  const int width = folder.right - folder.left;
+  SetWindowPos(folderBox, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+  SetWindowPos(presetBox, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+}
+
+void restorePosition(HWND window) {
+  const int x = settings::readInt(kSystemSection, L"x", 10);
+  const int y = settings::readInt(kSystemSection, L"y", 10);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const POINT corner = visiblePosition(x, y, frame.right - frame.left, frame.bottom - frame.top);
+  SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+}
+
+void onInitDialog(HWND window) {
+  folderBox = GetDlgItem(window, IDC_FOLDER);
+  presetBox = GetDlgItem(window, IDC_PRESET);
+  extensionField = GetDlgItem(window, IDC_EXTENSION);
+  subfoldersBox = GetDlgItem(window, IDC_SUBFOLDERS);
+  searchField = GetDlgItem(window, IDC_SEARCH);
+  replacementField = GetDlgItem(window, IDC_REPLACEMENT);
+  replaceAllBox = GetDlgItem(window, IDC_REPLACE_ALL);
+
+  fitDropDownHeights();
+  settings::computeSettingsPath();
+
+  settings::loadFolderHistory(folderBox);
+  SetWindowTextW(folderBox, settings::readString(kSystemSection, L"dir").c_str());
+  settings::loadPresetList(presetBox);
+
+  SetWindowTextW(extensionField, settings::readString(kSystemSection, L"ext").c_str());
+  subfoldersOn = settings::readFlag(kSystemSection, L"SubFolder") ? 1 : 0;
+  setCheck(subfoldersBox, subfoldersOn);
+  replaceAllOn = settings::readFlag(kSystemSection, L"ReplaceALl") ? 1 : 0;
+  setCheck(replaceAllBox, replaceAllOn);
+  SetWindowTextW(searchField, settings::readString(kSystemSection, L"findWord").c_str());
+  SetWindowTextW(replacementField, settings::readString(kSystemSection, L"replaceWord").c_str());
+
+  restorePosition(window);
+  DragAcceptFiles(window, TRUE);
+}
+
+void onRun(HWND window) {
+  const std::wstring folder = controlText(folderBox);
+  RenameRequest request;
+  request.folder = fromWide(folder);
+  request.extensionFilter = fromWide(controlText(extensionField));
+  request.searchText = fromWide(controlText(searchField));
+  request.replacementText = fromWide(controlText(replacementField));
+  request.subfoldersOn = subfoldersOn != 0;
+  request.replaceAllOn = replaceAllOn != 0;
+
+  Win32FileSystem fileSystem;
+  MessageBoxNotifier notifier(window);
+  if (!runRename(fileSystem, notifier, request)) return;
+  settings::moveToFront(folderBox, folder);
+  SetWindowTextW(folderBox, folder.c_str());
+}
+
+void onFolderChosen() {
+  const LRESULT index = SendMessageW(folderBox, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return;
+  wchar_t text[kTextBufferSize] = {};
+  // A history entry longer than the buffer would overrun it; such an entry is read as empty.
+  if (SendMessageW(folderBox, CB_GETLBTEXTLEN, index, 0) < kTextBufferSize) {
+    SendMessageW(folderBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+  }
+  settings::moveToFront(folderBox, text);
+  SendMessageW(folderBox, CB_SETCURSEL, 0, 0);
+}
+
+// The tests run in a fixed order: a check box's notification, whatever its code, only updates
+// its flag, and a selection change in either combo box is consumed before the Run and Exit
+// tests, which the accelerator's command (code 1, no control) reaches as "any other sender".
+void onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  const HWND sender = reinterpret_cast<HWND>(lParam);
+
+  if (id == IDC_SUBFOLDERS) {
+    subfoldersOn = isChecked(subfoldersBox);
+    return;
+  }
+  if (id == IDC_REPLACE_ALL) {
+    replaceAllOn = isChecked(replaceAllBox);
+    return;
+  }
+  if (id == IDC_SAVE) {
+    savePreset(window);
+    return;
+  }
+  if (code == CBN_SELCHANGE) {
+    if (sender == presetBox) {
+      recallPreset(window);
+      return;
+    }
+    if (sender == folderBox) {
+      onFolderChosen();
+      return;
+    }
+  }
+  if (id == IDOK) {
+    onRun(window);
+    return;
+  }
+  if (id == IDCANCEL) SendMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void onClose(HWND window) {
+  settings::saveFolderHistory(folderBox);
+  settings::writeString(kSystemSection, L"dir", controlText(folderBox));
+  settings::savePresetList(presetBox);
+  settings::writeString(kSystemSection, L"ext", controlText(extensionField));
+  settings::writeString(kSystemSection, L"findWord", controlText(searchField));
+  settings::writeString(kSystemSection, L"replaceWord", controlText(replacementField));
+  settings::writeFlag(kSystemSection, L"SubFolder", subfoldersOn != 0);
+  settings::writeFlag(kSystemSection, L"ReplaceALl", replaceAllOn != 0);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  settings::writeString(kSystemSection, L"x", std::to_wstring(frame.left));
+  settings::writeString(kSystemSection, L"y", std::to_wstring(frame.top));
+  DestroyWindow(window);
+}
+
+// Only the first item counts, and only when it is a folder; the history is left as it is.
+void onDropFiles(HDROP drop) {
+  wchar_t path[kTextBufferSize] = {};
+  DragQueryFileW(drop, 0, path, kTextBufferSize);
+  DragFinish(drop);
+  if (PathIsDirectoryW(path)) SetWindowTextW(folderBox, path);
+}
+
+}  // namespace
+
+std::wstring controlText(HWND control) {
+  wchar_t text[kTextBufferSize] = {};
+  GetWindowTextW(control, text, kTextBufferSize);
+  return text;
+}
+
+INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      onInitDialog(window);
+      break;
+    case WM_COMMAND:
+      onCommand(window, wParam, lParam);
+      break;
+    case WM_CLOSE:
+      onClose(window);
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      break;
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace orvalis::ui

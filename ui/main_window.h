@@ -1,0 +1,20 @@
+// The program's only main window: the dialog of template IDD_MAIN, created modeless.
+//
+// It restores its state from the settings file when it initialises and writes it back from its
+// one close handler, which every way of closing reaches; destroying it posts the quit message.
+// The procedure returns 0 for every message, so the dialog manager does the rest.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace orvalis::ui {
+
+INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A control's text as the program reads it: through a 260-character buffer, so at most 259
+// characters.
+std::wstring controlText(HWND control);
+
+}  // namespace orvalis::ui

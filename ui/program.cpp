@@ -1,0 +1,45 @@
+#include "ui/program.h"
+
+#include "resources/resource.h"
+#include "ui/main_window.h"
+
+namespace orvalis::ui {
+namespace {
+
+void setIcons(HINSTANCE instance, HWND window) {
+  const HANDLE large = LoadImageW(instance, MAKEINTRESOURCEW(IDI_LARGE), IMAGE_ICON, 32, 32,
+                                  LR_LOADTRANSPARENT);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+  const HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON, 16, 16,
+                                  LR_LOADTRANSPARENT);
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+}  // namespace
+
+int runProgram(HINSTANCE instance, int showCommand) {
+  // The dialog manager turns Escape into IDCANCEL only for the keys it is given; this catches
+  // the ones that reach the loop some other way.
+  ACCEL escape{FVIRTKEY, VK_ESCAPE, IDCANCEL};
+  const HACCEL accelerators = CreateAcceleratorTableW(&escape, 1);
+
+  const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr,
+                                         mainWindowProc, 0);
+  // Only the window's destruction would end the loop: without a window it would wait for ever.
+  if (window == nullptr) return kExitWindowNotCreated;
+  ShowWindow(window, showCommand);
+  setIcons(instance, window);
+
+  MSG message{};
+  while (true) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return kExitMessageLoopFailed;
+    if (IsDialogMessageW(window, &message)) continue;
+    if (TranslateAcceleratorW(window, accelerators, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace orvalis::ui

@@ -1,0 +1,13 @@
+// Where a restored window goes: where the settings file says, unless that would put the whole
+// window off every screen (a monitor since removed, or a bad value), in which case it is moved
+// into the work area of the nearest screen so the user can always see it.
+#pragma once
+
+#include <windows.h>
+
+namespace orvalis::ui {
+
+// The top-left corner for a window of the given size wanted at (x, y).
+POINT visiblePosition(int x, int y, int width, int height);
+
+}  // namespace orvalis::ui
