@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "utf8_text.h"
 
@@ -65,12 +66,6 @@ class PosixFolderListing final : public FolderListing {
   const PosixFileSystem::SkippedNameSink& sink_;
 };
 
-bool statPath(const Text& path, struct stat& status, bool followLinks) {
-  const std::optional<std::string> posixPath = toPosixPath(path);
-  if (!posixPath) return false;
-  return fstatat(AT_FDCWD, posixPath->c_str(), &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 }  // namespace
 
 std::optional<std::string> toPosixPath(TextView enginePath) {
@@ -83,11 +78,79 @@ std::optional<std::string> toPosixPath(TextView enginePath) {
   return path;
 }
 
+PosixFileSystem::~PosixFileSystem() {
+  for (const OpenFolder& folder : openFolders_) {
+    if (folder.descriptor >= 0) close(folder.descriptor);
+  }
+}
+
+int PosixFileSystem::openFolder(TextView folder) {
+  if (openFolders_[0].descriptor >= 0 && openFolders_[0].path == folder) {
+    return openFolders_[0].descriptor;
+  }
+  if (openFolders_[1].descriptor >= 0 && openFolders_[1].path == folder) {
+    std::swap(openFolders_[0], openFolders_[1]);
+    return openFolders_[0].descriptor;
+  }
+  return -1;
+}
+
+void PosixFileSystem::keepOpen(const Text& folder, int descriptor) {
+  // Replaces the entry for the same folder, if any, else the one used longest ago.
+  OpenFolder& slot = openFolders_[0].path == folder ? openFolders_[0] : openFolders_[1];
+  if (slot.descriptor >= 0) close(slot.descriptor);
+  slot = OpenFolder{folder, descriptor};
+  if (&slot != &openFolders_[0]) std::swap(openFolders_[0], openFolders_[1]);
+}
+
+bool PosixFileSystem::resolve(const Text& path, int& folder, std::string& name) {
+  folder = AT_FDCWD;
+  const std::size_t separator = path.rfind(u'\\');
+  if (separator != Text::npos) {
+    const TextView folderPath = TextView(path).substr(0, separator);
+    int descriptor = openFolder(folderPath);
+    if (descriptor < 0) {
+      const std::optional<std::string> posixFolder = toPosixPath(folderPath);
+      if (!posixFolder) return false;
+      descriptor = open(posixFolder->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (descriptor >= 0) keepOpen(Text(folderPath), descriptor);
+    }
+    if (descriptor >= 0) {
+      std::optional<std::string> entryName = toUtf8(TextView(path).substr(separator + 1));
+      if (!entryName) return false;
+      folder = descriptor;
+      name = std::move(*entryName);
+      return true;
+    }
+  }
+  std::optional<std::string> whole = toPosixPath(path);
+  if (!whole) return false;
+  name = std::move(*whole);
+  return true;
+}
+
+bool PosixFileSystem::statPath(const Text& path, struct stat& status, bool followLinks) {
+  int folder;
+  std::string name;
+  if (!resolve(path, folder, name)) return false;
+  return fstatat(folder, name.c_str(), &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 std::unique_ptr<FolderListing> PosixFileSystem::openListing(const Text& folder) {
-  const std::optional<std::string> path = toPosixPath(folder);
-  if (!path) return nullptr;
-  DIR* directory = opendir(path->c_str());
-  if (!directory) return nullptr;
+  int parent;
+  std::string name;
+  if (!resolve(folder, parent, name)) return nullptr;
+  const int descriptor = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  // Opened afresh at every listing, so both passes work in the folder as it is now; its
+  // subfolders and, after them, its own files are resolved against it.
+  const int kept = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (kept >= 0) keepOpen(folder, kept);
+  DIR* directory = fdopendir(descriptor);
+  if (!directory) {
+    close(descriptor);
+    return nullptr;
+  }
   return std::make_unique<PosixFolderListing>(directory, folder, skippedNameSink_);
 }
 
@@ -103,18 +166,40 @@ bool PosixFileSystem::isDirectory(const Text& path) {
 }
 
 bool PosixFileSystem::move(const Text& source, const Text& target) {
-  const std::optional<std::string> from = toPosixPath(source);
-  const std::optional<std::string> to = toPosixPath(target);
-  if (!from || !to) return false;
-  if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0) return true;
+  int fromFolder = AT_FDCWD;
+  int toFolder = AT_FDCWD;
+  std::string from;
+  std::string to;
+  const std::size_t sourceSeparator = source.rfind(u'\\');
+  const std::size_t targetSeparator = target.rfind(u'\\');
+  const bool sameFolder = sourceSeparator != Text::npos && targetSeparator != Text::npos &&
+                          TextView(source).substr(0, sourceSeparator) ==
+                              TextView(target).substr(0, targetSeparator);
+  if (sameFolder) {
+    // The engine's renames stay in their folder: both names resolve against one descriptor.
+    if (!resolve(target, toFolder, to)) return false;
+    fromFolder = toFolder;
+    std::optional<std::string> name = toFolder == AT_FDCWD
+                                          ? toPosixPath(source)
+                                          : toUtf8(TextView(source).substr(sourceSeparator + 1));
+    if (!name) return false;
+    from = std::move(*name);
+  } else {
+    std::optional<std::string> wholeSource = toPosixPath(source);
+    std::optional<std::string> wholeTarget = toPosixPath(target);
+    if (!wholeSource || !wholeTarget) return false;
+    from = std::move(*wholeSource);
+    to = std::move(*wholeTarget);
+  }
+  if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // This kernel or file system cannot refuse to replace by itself; the test is not atomic, but
   // it is the best left.
   struct stat status;
-  if (fstatat(AT_FDCWD, to->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+  if (fstatat(toFolder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
     return false;
   }
-  return rename(from->c_str(), to->c_str()) == 0;
+  return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0;
 }
 
 std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const Text& folder) {

@@ -10,7 +10,13 @@
 // the engine's walked-once rule sees through it. exists() matches names exactly, as the volume
 // does. move() never replaces: renameat2 with RENAME_NOREPLACE, or, where the file system does not
 // offer it, an existence test and then rename(2).
+//
+// Not for use from two threads at once: it keeps the two folders last worked in (a folder and
+// its parent, as a walk goes) open, so that the calls for their entries do not walk the whole
+// path again each time.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -31,6 +37,11 @@ class PosixFileSystem final : public FileSystem {
   using SkippedNameSink =
       std::function<void(const Text& folder, const std::string& name, bool isDirectory)>;
 
+  PosixFileSystem() = default;
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
@@ -41,7 +52,21 @@ class PosixFileSystem final : public FileSystem {
   void setSkippedNameSink(SkippedNameSink sink) { skippedNameSink_ = std::move(sink); }
 
  private:
+  // A path as a folder descriptor and a name relative to it (the whole path and AT_FDCWD when
+  // it has no "\" or its folder cannot be opened). False when the path cannot be converted.
+  bool resolve(const Text& path, int& folder, std::string& name);
+  // The descriptor of a folder kept open, or -1.
+  int openFolder(TextView folder);
+  void keepOpen(const Text& folder, int descriptor);
+  bool statPath(const Text& path, struct stat& status, bool followLinks);
+
+  struct OpenFolder {
+    Text path;
+    int descriptor = -1;
+  };
+
   SkippedNameSink skippedNameSink_;
+  OpenFolder openFolders_[2];  // [0] is the one used last
 };
 
 }  // namespace orvalis

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <type_traits>
 
 namespace orvalis {
 
@@ -49,9 +51,20 @@ class Converter {
   iconv_t descriptor_;
 };
 
+// ASCII is the same code points in both forms; most names are ASCII, and iconv's call costs
+// more than the copy.
+template <typename Unit>
+bool isAscii(std::basic_string_view<Unit> text) {
+  for (const Unit c : text) {
+    if (static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(c)) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Text> fromUtf8(std::string_view bytes) {
+  if (isAscii(bytes)) return Text(bytes.begin(), bytes.end());
   thread_local Converter converter(kUtf16, "UTF-8");
   thread_local std::string buffer;
   if (!converter.convert(bytes.data(), bytes.size(), buffer)) return std::nullopt;
@@ -61,6 +74,7 @@ std::optional<Text> fromUtf8(std::string_view bytes) {
 }
 
 std::optional<std::string> toUtf8(TextView text) {
+  if (isAscii(text)) return std::string(text.begin(), text.end());
   thread_local Converter converter("UTF-8", kUtf16);
   std::string bytes;
   if (!converter.convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t),
