@@ -18,6 +18,10 @@
 #define IDC_REPLACEMENT 1007
 #define IDC_REPLACE_ALL 1009
 
+// Preset-name dialog: its OK and Cancel are IDOK and IDCANCEL again. The name field shares its
+// number with the main window's search field; the two never meet in one dialog.
+#define IDC_PRESET_NAME 1006
+
 #ifndef IDC_STATIC
 #define IDC_STATIC -1
 #endif

@@ -1,10 +1,62 @@
 #include "ui/presets.h"
 
+#include <string>
+
+#include "settings/recent_lists.h"
+#include "settings/settings_file.h"
+#include "ui/main_window.h"
+#include "ui/main_window_state.h"
+#include "ui/preset_name_dialog.h"
+
 namespace orvalis::ui {
+namespace {
 
-// Presets are not built yet: until they are, the Save button and choosing a preset do nothing.
-void savePreset(HWND) {}
+void setCheck(HWND box, int on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
-void recallPreset(HWND) {}
+void putOnTop(const std::wstring& name) {
+  settings::moveToFront(presetBox, name);
+  SendMessageW(presetBox, CB_SETCURSEL, 0, 0);
+}
+
+// Sized by the entry itself: names read from the settings file are listed as they stand.
+std::wstring selectedPreset(LRESULT index) {
+  const LRESULT length = SendMessageW(presetBox, CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR) return std::wstring();
+  std::wstring name(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(presetBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(name.data()));
+  name.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
+  return name;
+}
+
+}  // namespace
+
+void savePreset(HWND mainWindow) {
+  runPresetNameDialog(mainWindow);
+  if (pendingPresetName.empty()) return;
+  putOnTop(pendingPresetName);
+  // "ReplaceAll" here, "ReplaceALl" in SystemSetting: the profile matches keys ignoring case,
+  // so both name the same key and a recall finds either.
+  settings::writeString(pendingPresetName, L"ext", controlText(extensionField));
+  settings::writeString(pendingPresetName, L"findWord", controlText(searchField));
+  settings::writeString(pendingPresetName, L"replaceWord", controlText(replacementField));
+  settings::writeFlag(pendingPresetName, L"SubFolder", subfoldersOn != 0);
+  settings::writeFlag(pendingPresetName, L"ReplaceAll", replaceAllOn != 0);
+}
+
+void recallPreset(HWND) {
+  const LRESULT index = SendMessageW(presetBox, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return;
+  const std::wstring name = selectedPreset(index);
+
+  SetWindowTextW(extensionField, settings::readString(name, L"ext").c_str());
+  subfoldersOn = settings::readFlag(name, L"SubFolder") ? 1 : 0;
+  setCheck(subfoldersBox, subfoldersOn);
+  replaceAllOn = settings::readFlag(name, L"ReplaceALl") ? 1 : 0;
+  setCheck(replaceAllBox, replaceAllOn);
+  SetWindowTextW(searchField, settings::readString(name, L"findWord").c_str());
+  SetWindowTextW(replacementField, settings::readString(name, L"replaceWord").c_str());
+  putOnTop(name);
+}
 
 }  // namespace orvalis::ui
