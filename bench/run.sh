@@ -119,12 +119,17 @@ bench_wine() {
   fresh "$kind" "$work/tree" "$@"
   run wine "$tools/move_loop_win32.exe" "$(winpath "$tree")" IMG_ PIC_
   local floor=$seconds
-  line "floor (MoveFileExW loop)" "$seconds" "1.00" "-" "renamed $(count_renamed)"
+  line "floor (MoveFileExW loop)" "$seconds" "1.00" "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" "renamed $(count_renamed)"
   fresh "$kind" "$work/tree" "$@"
   run wine "$windows/cli/orvalis-cli.exe" --folder "$(winpath "$tree")" --search IMG_ --replace PIC_ "${subfolders[@]}"
-  line "orvalis-cli.exe" "$seconds" "$(awk -v a="$seconds" -v b="$floor" 'BEGIN{printf "%.2f", a/b}')" "-" \
+  line "orvalis-cli.exe" "$seconds" "$(awk -v a="$seconds" -v b="$floor" 'BEGIN{printf "%.2f", a/b}')" \
+       "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" \
        "renamed $(count_renamed)"
 }
 
-bench_wine "10,000 files in one folder" flat 10000
+# Wine matches names without regard to case by scanning the host folder, so every lookup in a
+# large folder costs a scan: a few thousand files show the ratio without a long wait.
+echo
+echo "(under Wine the peak memory is the Wine process's, the program's share included)"
+bench_wine "3,000 files in one folder" flat 3000
 bench_wine "1,000 folders x 10 files" wide 1000 10
