@@ -109,6 +109,10 @@ TEST(PosixFileSystem, MovesBetweenUnicodeNamesButNeverOntoAnExistingEntry) {
   EXPECT_FALSE(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg"));
   EXPECT_FALSE(fileSystem.move(root + u"\\taken.jpg", root + u"\\dangling"));
   EXPECT_FALSE(fileSystem.move(root + u"\\missing.jpg", root + u"\\other.jpg"));
+  // Between two folders, and back: neither is the folder the adapter keeps open for the other.
+  EXPECT_TRUE(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg\\中.jpg"));
+  EXPECT_FALSE(fileSystem.move(root + u"\\😀旅行.jpg", root + u"\\TAKEN.jpg\\中.jpg"));
+  EXPECT_TRUE(fileSystem.move(root + u"\\TAKEN.jpg\\中.jpg", root + u"\\taken.jpg"));
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"TAKEN.jpg/", "dangling", "taken.jpg", "😀旅行.jpg"}));
 }
 
