@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
   xvfb xauth x11-apps imagemagick
-  fonts-vlgothic locales
+  fonts-vlgothic fonts-ipafont-gothic locales
   rename time
 )
 

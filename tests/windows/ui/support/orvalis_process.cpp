@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <shlobj.h>
+
+#include <cstring>
 
 namespace orvalis::e2e {
 namespace {
@@ -162,6 +164,30 @@ void OrvalisProcess::choose(int id, int index) const {
   SendMessageW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
+void OrvalisProcess::drop(const std::vector<std::wstring>& paths) const {
+  std::wstring names;
+  for (const std::wstring& path : paths) names += path + L'\0';
+  names += L'\0';
+  DROPFILES header{};
+  header.pFiles = sizeof header;
+  header.fWide = TRUE;
+  std::vector<BYTE> block(sizeof header + names.size() * sizeof(wchar_t));
+  memcpy(block.data(), &header, sizeof header);
+  memcpy(block.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+  // An HDROP made with GlobalAlloc here means nothing in the program's process (under Wine it
+  // crashes there), so the block is written into the program's memory. A fixed global memory
+  // handle is the block's address, which is what DragQueryFileW locks and reads.
+  void* remote = VirtualAllocEx(process_.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+  ASSERT_NE(remote, nullptr);
+  ASSERT_TRUE(WriteProcessMemory(process_.hProcess, remote, block.data(), block.size(), nullptr));
+  // Sent, not posted: the drop shows no message box, and a sent message returns only once the
+  // window has handled it.
+  DWORD_PTR ignored = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(mainWindow_, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0,
+                                  SMTO_NORMAL, kWindowDeadline, &ignored));
+}
+
 std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() {
   const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
   HWND box = nullptr;
@@ -187,8 +213,8 @@ std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() {
 }
 
 void OrvalisProcess::waitUntilIdle() const {
-  // A posted message is handled in turn with the others; once the window answers a message sent
-  // after a posted one has been taken, everything before it has been handled.
+  // Once the program waits for input again and answers a sent message, whatever it was doing
+  // when asked (a run up to its next message box, say) has been done.
   WaitForInputIdle(process_.hProcess, kWindowDeadline);
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, kWindowDeadline, &ignored);

@@ -62,9 +62,14 @@ class OrvalisProcess {
   // selects it and tells the window.
   void choose(int id, int index) const;
 
+  // Drops the items on the main window as the shell does: a WM_DROPFILES message whose HDROP
+  // (a DROPFILES block followed by the wide paths) lives in the program's own memory, and
+  // returns once the window has handled it.
+  void drop(const std::vector<std::wstring>& paths) const;
+
   // Waits for the program's next message box, reads it and presses its OK button.
   std::optional<MessageBoxSeen> dismissMessageBox();
-  // Waits until the program has handled everything sent or posted to it so far.
+  // Waits until the program is idle and has answered a message sent to it.
   void waitUntilIdle() const;
   bool messageBoxOpen() const;
 

@@ -1,0 +1,55 @@
+// A folder dropped on the main window becomes the current folder; nothing else does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvalis_process.h"
+#include "test_folder.h"
+
+namespace orvalis::e2e {
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+constexpr int kFolder = 1001;
+
+class DroppedOnTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root.addFolder(L"first");
+    root.addFolder(L"second");
+    root.addFile(L"photo.jpg");
+    program.writeSettings({L"[SystemSetting]", L"dir0=C:\\earlier", L"dir=C:\\typed"});
+    ASSERT_TRUE(program.start());
+  }
+  void TearDown() override {
+    program.close(CloseWay::ExitButton);
+    EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+    // A drop never reaches the history.
+    EXPECT_EQ(program.setting(L"dir0"), L"C:\\earlier");
+    EXPECT_EQ(program.setting(L"dir1"), L"<missing>");
+  }
+  TestFolder root;
+  OrvalisProcess program{root.path()};
+};
+
+TEST_F(DroppedOnTheWindow, AFolderBecomesTheCurrentFolder) {
+  program.drop({root.pathOf(L"first")});
+  EXPECT_EQ(program.text(kFolder), root.pathOf(L"first"));
+  EXPECT_EQ(program.listEntries(kFolder), Names{L"C:\\earlier"});
+}
+
+TEST_F(DroppedOnTheWindow, OnlyTheFirstOfSeveralFoldersCounts) {
+  program.drop({root.pathOf(L"second"), root.pathOf(L"first"), root.pathOf(L"photo.jpg")});
+  EXPECT_EQ(program.text(kFolder), root.pathOf(L"second"));
+}
+
+TEST_F(DroppedOnTheWindow, AFileChangesNothing) {
+  program.drop({root.pathOf(L"photo.jpg"), root.pathOf(L"first")});
+  EXPECT_EQ(program.text(kFolder), L"C:\\typed");
+  EXPECT_FALSE(program.messageBoxOpen());
+}
+
+}  // namespace
+}  // namespace orvalis::e2e
