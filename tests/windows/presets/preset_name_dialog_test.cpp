@@ -6,6 +6,7 @@
 #include <string>
 
 #include "presets_fixture.h"
+#include "screenshot.h"
 
 namespace orvalis::e2e {
 namespace {
@@ -20,9 +21,24 @@ TEST_F(PresetsTest, DialogOpensOnTheSaveButtonWithTheFocusInItsEmptyNameField) {
   EXPECT_FALSE(IsWindowEnabled(program.mainWindow()));  // modal
   EXPECT_EQ(dialog.focus(), dialog.nameField());
   EXPECT_EQ(dialog.typed(), L"");
+  saveScreenshot(dialog.window(), L"preset_name_dialog.bmp");
   dialog.leave(DialogWayOut::CancelButton);
   ASSERT_TRUE(dialog.waitUntilClosed());
   EXPECT_TRUE(IsWindowEnabled(program.mainWindow()));
+  closeWithExit();
+}
+
+TEST_F(PresetsTest, EnterInTheNameFieldSavesAsOkDoes) {
+  ASSERT_TRUE(program.start());
+  fillOptions(L"jpg", L"IMG_", L"trip_");
+  PresetNameDialog dialog(program);
+  ASSERT_TRUE(dialog.open());
+  dialog.type(L"by_enter");
+  dialog.pressEnter();
+  ASSERT_TRUE(dialog.waitUntilClosed());
+  EXPECT_EQ(program.listEntries(kPreset), Lines{L"by_enter"});
+  EXPECT_EQ(presetSection(L"by_enter"), (Lines{L"ext=jpg", L"findWord=IMG_", L"replaceWord=trip_",
+                                               L"SubFolder=OFF", L"ReplaceAll=OFF"}));
   closeWithExit();
 }
 

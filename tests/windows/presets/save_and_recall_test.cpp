@@ -136,6 +136,33 @@ TEST_F(PresetRecall, OfAPresetWithoutASectionEmptiesTheFieldsAndTurnsBothOptions
   EXPECT_EQ(presetSection(L"gone"), Lines{});  // recalling writes nothing
 }
 
+// The closed box's own keyboard handling: each Down selects the entry below the top one, whose
+// recall moves it to the top, so repeated presses swap the two top presets.
+TEST_F(PresetRecall, DownArrowInTheClosedPresetBoxRecallsTheNextEntryEachTime) {
+  program.writeSettings({L"[SystemSetting]", L"presetName0=a", L"presetName1=b", L"presetName2=c",
+                         L"[a]", L"ext=aaa", L"[b]", L"ext=bbb", L"[c]", L"ext=ccc"});
+  ASSERT_TRUE(program.start());
+  const HWND typingPart = GetWindow(program.control(kPreset), GW_CHILD);
+  ASSERT_NE(typingPart, nullptr);
+  const auto pressDown = [&] {
+    PostMessageW(typingPart, WM_KEYDOWN, VK_DOWN, 0x01500001);
+    PostMessageW(typingPart, WM_KEYUP, VK_DOWN, 0xC1500001);
+    program.waitUntilIdle();
+  };
+
+  pressDown();  // nothing selected yet: the first entry
+  EXPECT_EQ(program.text(kExtension), L"aaa");
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"a", L"b", L"c"}));
+  pressDown();
+  EXPECT_EQ(program.text(kExtension), L"bbb");
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"b", L"a", L"c"}));
+  pressDown();
+  EXPECT_EQ(program.text(kExtension), L"aaa");
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"a", L"b", L"c"}));
+  EXPECT_EQ(program.text(kPreset), L"a");
+  closeWithExit();
+}
+
 TEST(PresetsAcrossARestart, ComeBackSortedAndRecallWhatWasSaved) {
   TestFolder root;
   {

@@ -90,6 +90,11 @@ std::wstring PresetNameDialog::typed() const { return windowText(nameField()); }
 
 void PresetNameDialog::pressOk() const { PostMessageW(GetDlgItem(dialog_, IDOK), BM_CLICK, 0, 0); }
 
+void PresetNameDialog::pressEnter() const {
+  PostMessageW(nameField(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageW(nameField(), WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
 void PresetNameDialog::leave(DialogWayOut way) const {
   switch (way) {
     case DialogWayOut::CancelButton:

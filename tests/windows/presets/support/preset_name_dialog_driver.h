@@ -37,6 +37,8 @@ class PresetNameDialog {
   void type(const std::wstring& name) const;
   std::wstring typed() const;
   void pressOk() const;
+  // Enter in the name field, which the dialog manager turns into the default button, OK.
+  void pressEnter() const;
   void leave(DialogWayOut way) const;
 
   // Waits for the program's next message box owned by the dialog, reads it and presses OK.
