@@ -8,7 +8,7 @@ packages=(
   cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils imagemagick
   fonts-vlgothic fonts-ipafont-gothic locales
   rename time
 )
