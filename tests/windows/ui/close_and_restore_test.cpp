@@ -12,6 +12,16 @@
 #include "test_folder.h"
 
 namespace orvalis::e2e {
+
+// Names the way of closing in a failure message, where gtest would print its bytes.
+void PrintTo(CloseWay way, std::ostream* out) {
+  switch (way) {
+    case CloseWay::ExitButton: *out << "ExitButton"; return;
+    case CloseWay::EscapeKey: *out << "EscapeKey"; return;
+    case CloseWay::CaptionCloseBox: *out << "CaptionCloseBox"; return;
+  }
+}
+
 namespace {
 
 using Names = std::vector<std::wstring>;
@@ -50,12 +60,7 @@ INSTANTIATE_TEST_SUITE_P(ExitEscapeAndCloseBox, CloseWays,
                          ::testing::Values(CloseWay::ExitButton, CloseWay::EscapeKey,
                                            CloseWay::CaptionCloseBox),
                          [](const ::testing::TestParamInfo<CloseWay>& info) {
-                           switch (info.param) {
-                             case CloseWay::ExitButton: return std::string("ExitButton");
-                             case CloseWay::EscapeKey: return std::string("EscapeKey");
-                             case CloseWay::CaptionCloseBox: return std::string("CaptionCloseBox");
-                           }
-                           return std::string();
+                           return ::testing::PrintToString(info.param);
                          });
 
 TEST(FirstStart, OpensAtTheDefaultCornerWithEverythingEmptyAndClosingCreatesTheFile) {
