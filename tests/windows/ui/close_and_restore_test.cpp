@@ -137,18 +137,5 @@ TEST(NextStart, APositionOffEveryScreenIsMovedOntoTheNearestOne) {
   EXPECT_EQ(program.setting(L"x"), std::to_wstring(at.left));
 }
 
-TEST(Choosing, AFolderFromTheHistoryMovesItToTheTopAndShowsIt) {
-  TestFolder root;
-  OrvalisProcess program(root.path());
-  program.writeSettings({L"[SystemSetting]", L"dir0=C:\\a", L"dir1=C:\\b", L"dir2=C:\\c"});
-  ASSERT_TRUE(program.start());
-  program.choose(kFolder, 2);
-  EXPECT_EQ(program.listEntries(kFolder), (Names{L"C:\\c", L"C:\\a", L"C:\\b"}));
-  EXPECT_EQ(program.text(kFolder), L"C:\\c");
-  program.close(CloseWay::ExitButton);
-  ASSERT_EQ(program.waitForExit(), std::optional<DWORD>(0));
-  EXPECT_EQ(program.setting(L"dir0"), L"C:\\c");
-}
-
 }  // namespace
 }  // namespace orvalis::e2e

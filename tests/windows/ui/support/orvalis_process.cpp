@@ -164,6 +164,25 @@ void OrvalisProcess::choose(int id, int index) const {
   SendMessageW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
+void OrvalisProcess::pressKey(int id, WORD virtualKey) const {
+  HWND target = control(id);
+  if (const HWND edit = FindWindowExW(target, nullptr, L"Edit", nullptr)) target = edit;
+  const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
+  PostMessageW(target, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | 0xC0000000u);
+}
+
+bool OrvalisProcess::waitForText(int id, const std::wstring& expected) const {
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  std::wstring seen = text(id);
+  while (seen != expected && GetTickCount64() < deadline) {
+    Sleep(kPollInterval);
+    seen = text(id);
+  }
+  EXPECT_EQ(seen, expected) << "control " << id << " did not come to show the text";
+  return seen == expected;
+}
+
 void OrvalisProcess::drop(const std::vector<std::wstring>& paths) const {
   std::wstring names;
   for (const std::wstring& path : paths) names += path + L'\0';
@@ -232,8 +251,7 @@ void OrvalisProcess::close(CloseWay way) const {
     case CloseWay::EscapeKey:
       // To a control with the keyboard focus, as the key itself would go; the dialog manager
       // turns it into IDCANCEL.
-      PostMessageW(control(1006), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-      PostMessageW(control(1006), WM_KEYUP, VK_ESCAPE, 0xC0010001);
+      pressKey(1006, VK_ESCAPE);
       break;
     case CloseWay::CaptionCloseBox:
       PostMessageW(mainWindow_, WM_SYSCOMMAND, SC_CLOSE, 0);

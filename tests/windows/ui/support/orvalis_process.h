@@ -62,6 +62,12 @@ class OrvalisProcess {
   // selects it and tells the window.
   void choose(int id, int index) const;
 
+  // Posts a key press to a control (to the edit part of a combo box), as the keyboard would
+  // deliver it; the dialog manager and the control see it as they see a typed key.
+  void pressKey(int id, WORD virtualKey) const;
+  // Waits until a control's text is the one given; false (and a failure) if it never becomes so.
+  bool waitForText(int id, const std::wstring& expected) const;
+
   // Drops the items on the main window as the shell does: a WM_DROPFILES message whose HDROP
   // (a DROPFILES block followed by the wide paths) lives in the program's own memory, and
   // returns once the window has handled it.
