@@ -16,16 +16,6 @@ constexpr int kPresetKeysRead = 10;
 
 int entryCount(HWND box) { return static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0)); }
 
-std::wstring entryText(HWND box, int index) {
-  const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR) return std::wstring();
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const LRESULT copied =
-      SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
-  return text;
-}
-
 void insertAt(HWND box, int index, const std::wstring& text) {
   SendMessageW(box, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -37,6 +27,16 @@ std::wstring indexedKey(const wchar_t* format, int index) {
 }
 
 }  // namespace
+
+std::wstring entryText(HWND comboBox, int index) {
+  const LRESULT length = SendMessageW(comboBox, CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR) return std::wstring();
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(comboBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
+  return text;
+}
 
 void moveToFront(HWND comboBox, const std::wstring& text) {
   const Text wanted = fromWide(text);

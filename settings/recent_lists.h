@@ -12,6 +12,9 @@
 
 namespace orvalis::settings {
 
+// The text of entry index, sized by the entry itself; empty when there is no such entry.
+std::wstring entryText(HWND comboBox, int index);
+
 // Removes the first entry equal to text ignoring ASCII case (later ones are not looked at), then
 // puts text itself at the top. The caller selects or sets the edit text afterwards.
 void moveToFront(HWND comboBox, const std::wstring& text);

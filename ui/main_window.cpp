@@ -25,8 +25,6 @@ using settings::kSystemSection;
 constexpr int kTextBufferSize = 260;
 constexpr int kVisibleListItems = 5;
 
-void setCheck(HWND box, int on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
-
 int isChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
 
 // A drop-down combo box's height in the template is that of its opened list; make both lists
@@ -100,12 +98,7 @@ void onRun(HWND window) {
 void onFolderChosen() {
   const LRESULT index = SendMessageW(folderBox, CB_GETCURSEL, 0, 0);
   if (index == CB_ERR) return;
-  wchar_t text[kTextBufferSize] = {};
-  // A history entry longer than the buffer would overrun it; such an entry is read as empty.
-  if (SendMessageW(folderBox, CB_GETLBTEXTLEN, index, 0) < kTextBufferSize) {
-    SendMessageW(folderBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-  }
-  settings::moveToFront(folderBox, text);
+  settings::moveToFront(folderBox, settings::entryText(folderBox, static_cast<int>(index)));
   SendMessageW(folderBox, CB_SETCURSEL, 0, 0);
 }
 
@@ -171,6 +164,8 @@ void onDropFiles(HDROP drop) {
 }
 
 }  // namespace
+
+void setCheck(HWND box, int on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 std::wstring controlText(HWND control) {
   wchar_t text[kTextBufferSize] = {};

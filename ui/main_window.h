@@ -17,4 +17,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // characters.
 std::wstring controlText(HWND control);
 
+// Ticks a check box when on is 1, clears it when 0.
+void setCheck(HWND box, int on);
+
 }  // namespace orvalis::ui

@@ -11,22 +11,9 @@
 namespace orvalis::ui {
 namespace {
 
-void setCheck(HWND box, int on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
-
 void putOnTop(const std::wstring& name) {
   settings::moveToFront(presetBox, name);
   SendMessageW(presetBox, CB_SETCURSEL, 0, 0);
-}
-
-// Sized by the entry itself: names read from the settings file are listed as they stand.
-std::wstring selectedPreset(LRESULT index) {
-  const LRESULT length = SendMessageW(presetBox, CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR) return std::wstring();
-  std::wstring name(static_cast<size_t>(length) + 1, L'\0');
-  const LRESULT copied =
-      SendMessageW(presetBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(name.data()));
-  name.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
-  return name;
 }
 
 }  // namespace
@@ -47,7 +34,8 @@ void savePreset(HWND mainWindow) {
 void recallPreset(HWND) {
   const LRESULT index = SendMessageW(presetBox, CB_GETCURSEL, 0, 0);
   if (index == CB_ERR) return;
-  const std::wstring name = selectedPreset(index);
+  // Names read from the settings file are listed, and recalled, as they stand.
+  const std::wstring name = settings::entryText(presetBox, static_cast<int>(index));
 
   SetWindowTextW(extensionField, settings::readString(name, L"ext").c_str());
   subfoldersOn = settings::readFlag(name, L"SubFolder") ? 1 : 0;
