@@ -156,11 +156,14 @@ void onClose(HWND window) {
 }
 
 // Only the first item counts, and only when it is a folder; the history is left as it is.
+// A path too long for the box's 260-character buffer would come back cut short and could name
+// another folder, whose files the next run would rename: such a drop is ignored like a file.
 void onDropFiles(HDROP drop) {
   wchar_t path[kTextBufferSize] = {};
-  DragQueryFileW(drop, 0, path, kTextBufferSize);
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  if (length > 0 && length < kTextBufferSize) DragQueryFileW(drop, 0, path, kTextBufferSize);
   DragFinish(drop);
-  if (PathIsDirectoryW(path)) SetWindowTextW(folderBox, path);
+  if (path[0] != L'\0' && PathIsDirectoryW(path)) SetWindowTextW(folderBox, path);
 }
 
 }  // namespace

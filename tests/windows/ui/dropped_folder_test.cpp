@@ -1,6 +1,7 @@
 // A folder dropped on the main window becomes the current folder; nothing else does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,25 @@ TEST_F(DroppedOnTheWindow, AFileChangesNothing) {
   program.drop({root.pathOf(L"photo.jpg"), root.pathOf(L"first")});
   EXPECT_EQ(program.text(kFolder), L"C:\\typed");
   EXPECT_FALSE(program.messageBoxOpen());
+}
+
+TEST_F(DroppedOnTheWindow, AFolderTooLongForTheBoxChangesNothing) {
+  // The first 259 characters of the dropped path name a real folder: reading the path cut short
+  // would put that other folder in the box.
+  std::wstring cut = L"first";
+  for (size_t left = 259 - root.pathOf(cut).size(); left > 0;) {
+    // Segments of at most 50 characters, never leaving room for only a backslash.
+    size_t segment = std::min<size_t>(50, left - 1);
+    if (left - 1 - segment == 1) --segment;
+    cut += L"\\" + std::wstring(segment, L'd');
+    root.addFolder(cut);
+    left -= segment + 1;
+  }
+  ASSERT_EQ(root.pathOf(cut).size(), 259u);
+  root.addFolder(cut + L"\\deeper");
+
+  program.drop({root.pathOf(cut + L"\\deeper")});
+  EXPECT_EQ(program.text(kFolder), L"C:\\typed");
 }
 
 }  // namespace
