@@ -8,113 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dialog_template.h"
 #include "orvalis_process.h"
 
 namespace orvalis::e2e {
 namespace {
-
-struct TemplateControl {
-  int id;
-  std::wstring windowClass;  // the predefined class, named
-  DWORD style;
-  std::wstring text;
-  short x, y, cx, cy;
-};
-
-bool operator==(const TemplateControl& a, const TemplateControl& b) {
-  return a.id == b.id && a.windowClass == b.windowClass && a.style == b.style &&
-         a.text == b.text && a.x == b.x && a.y == b.y && a.cx == b.cx && a.cy == b.cy;
-}
-
-void PrintTo(const TemplateControl& c, std::ostream* out) {
-  *out << "{id " << c.id << ", style 0x" << std::hex << c.style << std::dec << ", at " << c.x
-       << "," << c.y << " size " << c.cx << "x" << c.cy << ", text length " << c.text.size() << "}";
-}
-
-struct DialogTemplate {
-  DWORD style = 0;
-  short cx = 0, cy = 0;
-  std::wstring caption, font;
-  WORD pointSize = 0;
-  std::vector<TemplateControl> controls;
-};
-
-// Reads a DLGTEMPLATEEX: a fixed header, then sz_Or_Ord fields, each item aligned to a DWORD.
-class TemplateReader {
- public:
-  explicit TemplateReader(const BYTE* at) : at_(at) {}
-  template <typename T>
-  T take() {
-    T value;
-    memcpy(&value, at_, sizeof value);
-    at_ += sizeof value;
-    return value;
-  }
-  std::wstring text() {
-    std::wstring value;
-    for (wchar_t c = take<wchar_t>(); c != 0; c = take<wchar_t>()) value += c;
-    return value;
-  }
-  // A menu, class or title: empty, an ordinal (0xFFFF then a number), or a string.
-  std::wstring nameOrOrdinal() {
-    WORD first;
-    memcpy(&first, at_, sizeof first);
-    if (first == 0xFFFF) {
-      take<WORD>();
-      return L"#" + std::to_wstring(take<WORD>());
-    }
-    return text();
-  }
-  void alignToDword(const BYTE* base) {
-    while ((at_ - base) % 4 != 0) ++at_;
-  }
-
- private:
-  const BYTE* at_;
-};
-
-DialogTemplate readMainTemplate(HMODULE module) {
-  DialogTemplate dialog;
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(101), reinterpret_cast<LPCWSTR>(RT_DIALOG));
-  if (found == nullptr) return dialog;
-  const auto* base = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
-  TemplateReader reader(base);
-  EXPECT_EQ(reader.take<WORD>(), 1);       // dlgVer
-  EXPECT_EQ(reader.take<WORD>(), 0xFFFF);  // signature of the extended form
-  reader.take<DWORD>();                    // helpID
-  reader.take<DWORD>();                    // exStyle
-  dialog.style = reader.take<DWORD>();
-  const WORD count = reader.take<WORD>();
-  reader.take<short>();
-  reader.take<short>();
-  dialog.cx = reader.take<short>();
-  dialog.cy = reader.take<short>();
-  reader.nameOrOrdinal();  // menu
-  reader.nameOrOrdinal();  // class
-  dialog.caption = reader.text();
-  dialog.pointSize = reader.take<WORD>();
-  reader.take<WORD>();  // weight
-  reader.take<BYTE>();  // italic
-  reader.take<BYTE>();  // charset
-  dialog.font = reader.text();
-  for (WORD i = 0; i < count; ++i) {
-    reader.alignToDword(base);
-    TemplateControl control;
-    reader.take<DWORD>();  // helpID
-    reader.take<DWORD>();  // exStyle
-    control.style = reader.take<DWORD>();
-    control.x = reader.take<short>();
-    control.y = reader.take<short>();
-    control.cx = reader.take<short>();
-    control.cy = reader.take<short>();
-    control.id = static_cast<int>(reader.take<int32_t>());
-    control.windowClass = reader.nameOrOrdinal();
-    control.text = reader.nameOrOrdinal();
-    reader.take<WORD>();  // creation data, none
-    dialog.controls.push_back(control);
-  }
-  return dialog;
-}
 
 class BuiltResources : public ::testing::Test {
  protected:
@@ -138,7 +36,7 @@ constexpr DWORD kLabelStyle = kChild | SS_LEFT | WS_GROUP;
 constexpr DWORD kCheckStyle = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
 
 TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapaneseText) {
-  const DialogTemplate dialog = readMainTemplate(program);
+  const DialogTemplate dialog = readDialogTemplate(program, 101);
   EXPECT_EQ(dialog.style, 0x80C800C8u);
   EXPECT_EQ(dialog.cx, 243);
   EXPECT_EQ(dialog.cy, 149);
