@@ -14,6 +14,7 @@
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
 #include "ui/main_window_state.h"
+#include "ui/options.h"
 #include "ui/presets.h"
 #include "ui/window_position.h"
 
@@ -66,13 +67,7 @@ void onInitDialog(HWND window) {
   SetWindowTextW(folderBox, settings::readString(kSystemSection, L"dir").c_str());
   settings::loadPresetList(presetBox);
 
-  SetWindowTextW(extensionField, settings::readString(kSystemSection, L"ext").c_str());
-  subfoldersOn = settings::readFlag(kSystemSection, L"SubFolder") ? 1 : 0;
-  setCheck(subfoldersBox, subfoldersOn);
-  replaceAllOn = settings::readFlag(kSystemSection, L"ReplaceALl") ? 1 : 0;
-  setCheck(replaceAllBox, replaceAllOn);
-  SetWindowTextW(searchField, settings::readString(kSystemSection, L"findWord").c_str());
-  SetWindowTextW(replacementField, settings::readString(kSystemSection, L"replaceWord").c_str());
+  restoreOptions(kSystemSection);
 
   restorePosition(window);
   DragAcceptFiles(window, TRUE);
@@ -143,11 +138,7 @@ void onClose(HWND window) {
   settings::saveFolderHistory(folderBox);
   settings::writeString(kSystemSection, L"dir", controlText(folderBox));
   settings::savePresetList(presetBox);
-  settings::writeString(kSystemSection, L"ext", controlText(extensionField));
-  settings::writeString(kSystemSection, L"findWord", controlText(searchField));
-  settings::writeString(kSystemSection, L"replaceWord", controlText(replacementField));
-  settings::writeFlag(kSystemSection, L"SubFolder", subfoldersOn != 0);
-  settings::writeFlag(kSystemSection, L"ReplaceALl", replaceAllOn != 0);
+  saveOptions(kSystemSection, L"ReplaceALl");
   RECT frame{};
   GetWindowRect(window, &frame);
   settings::writeString(kSystemSection, L"x", std::to_wstring(frame.left));
