@@ -8,17 +8,7 @@ namespace {
 constexpr DWORD kDeadline = 20000;
 constexpr DWORD kPollInterval = 20;
 constexpr int kSaveButton = 3;
-// Message boxes keep their text and icon in static controls with these ids, in Wine as in
-// Windows.
-constexpr int kMessageBoxTextId = 0xFFFF;
-constexpr int kMessageBoxIconId = 0x0440;
 const std::wstring kCaption = L"プリセット名";
-
-std::wstring windowText(HWND window) {
-  wchar_t text[1024] = {};
-  SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-  return text;
-}
 
 struct WindowSearch {
   DWORD processId;
@@ -123,14 +113,7 @@ std::optional<MessageBoxSeen> PresetNameDialog::dismissOwnedMessageBox() const {
     ADD_FAILURE() << "no message box owned by the preset-name dialog appeared";
     return std::nullopt;
   }
-  MessageBoxSeen seen;
-  seen.caption = windowText(box);
-  seen.text = windowText(GetDlgItem(box, kMessageBoxTextId));
-  const HWND icon = GetDlgItem(box, kMessageBoxIconId);
-  seen.hasIcon = icon != nullptr && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  if (!waitUntilGone(box)) ADD_FAILURE() << "the message box did not close";
-  return seen;
+  return readAndDismiss(box);
 }
 
 bool PresetNameDialog::waitUntilClosed() const {

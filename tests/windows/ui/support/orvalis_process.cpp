@@ -44,15 +44,28 @@ HWND visibleDialogOf(DWORD processId, HWND except) {
   return search.found;
 }
 
+std::wstring builtProgram() { return hostPathToWindows(ORVALIS_EXE); }
+
+}  // namespace
+
 std::wstring windowText(HWND window) {
   wchar_t text[1024] = {};
   SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
   return text;
 }
 
-std::wstring builtProgram() { return hostPathToWindows(ORVALIS_EXE); }
-
-}  // namespace
+MessageBoxSeen readAndDismiss(HWND box) {
+  MessageBoxSeen seen;
+  seen.caption = windowText(box);
+  seen.text = windowText(GetDlgItem(box, kMessageBoxTextId));
+  const HWND icon = GetDlgItem(box, kMessageBoxIconId);
+  seen.hasIcon = icon != nullptr && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  while (IsWindow(box) && GetTickCount64() < deadline) Sleep(kPollInterval);
+  if (IsWindow(box)) ADD_FAILURE() << "the message box did not close";
+  return seen;
+}
 
 std::wstring hostPathToWindows(const std::string& hostPath) {
   std::wstring path(hostPath.begin(), hostPath.end());
@@ -220,15 +233,7 @@ std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() {
     ADD_FAILURE() << "no message box appeared";
     return std::nullopt;
   }
-  MessageBoxSeen seen;
-  seen.caption = windowText(box);
-  seen.text = windowText(GetDlgItem(box, kMessageBoxTextId));
-  const HWND icon = GetDlgItem(box, kMessageBoxIconId);
-  seen.hasIcon = icon != nullptr && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  while (IsWindow(box) && GetTickCount64() < deadline) Sleep(kPollInterval);
-  if (IsWindow(box)) ADD_FAILURE() << "the message box did not close";
-  return seen;
+  return readAndDismiss(box);
 }
 
 void OrvalisProcess::waitUntilIdle() const {

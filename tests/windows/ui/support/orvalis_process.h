@@ -26,6 +26,12 @@ struct MessageBoxSeen {
   bool hasIcon = false;  // the exclamation icon of a warning; the completion box has none
 };
 
+// A window's text (up to 1023 characters).
+std::wstring windowText(HWND window);
+
+// Reads an open message box and presses its OK button; a test failure if it does not close.
+MessageBoxSeen readAndDismiss(HWND box);
+
 enum class CloseWay { ExitButton, EscapeKey, CaptionCloseBox };
 
 class OrvalisProcess {
