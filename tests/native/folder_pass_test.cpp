@@ -6,18 +6,13 @@
 
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
+#include "support/shown_messages.h"
 
 namespace orvalis {
 namespace {
 
-using testing::FakeFileSystem;
-using testing::RecordingNotifier;
+using namespace testing;
 using Names = std::vector<Text>;
-using Messages = std::vector<Text>;
-
-const Text kNameTaken = u"warning: 置換すると存在するファイル名になるファイルがあります。";
-const Text kSameName = u"warning: 置換すると同じファイル名になるファイルがあります。";
-const Text kCannotList = u"warning: 該当するファイルが見つかりません。";
 
 class FolderPassTest : public ::testing::Test {
  protected:
