@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64
+  wine wine64 fonts-wine
   xvfb xauth x11-apps x11-utils imagemagick
   fonts-vlgothic fonts-ipafont-gothic locales
   rename time
