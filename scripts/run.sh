@@ -20,7 +20,14 @@ program="$data/program"
 mkdir -p "$program"
 cp "$root/build/windows/ui/orvalis.exe" "$program/orvalis.exe"
 
+# A virtual display has no window manager to draw the caption and frame; Wine then draws them
+# itself when its windows are unmanaged. A real display's window manager should manage them.
+window_management() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f >/dev/null 2>&1 || true
+}
+
 if [ -n "${DISPLAY:-}" ]; then
+  window_management Y
   echo "run: starting Orvalis on $DISPLAY"
   cd "$program"
   exec wine "$program/orvalis.exe"
@@ -45,6 +52,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "run: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 echo "run: no DISPLAY set, so Orvalis runs on a virtual display of its own ($DISPLAY)"
+window_management N
 
 (cd "$program" && exec wine "$program/orvalis.exe") &
 wine_pid=$!
