@@ -11,6 +11,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "support/temp_folder.h"
 #include "tests/native/support/recording_notifier.h"
+#include "tests/native/support/shown_messages.h"
 
 namespace orvalis {
 namespace {
@@ -19,9 +20,8 @@ using testing::namesIn;
 using testing::TempFolder;
 using testing::writeFile;
 using Names = std::vector<std::wstring>;
-using Messages = std::vector<Text>;
-
-const Text kCompleted = u"completion: リネームが完了しました。";
+using testing::kCompleted;
+using testing::Messages;
 
 // A chain of nested folders with 95-character names below `top`: each level adds 96 characters.
 std::vector<std::wstring> makeChain(const std::wstring& top, int levels) {

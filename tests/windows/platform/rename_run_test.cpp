@@ -8,6 +8,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "support/temp_folder.h"
 #include "tests/native/support/recording_notifier.h"
+#include "tests/native/support/shown_messages.h"
 
 namespace orvalis {
 namespace {
@@ -16,9 +17,8 @@ using testing::namesIn;
 using testing::TempFolder;
 using testing::writeFile;
 using Names = std::vector<std::wstring>;
-using Messages = std::vector<Text>;
-
-const Text kCompleted = u"completion: リネームが完了しました。";
+using testing::kCompleted;
+using testing::Messages;
 
 class RenameRunTest : public ::testing::Test {
  protected:
@@ -56,7 +56,7 @@ TEST_F(RenameRunTest, ACollisionInASubfolderLeavesTheWholeTreeAsItWas) {
   ASSERT_TRUE(writeFile(temp.at(L"sub\\b1.txt"), "b"));
 
   EXPECT_FALSE(run({.searchText = u"a", .replacementText = u"b", .subfoldersOn = true}));
-  EXPECT_EQ(notifier.shown, Messages{u"warning: 置換すると同じファイル名になるファイルがあります。"});
+  EXPECT_EQ(notifier.shown, Messages{testing::kSameName});
   EXPECT_EQ(namesIn(temp.path()), (Names{L"a0.txt", L"sub"}));
   EXPECT_EQ(namesIn(temp.at(L"sub")), (Names{L"a1.txt", L"b1.txt"}));
 }
