@@ -9,27 +9,16 @@
 #include "settings/settings_file.h"
 
 void SettingsTestFolder::SetUp() {
-  wchar_t temp[MAX_PATH + 1] = {};
-  ASSERT_NE(GetTempPathW(MAX_PATH + 1, temp), 0u);
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-  std::wstring unique = L"orvalis-settings-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::wstring(name.begin(), name.end());
-  for (wchar_t& c : unique) {
-    if (c == L'/') c = L'-';
-  }
-  folder_ = std::wstring(temp) + unique;
-  std::filesystem::remove_all(folder_);
-  ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-  file_ = folder_ + L"\\orvalis.ini";
+  temp_.emplace();
+  folder_ = temp_->path();
+  file_ = temp_->at(L"orvalis.ini");
   orvalis::settings::useSettingsPath(file_);
 }
 
 void SettingsTestFolder::TearDown() {
   flushProfileCache();
   orvalis::settings::useSettingsPath(L"");
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  temp_.reset();
 }
 
 void SettingsTestFolder::flushProfileCache() const {

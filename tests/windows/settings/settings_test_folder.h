@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "support/temp_folder.h"
 
 class SettingsTestFolder : public ::testing::Test {
  protected:
@@ -19,6 +22,7 @@ class SettingsTestFolder : public ::testing::Test {
   std::string fileBytes() const;
   void writeFileBytes(std::string_view bytes) const;
 
+  std::optional<orvalis::testing::TempFolder> temp_;
   std::wstring folder_;
   std::wstring file_;
 };

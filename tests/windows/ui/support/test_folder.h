@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace orvalis::e2e {
 
 class TestFolder {
  public:
-  TestFolder();
-  ~TestFolder();
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  const std::wstring& path() const { return path_; }
+  const std::wstring& path() const { return folder_.path(); }
   std::wstring pathOf(const std::wstring& relative) const;
 
   void addFolder(const std::wstring& relative) const;
@@ -23,7 +20,7 @@ class TestFolder {
   std::vector<std::wstring> names(const std::wstring& relative = L"") const;
 
  private:
-  std::wstring path_;
+  testing::TempFolder folder_;
 };
 
 }  // namespace orvalis::e2e
