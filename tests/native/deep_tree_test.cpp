@@ -5,6 +5,7 @@
 
 #include "engine/folder_pass.h"
 #include "support/recording_notifier.h"
+#include "support/vector_listing.h"
 
 namespace orvalis {
 namespace {
@@ -24,7 +25,7 @@ class ChainFileSystem final : public FileSystem {
     std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory},
                                       {isRenamed(depth) ? u"y.txt" : u"x.txt", 0}};
     if (depth < kDepth) entries.push_back({u"d", kAttributeDirectory});
-    return std::make_unique<Listing>(std::move(entries));
+    return std::make_unique<testing::VectorListing>(std::move(entries));
   }
   bool exists(const Text& path) override {
     const std::size_t depth = depthOf(path.size() - 6);  // "\x.txt"
@@ -40,20 +41,6 @@ class ChainFileSystem final : public FileSystem {
   }
 
  private:
-  class Listing final : public FolderListing {
-   public:
-    explicit Listing(std::vector<ListingEntry> entries) : entries_(std::move(entries)) {}
-    bool next(ListingEntry& entry) override {
-      if (next_ == entries_.size()) return false;
-      entry = entries_[next_++];
-      return true;
-    }
-
-   private:
-    std::vector<ListingEntry> entries_;
-    std::size_t next_ = 0;
-  };
-
   static std::size_t depthOf(std::size_t folderLength) { return (folderLength - kRoot.size()) / 2; }
   bool isRenamed(std::size_t depth) const {
     return !renamedDepths.empty() && depth >= renamedDepths.back();

@@ -1,4 +1,5 @@
 #include "fake_file_system.h"
+#include "vector_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -54,24 +55,6 @@ struct FakeFileSystem::Node {
     return nullptr;
   }
 };
-
-namespace {
-
-class FakeListing final : public FolderListing {
- public:
-  explicit FakeListing(std::vector<ListingEntry> entries) : entries_(std::move(entries)) {}
-  bool next(ListingEntry& entry) override {
-    if (position_ == entries_.size()) return false;
-    entry = entries_[position_++];
-    return true;
-  }
-
- private:
-  std::vector<ListingEntry> entries_;
-  std::size_t position_ = 0;
-};
-
-}  // namespace
 
 FakeFileSystem::FakeFileSystem() : root_(std::make_unique<Node>()) {
   root_->attributes = kAttributeDirectory;
@@ -168,7 +151,7 @@ std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
   }
   std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory}};
   for (std::size_t i = 0; i < limit; ++i) entries.push_back({node->children[i]->name, node->children[i]->attributes});
-  return std::make_unique<FakeListing>(std::move(entries));
+  return std::make_unique<VectorListing>(std::move(entries));
 }
 
 bool FakeFileSystem::exists(const Text& path) { return find(path) != nullptr; }

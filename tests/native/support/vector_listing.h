@@ -1,0 +1,26 @@
+// A folder listing that hands out a list of entries fixed when it was made: what an in-memory
+// file system gives the engine.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/file_system.h"
+
+namespace orvalis::testing {
+
+class VectorListing final : public FolderListing {
+ public:
+  explicit VectorListing(std::vector<ListingEntry> entries) : entries_(std::move(entries)) {}
+  bool next(ListingEntry& entry) override {
+    if (next_ == entries_.size()) return false;
+    entry = entries_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<ListingEntry> entries_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace orvalis::testing
