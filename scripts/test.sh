@@ -2,9 +2,13 @@
 # Sets up, builds both trees and runs every test, headless: its own Xvfb display and its own
 # throw-away Wine prefix, with one warm wineserver for the whole run. Stops only what it started.
 # Test artifacts (screenshots) are kept in build/test-artifacts.
+# Usage: scripts/test.sh [CTEST ARGUMENTS...]   (for example -R Settings to run only some tests)
+# Environment: ORVALIS_BUILD and ORVALIS_JOBS, as for scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+build=${ORVALIS_BUILD:-$root/build}
+export ORVALIS_BUILD=$build
+jobs=${ORVALIS_JOBS:-$(nproc)}
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
@@ -14,7 +18,7 @@ xvfb_pid=""
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
 export LANG=ja_JP.UTF-8
 unset LC_ALL
-export ORVALIS_ARTIFACTS="$root/build/test-artifacts"
+export ORVALIS_ARTIFACTS="$build/test-artifacts"
 mkdir -p "$ORVALIS_ARTIFACTS"
 
 cleanup() {
@@ -26,7 +30,7 @@ trap cleanup EXIT
 
 echo "test: native tree"
 native_status=0
-ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs" || native_status=$?
+ctest --test-dir "$build/native" --output-on-failure -j "$jobs" "$@" || native_status=$?
 
 echo "test: preparing a Wine prefix and a virtual display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -43,6 +47,6 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 
 echo "test: windows tree (under Wine)"
 windows_status=0
-ctest --test-dir "$root/build/windows" --output-on-failure -j "$jobs" || windows_status=$?
+ctest --test-dir "$build/windows" --output-on-failure -j "$jobs" "$@" || windows_status=$?
 
 [ "$native_status" -eq 0 ] && [ "$windows_status" -eq 0 ]
