@@ -3,9 +3,10 @@
 #include "command_line.h"
 #include "console.h"
 #include "console_notifier.h"
-#include "dry_run_plan.h"
 #include "engine/messages.h"
+#include "engine/rename_plan.h"
 #include "engine/rename_run.h"
+#include "plan_printer.h"
 #include "usage.h"
 
 namespace orvalis::cli {
@@ -40,14 +41,31 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
     return kExitRefused;
   }
   if (parsed.commandLine.dryRunOn) {
-    const auto beforePlan = [&] {
-      if (platform.beforePlan) platform.beforePlan(request);
-    };
-    return runDryRun(platform.fileSystem, platform.ignoresAsciiCase, notifier, request, beforePlan)
-               ? kExitCompleted
-               : kExitRefused;
+    RenamePlan plan;
+    switch (planRename(platform.fileSystem, notifier, request, plan)) {
+      case PlanOutcome::Planned:
+        printPlan(plan);
+        return kExitCompleted;
+      case PlanOutcome::Refused:
+        printPlan(plan);
+        return kExitRefused;
+      case PlanOutcome::Invalid:
+        return kExitRefused;
+      case PlanOutcome::Stopped:
+        return kExitStopped;
+    }
   }
-  return runRename(platform.fileSystem, notifier, request) ? kExitCompleted : kExitRefused;
+  return exitStatusOf(runRename(platform.fileSystem, notifier, request));
+}
+
+int exitStatusOf(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Completed: return kExitCompleted;
+    case RunOutcome::CompletedWithFailures: return kExitSomeFailed;
+    case RunOutcome::Refused: return kExitRefused;
+    case RunOutcome::Stopped: return kExitStopped;
+  }
+  return kExitRefused;
 }
 
 }  // namespace orvalis::cli

@@ -1,16 +1,18 @@
 // orvalis-cli from its arguments to its exit status, the same on every platform: parse, then a
 // whole rename run through the engine, or a dry run that prints the plan.
 //
-// Exit status: 0 after the completion message (or, with --dry-run, the whole plan) and after
-// --help; 1 when validation or the check pass refused the job; 2 for a usage error, after a
-// line on what was wrong and the usage text on standard error.
+// Exit status: 0 when every planned rename was made (with --dry-run: the plan was written) and
+// after --help; 1 when the job was refused, by validation or by either pass (nothing of it
+// changed, unless the tree changed between the passes); 2 for a usage error, after a line on
+// what was wrong and the usage text on standard error; 3 when the run went through but some
+// renames failed or some names could not be handled; 130 when it was stopped.
 #pragma once
 
-#include <functional>
 #include <span>
 
 #include "engine/file_system.h"
 #include "engine/rename_request.h"
+#include "engine/rename_run.h"
 #include "engine/text.h"
 
 namespace orvalis::cli {
@@ -18,18 +20,19 @@ namespace orvalis::cli {
 inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitSomeFailed = 3;
+inline constexpr int kExitStopped = 130;
 
 struct Platform {
   FileSystem& fileSystem;
-  bool ignoresAsciiCase = false;  // how the volume matches names, for the dry run's stand-in
   // False where "\" is a character of names rather than a separator: a folder typed with one
   // is then one the adapter cannot reach, and the run stops as for a folder not found.
   bool folderMayHoldBackslash = true;
-  // Called before a dry run walks its plan, with the request it plans.
-  std::function<void(const RenameRequest&)> beforePlan;
 };
 
 // The arguments after the program's own name.
 int runCommandLine(std::span<const Text> arguments, Platform& platform);
+
+int exitStatusOf(RunOutcome outcome);
 
 }  // namespace orvalis::cli

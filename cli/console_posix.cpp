@@ -9,10 +9,9 @@ namespace orvalis::cli {
 
 void writeLine(Stream stream, TextView text) {
   std::FILE* file = stream == Stream::Output ? stdout : stderr;
-  // Everything written here began as UTF-8 arguments or as the program's own texts, so it
-  // always converts; the check only keeps a broken text from being written half.
-  const std::optional<std::string> bytes = toUtf8(text);
-  if (bytes) std::fwrite(bytes->data(), 1, bytes->size(), file);
+  // A name the engine could not handle is written back as the bytes it has on disk.
+  const std::string bytes = bytesOf(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fputc('\n', file);
 }
 

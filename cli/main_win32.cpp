@@ -12,7 +12,6 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) arguments.push_back(orvalis::fromWide(argv[i]));
 
   orvalis::Win32FileSystem fileSystem;
-  // Windows matches names without regard to letter case; the dry run's stand-in folds ASCII.
-  orvalis::cli::Platform platform{fileSystem, true, true, {}};
+  orvalis::cli::Platform platform{fileSystem, true};
   return orvalis::cli::runCommandLine(arguments, platform);
 }

@@ -2,9 +2,9 @@
 // this port and nothing else, so the same walk runs on Win32, on POSIX and in memory.
 //
 // Paths are the engine's own joined paths ("folder\name"); an adapter turns them into whatever
-// form its platform needs. move() must never replace an existing file: the existence test the
-// engine makes before it is not atomic, and on a case-sensitive volume a "case-only" change can
-// name a different file.
+// form its platform needs. move() must never replace an existing file: on a case-sensitive
+// volume a "case-only" change can name a different file, and another process may take a name
+// at any moment, so only the move itself can tell that a name is free.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +21,22 @@ inline constexpr std::uint32_t kAttributeSystem = 0x4;
 inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeReparsePoint = 0x400;
 
+// Which file an entry is, as far as its folder's listing tells without opening it: on Windows
+// its size and last-write time, on POSIX its device and inode number. A rename keeps it, so the
+// journal can tell a file it renamed from another that took its name since.
+struct FileIdentity {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 struct ListingEntry {
   Text name;  // no folder part
   std::uint32_t attributes = 0;
+  FileIdentity identity{};
+  // False for a name the platform has no engine form of (on POSIX: not UTF-8, or holding "\").
+  // name is then only a form to show the user; such an entry is never renamed nor entered.
+  bool representable = true;
 };
 
 // One folder's listing, open until destroyed.
@@ -42,6 +55,12 @@ struct FolderIdentity {
   friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 
+enum class MoveResult {
+  Moved,
+  TargetExists,  // something already has the target's name; nothing changed
+  Failed,        // any other refusal; nothing changed
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -50,10 +69,14 @@ class FileSystem {
   // Whether anything, file or folder, is at the path, as the file system matches names.
   virtual bool exists(const Text& path) = 0;
   virtual bool isDirectory(const Text& path) = 0;
-  // Renames source to target; false when it did not happen. Never replaces an existing file.
-  virtual bool move(const Text& source, const Text& target) = 0;
+  // Renames source to target within its folder. Never replaces an existing entry; a change of
+  // letter case of one and the same file is a move like any other.
+  virtual MoveResult move(const Text& source, const Text& target) = 0;
   // Empty when the folder's identity cannot be learnt; such a folder is walked regardless.
   virtual std::optional<FolderIdentity> folderIdentity(const Text& folder) = 0;
+  // The form under which this volume matches a name within a folder: two names with equal keys
+  // name the same entry.
+  virtual Text nameKey(TextView name) = 0;
 };
 
 }  // namespace orvalis

@@ -1,6 +1,7 @@
 #include "folder_pass.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "extension.h"
@@ -10,15 +11,31 @@
 
 namespace orvalis {
 
-// One folder being walked. Its listing stays open while its subfolders are handled; the names
-// of its selected files wait here until the listing has ended. Its path is the first
-// folderLength characters of the walk's current path, so a deep tree costs one path, not one
-// per level.
+namespace {
+
+TextView messageFor(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::NameTaken: return messages::kNameTaken;
+    case ProblemKind::SameName: return messages::kSameName;
+    case ProblemKind::CannotList: return messages::kCannotList;
+  }
+  return messages::kCannotList;
+}
+
+}  // namespace
+
+// One folder being walked. Its listing stays open while its subfolders are handled; its
+// selected files wait here until the listing has ended, and every name it lists is kept as the
+// volume matches names, for the rename step's decisions. Its path is the first folderLength
+// characters of the walk's current path, so a deep tree costs one path, not one per level.
 struct FolderPass::Frame {
+  Frame(FileSystem& fileSystem, std::size_t length, std::unique_ptr<FolderListing> opened)
+      : folderLength(length), listing(std::move(opened)), names(fileSystem) {}
+
   std::size_t folderLength = 0;
   std::unique_ptr<FolderListing> listing;
-  std::vector<Text> sourceNames;
-  std::vector<Text> targetNames;  // element i is the new name of sourceNames[i]
+  FolderNames names;
+  std::vector<PlannedFile> files;
 };
 
 std::size_t FolderPass::IdentityHash::operator()(const FolderIdentity& id) const noexcept {
@@ -28,62 +45,92 @@ std::size_t FolderPass::IdentityHash::operator()(const FolderIdentity& id) const
 FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options)
     : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)) {}
 
-bool FolderPass::run(const Text& folder, PassMode mode) {
+PassResult FolderPass::run(const Text& folder, PassMode mode) {
   walked_.clear();
   failedRenames_.clear();
+  unrepresentable_.clear();
+  renamed_ = 0;
+  refused_ = false;
+  stopped_ = false;
+  walkPastProblems_ = findAll_ && mode == PassMode::CheckOnly;
 
   std::vector<Frame> stack;
   path_.clear();
   firstVisit(folder);
-  if (!enter(stack, folder)) return false;
+  enter(stack, folder);
 
   ListingEntry entry;
   while (!stack.empty()) {
+    if (stopRequested()) {
+      stopped_ = true;
+      break;
+    }
     Frame& frame = stack.back();
     if (!frame.listing->next(entry)) {
       frame.listing.reset();
-      if (!finish(frame, mode)) return false;
+      if (!finish(frame, mode)) break;
       stack.pop_back();
       if (!stack.empty()) path_.resize(stack.back().folderLength);
       continue;
     }
     if (entry.name == u"." || entry.name == u"..") continue;
+    frame.names.add(entry.name);
 
     if (entry.attributes & kAttributeDirectory) {
       if (!options_.subfoldersOn) continue;
-      const std::size_t parentLength = path_.size();
-      path_ = joinPath(path_, entry.name);
-      if (!firstVisit(path_)) {
-        path_.resize(parentLength);
+      if (!entry.representable) {
+        // Never entered: no path the platform takes leads into it.
+        frame.files.push_back({std::move(entry.name), {}, entry.identity, FileDecision::Unrepresentable});
         continue;
       }
-      if (!enter(stack, path_)) return false;
+      const std::size_t parentLength = path_.size();
+      path_ = joinPath(path_, entry.name);
+      if (!firstVisit(path_) || !enter(stack, path_)) {
+        if (refused_ && !walkPastProblems_) break;
+        path_.resize(parentLength);
+      }
       continue;
     }
-
-    if (!isSelected(entry)) continue;
-    Text newName = rewriteName(entry.name, options_.searchText, options_.replacementText, options_.replaceAllOn);
-    // Only a new name that still holds the search text is tested here; the test does not ask
-    // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
-    if (TextView(newName).find(options_.searchText) != TextView::npos &&
-        fileSystem_.exists(joinPath(path_, newName))) {
-      notifier_.showWarning(Text(messages::kNameTaken));
-      return false;
-    }
-    frame.sourceNames.push_back(std::move(entry.name));
-    frame.targetNames.push_back(std::move(newName));
+    if (!examineFile(frame, entry)) break;
   }
-  return true;
+
+  if (stopped_) return PassResult::Stopped;
+  return refused_ ? PassResult::Refused : PassResult::Passed;
 }
 
 bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
   std::unique_ptr<FolderListing> listing = fileSystem_.openListing(folder);
   if (!listing) {
-    notifier_.showWarning(Text(messages::kCannotList));
+    problem(ProblemKind::CannotList, folder, {});
     return false;
   }
   if (stack.empty()) path_ = folder;
-  stack.push_back(Frame{path_.size(), std::move(listing), {}, {}});
+  stack.emplace_back(fileSystem_, path_.size(), std::move(listing));
+  return true;
+}
+
+bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
+  if (!isSelected(entry)) return true;
+  if (!entry.representable) {
+    // Worth a word only where the search could have matched it.
+    if (TextView(entry.name).find(options_.searchText) != TextView::npos) {
+      frame.files.push_back({std::move(entry.name), {}, entry.identity, FileDecision::Unrepresentable});
+    }
+    return true;
+  }
+  if (listener_) listener_->onFileChecked();
+  PlannedFile file{std::move(entry.name), {}, entry.identity};
+  file.newName = rewriteName(file.name, options_.searchText, options_.replacementText, options_.replaceAllOn);
+  // Only a new name that still holds the search text is tested here; the test does not ask
+  // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
+  if (TextView(file.newName).find(options_.searchText) != TextView::npos &&
+      fileSystem_.exists(joinPath(path_, file.newName))) {
+    file.decision = FileDecision::Refused;
+    if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) {
+      return false;
+    }
+  }
+  frame.files.push_back(std::move(file));
   return true;
 }
 
@@ -98,34 +145,66 @@ bool FolderPass::isSelected(const ListingEntry& entry) const {
          equalsIgnoringAsciiCase(findExtension(entry.name), options_.extensionFilter);
 }
 
-bool FolderPass::finish(Frame& frame, PassMode mode) {
-  // All paths of one folder share its prefix, so equal new names are equal new paths. Unchanged
-  // names are in the set too: a new name equal to a sibling's current name is caught here.
-  std::unordered_set<TextView> newNames;
-  newNames.reserve(frame.targetNames.size());
-  for (const Text& name : frame.targetNames) {
-    if (!newNames.insert(name).second) {
-      notifier_.showWarning(Text(messages::kSameName));
-      return false;
-    }
-  }
-  if (mode == PassMode::CheckOnly) return true;
+bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
+  // The first problem of the pass is the one the user is told of; the rest are for a listener.
+  if (!refused_) notifier_.showWarning(Text(messageFor(kind)));
+  refused_ = true;
+  if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath)});
+  return walkPastProblems_;
+}
 
-  for (std::size_t i = 0; i < frame.sourceNames.size(); ++i) {
-    if (frame.sourceNames[i] == frame.targetNames[i]) continue;
-    Text source = joinPath(path_, frame.sourceNames[i]);
-    Text target = joinPath(path_, frame.targetNames[i]);
-    // Something at the target that is not this same file under other ASCII letter case belongs
-    // to someone else: leave this file as it is, without a word.
-    if (fileSystem_.exists(target) && !equalsIgnoringAsciiCase(source, target)) {
-      if (observer_) observer_->onNameTaken(source, target);
-      continue;
+bool FolderPass::finish(Frame& frame, PassMode mode) {
+  FolderPlan plan{path_, std::move(frame.files)};
+  if (!checkNewNamesDiffer(plan)) return false;
+  decideRenames(plan, frame.names);
+  if (listener_) listener_->onFolderPlanned(plan);
+  if (mode == PassMode::Rename) rename(plan);
+  return !stopped_;
+}
+
+// All paths of one folder share its prefix, so equal new names are equal new paths. Unchanged
+// names take part too: a new name equal to a sibling's current name is caught here.
+bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
+  std::vector<PlannedFile>& files = plan.files;
+  std::unordered_map<TextView, std::size_t> firstWithName;
+  firstWithName.reserve(files.size());
+  std::vector<bool> shared;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].decision == FileDecision::Unrepresentable) continue;
+    const auto [first, inserted] = firstWithName.emplace(files[i].newName, i);
+    if (inserted) continue;
+    if (!walkPastProblems_) {
+      return problem(ProblemKind::SameName, joinPath(path_, files[i].name), joinPath(path_, files[i].newName));
     }
-    const bool moved = fileSystem_.move(source, target);
-    if (observer_) observer_->onMove(source, target, moved);
-    if (!moved) failedRenames_.push_back(std::move(source));
+    shared.resize(files.size());
+    shared[i] = shared[first->second] = true;
+  }
+  for (std::size_t i = 0; i < shared.size(); ++i) {
+    if (!shared[i]) continue;
+    files[i].decision = FileDecision::Refused;
+    problem(ProblemKind::SameName, joinPath(path_, files[i].name), joinPath(path_, files[i].newName));
   }
   return true;
+}
+
+void FolderPass::rename(const FolderPlan& plan) {
+  for (std::size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& file = plan.files[i];
+    if (file.decision == FileDecision::Unrepresentable) {
+      unrepresentable_.push_back(joinPath(path_, file.name));
+      continue;
+    }
+    if (file.decision != FileDecision::Rename) continue;
+    if (stopRequested()) {
+      stopped_ = true;
+      return;
+    }
+    Text source = joinPath(path_, file.name);
+    const MoveResult result = fileSystem_.move(source, joinPath(path_, file.newName));
+    if (result == MoveResult::Moved) ++renamed_;
+    if (result == MoveResult::Failed) failedRenames_.push_back(std::move(source));
+    if (listener_) listener_->onRenamed(plan, i, result);
+  }
 }
 
 }  // namespace orvalis

@@ -4,22 +4,29 @@
 // Each folder is handled on its own: its selected files, its checks and its renames. A subfolder
 // is handled completely, renames included, when its entry turns up in its parent's listing, and
 // a folder's own files are renamed only after its listing has closed and its checks passed.
-// The first failure anywhere shows its warning and ends the whole pass with false.
+// The first failure anywhere shows its warning and ends the whole pass as Refused; a pass told
+// to find every problem shows the first one's warning and walks on, reporting each one.
 //
 // The walk keeps its own stack, so no tree is too deep for it, and enters every folder at most
 // once per pass: a link back to a folder already walked, or being walked, is passed over.
+// A stop request is honoured between two files, never in the middle of a rename.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <unordered_set>
 #include <vector>
 
 #include "file_system.h"
+#include "folder_plan.h"
 #include "notifier.h"
 #include "text.h"
 
 namespace orvalis {
 
 enum class PassMode { CheckOnly, Rename };
+
+enum class PassResult { Passed, Refused, Stopped };
 
 struct PassOptions {
   Text extensionFilter{};  // empty, or beginning with "."
@@ -29,30 +36,48 @@ struct PassOptions {
   bool replaceAllOn = false;
 };
 
-// Told what the rename step does with each selected file whose name changes, in the order it
-// does it; a preview uses this to show the plan without renaming.
-class RenameStepObserver {
+enum class ProblemKind {
+  NameTaken,   // the new name still holds the search text and something is at that path
+  SameName,    // one of the files of a folder that would share a path
+  CannotList,  // a folder that cannot be listed
+};
+
+struct Problem {
+  ProblemKind kind;
+  Text path;     // the file, or for CannotList the folder
+  Text newPath;  // empty for CannotList
+};
+
+// Told what the pass meets, in walk order. Every member is optional.
+class PassListener {
  public:
-  virtual ~RenameStepObserver() = default;
-  // A move was asked of the file system; succeeded is what it answered.
-  virtual void onMove(const Text& source, const Text& target, bool succeeded) = 0;
-  // The file was left as it is because something else already has its new name.
-  virtual void onNameTaken(const Text& source, const Text& target) = 0;
+  virtual ~PassListener() = default;
+  virtual void onProblem(const Problem&) {}
+  // A selected file whose new name has been worked out.
+  virtual void onFileChecked() {}
+  // A folder's decisions, once its checks have run (and, in Rename mode, before its renames).
+  virtual void onFolderPlanned(const FolderPlan&) {}
+  // Rename mode: the file plan.files[file] has just been asked to move.
+  virtual void onRenamed(const FolderPlan&, std::size_t, MoveResult) {}
 };
 
 class FolderPass {
  public:
   FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options);
 
-  // True when every folder visited was listed and passed its checks (and, in Rename mode, its
-  // renames were attempted); false after a warning.
-  bool run(const Text& folder, PassMode mode);
+  // Both optional; each must outlive the pass.
+  void setListener(PassListener* listener) { listener_ = listener; }
+  void setStopSignal(const std::atomic<bool>* stop) { stop_ = stop; }
+  // CheckOnly only: walk the whole tree and report every problem instead of ending at the first.
+  void findAllProblems(bool on) { findAll_ = on; }
 
-  // Optional; must outlive the pass.
-  void setObserver(RenameStepObserver* observer) { observer_ = observer; }
+  PassResult run(const Text& folder, PassMode mode);
 
-  // Source paths of the renames the last Rename pass attempted and the file system refused.
+  // Of the last Rename pass: how many files it renamed, the source paths of the renames the file
+  // system refused, and the paths of the files it left because the platform cannot name them.
+  std::size_t renamedCount() const { return renamed_; }
   const std::vector<Text>& failedRenames() const { return failedRenames_; }
+  const std::vector<Text>& unrepresentable() const { return unrepresentable_; }
 
  private:
   struct Frame;
@@ -61,18 +86,32 @@ class FolderPass {
   };
 
   bool enter(std::vector<Frame>& stack, const Text& folder);
+  // False when the pass must end: a problem it does not walk past, or a stop.
+  bool examineFile(Frame& frame, ListingEntry& entry);
   bool finish(Frame& frame, PassMode mode);
+  bool checkNewNamesDiffer(FolderPlan& plan);
+  void rename(const FolderPlan& plan);
   // False when the folder was walked before in this pass, or is being walked.
   bool firstVisit(const Text& folder);
   bool isSelected(const ListingEntry& entry) const;
+  // Reports a problem; true when the pass walks on past it.
+  bool problem(ProblemKind kind, Text path, Text newPath);
+  bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
   FileSystem& fileSystem_;
   Notifier& notifier_;
   PassOptions options_;
+  PassListener* listener_ = nullptr;
+  const std::atomic<bool>* stop_ = nullptr;
+  bool findAll_ = false;
+  bool walkPastProblems_ = false;  // for the pass under way
+  bool refused_ = false;
+  bool stopped_ = false;
   std::unordered_set<FolderIdentity, IdentityHash> walked_;
   Text path_;  // the folder being listed
+  std::size_t renamed_ = 0;
   std::vector<Text> failedRenames_;
-  RenameStepObserver* observer_ = nullptr;
+  std::vector<Text> unrepresentable_;
 };
 
 }  // namespace orvalis

@@ -5,15 +5,26 @@
 
 namespace orvalis::messages {
 
-Text failedRenamesMessage(std::span<const Text> failedPaths) {
-  Text message(kRenameFailed);
-  const std::size_t shown = std::min(failedPaths.size(), kFailedPathsShown);
-  for (std::size_t i = 0; i < shown; ++i) message.append(u"\n").append(failedPaths[i]);
-  if (failedPaths.size() > shown) {
-    const std::string count = std::to_string(failedPaths.size() - shown);
-    message.append(u"\nほか ").append(count.begin(), count.end()).append(u" 件");
-  }
+Text countText(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  return Text(digits.begin(), digits.end());
+}
+
+Text pathListMessage(TextView firstLine, std::span<const Text> paths) {
+  Text message(firstLine);
+  const std::size_t shown = std::min(paths.size(), kPathsShown);
+  for (std::size_t i = 0; i < shown; ++i) message.append(u"\n").append(paths[i]);
+  if (paths.size() > shown) message.append(u"\nほか ").append(countText(paths.size() - shown)).append(u" 件");
   return message;
+}
+
+Text failedRenamesMessage(std::span<const Text> failedPaths) {
+  return pathListMessage(kRenameFailed, failedPaths);
+}
+
+Text stoppedWhileRenamingMessage(std::size_t renamed) {
+  return Text(kStopped) + u"\n" + countText(renamed) +
+         u" 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。";
 }
 
 }  // namespace orvalis::messages

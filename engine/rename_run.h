@@ -1,16 +1,33 @@
 // One whole rename job, as the Run button starts it: normalise the extension filter, validate,
-// check the entire tree, rename, and say that renaming has finished.
+// check the entire tree, rename, and say how it ended.
 //
 // Nothing on disk changes unless the check pass over the whole tree found nothing to refuse.
-// Every outcome has been shown through the notifier by the time these return.
+// Every outcome has been shown through the notifier by the time these return: a refusal by any
+// pass is the last word, a run that renamed is followed by its failed renames (if any) and the
+// completion message, a stop by what it left done.
 #pragma once
 
 #include "file_system.h"
 #include "notifier.h"
 #include "rename_request.h"
+#include "run_control.h"
 #include "text.h"
 
 namespace orvalis {
+
+class RunJournal;
+
+enum class RunOutcome {
+  Completed,              // every planned rename was made
+  CompletedWithFailures,  // went through, but some renames failed or some files could not be named
+  Refused,                // validation, the check or the rename pass refused the job
+  Stopped,                // stopped on request; what was renamed stays renamed
+};
+
+// True for the outcomes that reach the completion message.
+constexpr bool reachedCompletion(RunOutcome outcome) {
+  return outcome == RunOutcome::Completed || outcome == RunOutcome::CompletedWithFailures;
+}
 
 // "jpg" becomes ".jpg"; an empty filter and one that already begins with "." stay as they are.
 Text normalizeExtensionFilter(TextView filter);
@@ -20,8 +37,9 @@ Text normalizeExtensionFilter(TextView filter);
 bool validateRequest(FileSystem& fileSystem, Notifier& notifier, const Text& folder,
                      TextView replacementText);
 
-// True when the run reached the completion message (whatever the rename pass met on its way),
-// false when validation or the check pass refused the job.
-bool runRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request);
+// With a journal, every rename is recorded before it is made (see run_journal.h); without one,
+// nothing is.
+RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
+                     const RunControl& control = {}, RunJournal* journal = nullptr);
 
 }  // namespace orvalis

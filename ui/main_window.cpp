@@ -85,7 +85,7 @@ void onRun(HWND window) {
 
   Win32FileSystem fileSystem;
   MessageBoxNotifier notifier(window);
-  if (!runRename(fileSystem, notifier, request)) return;
+  if (!reachedCompletion(runRename(fileSystem, notifier, request))) return;
   settings::moveToFront(folderBox, folder);
   SetWindowTextW(folderBox, folder.c_str());
 }

@@ -17,27 +17,22 @@ namespace {
 
 class PosixFolderListing final : public FolderListing {
  public:
-  PosixFolderListing(DIR* directory, Text folder, const PosixFileSystem::SkippedNameSink& sink)
-      : directory_(directory), folder_(std::move(folder)), sink_(sink) {}
+  PosixFolderListing(DIR* directory, std::uint64_t device) : directory_(directory), device_(device) {}
   ~PosixFolderListing() override { closedir(directory_); }
   PosixFolderListing(const PosixFolderListing&) = delete;
   PosixFolderListing& operator=(const PosixFolderListing&) = delete;
 
   bool next(ListingEntry& entry) override {
-    while (const dirent* found = readdir(directory_)) {
-      const std::string_view name(found->d_name);
-      const std::uint32_t attributes = attributesOf(*found);
-      std::optional<Text> engineName;
-      if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
-      if (!engineName) {
-        if (sink_) sink_(folder_, std::string(name), (attributes & kAttributeDirectory) != 0);
-        continue;
-      }
-      entry.name = std::move(*engineName);
-      entry.attributes = attributes;
-      return true;
-    }
-    return false;
+    const dirent* found = readdir(directory_);
+    if (!found) return false;
+    const std::string_view name(found->d_name);
+    entry.attributes = attributesOf(*found);
+    entry.identity = FileIdentity{device_, static_cast<std::uint64_t>(found->d_ino)};
+    std::optional<Text> engineName;
+    if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
+    entry.representable = engineName.has_value();
+    entry.name = engineName ? std::move(*engineName) : displayFormOf(name);
+    return true;
   }
 
  private:
@@ -62,8 +57,7 @@ class PosixFolderListing final : public FolderListing {
   }
 
   DIR* directory_;
-  Text folder_;
-  const PosixFileSystem::SkippedNameSink& sink_;
+  std::uint64_t device_;
 };
 
 }  // namespace
@@ -146,12 +140,14 @@ std::unique_ptr<FolderListing> PosixFileSystem::openListing(const Text& folder) 
   // subfolders and, after them, its own files are resolved against it.
   const int kept = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   if (kept >= 0) keepOpen(folder, kept);
+  struct stat status;
+  const std::uint64_t device = fstat(descriptor, &status) == 0 ? static_cast<std::uint64_t>(status.st_dev) : 0;
   DIR* directory = fdopendir(descriptor);
   if (!directory) {
     close(descriptor);
     return nullptr;
   }
-  return std::make_unique<PosixFolderListing>(directory, folder, skippedNameSink_);
+  return std::make_unique<PosixFolderListing>(directory, device);
 }
 
 bool PosixFileSystem::exists(const Text& path) {
@@ -165,7 +161,7 @@ bool PosixFileSystem::isDirectory(const Text& path) {
   return statPath(path, status, true) && S_ISDIR(status.st_mode);
 }
 
-bool PosixFileSystem::move(const Text& source, const Text& target) {
+MoveResult PosixFileSystem::move(const Text& source, const Text& target) {
   int fromFolder = AT_FDCWD;
   int toFolder = AT_FDCWD;
   std::string from;
@@ -177,30 +173,32 @@ bool PosixFileSystem::move(const Text& source, const Text& target) {
                               TextView(target).substr(0, targetSeparator);
   if (sameFolder) {
     // The engine's renames stay in their folder: both names resolve against one descriptor.
-    if (!resolve(target, toFolder, to)) return false;
+    if (!resolve(target, toFolder, to)) return MoveResult::Failed;
     fromFolder = toFolder;
     std::optional<std::string> name = toFolder == AT_FDCWD
                                           ? toPosixPath(source)
                                           : toUtf8(TextView(source).substr(sourceSeparator + 1));
-    if (!name) return false;
+    if (!name) return MoveResult::Failed;
     from = std::move(*name);
   } else {
     std::optional<std::string> wholeSource = toPosixPath(source);
     std::optional<std::string> wholeTarget = toPosixPath(target);
-    if (!wholeSource || !wholeTarget) return false;
+    if (!wholeSource || !wholeTarget) return MoveResult::Failed;
     from = std::move(*wholeSource);
     to = std::move(*wholeTarget);
   }
-  if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return MoveResult::Moved;
+  if (errno == EEXIST) return MoveResult::TargetExists;
+  if (errno != EINVAL && errno != ENOSYS) return MoveResult::Failed;
   // This kernel or file system cannot refuse to replace by itself; the test is not atomic, but
   // it is the best left.
   struct stat status;
-  if (fstatat(toFolder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
-    return false;
-  }
-  return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0;
+  if (fstatat(toFolder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return MoveResult::TargetExists;
+  if (errno != ENOENT) return MoveResult::Failed;
+  return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? MoveResult::Moved : MoveResult::Failed;
 }
+
+Text PosixFileSystem::nameKey(TextView name) { return Text(name); }
 
 std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const Text& folder) {
   struct stat status;

@@ -2,8 +2,8 @@
 //
 // The engine joins paths with "\"; here every "\" of an engine path is a separator and becomes
 // "/". So a name on disk that holds a "\", or that is not valid UTF-8, has no engine form: the
-// listing never yields it (it is never selected, never renamed and, as a folder, never entered)
-// and reports it to the skipped-name sink instead, if one is set.
+// listing yields it as not representable, with a display form that keeps its bytes (see
+// displayFormOf), and the engine never renames it nor, as a folder, enters it.
 //
 // Names beginning with "." are hidden. A symbolic link to a folder is listed as a folder (with
 // the reparse-point bit, as Windows shows links) and identified by the folder it leads to, so
@@ -32,11 +32,6 @@ std::optional<std::string> toPosixPath(TextView enginePath);
 
 class PosixFileSystem final : public FileSystem {
  public:
-  // Told of each entry a listing passed over because its name has no engine form: the engine
-  // path of the folder, the name's bytes as on disk, and whether the entry is a folder.
-  using SkippedNameSink =
-      std::function<void(const Text& folder, const std::string& name, bool isDirectory)>;
-
   PosixFileSystem() = default;
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
@@ -45,11 +40,10 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
-  bool move(const Text& source, const Text& target) override;
+  MoveResult move(const Text& source, const Text& target) override;
   std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
-
-  // An empty function switches the reports off.
-  void setSkippedNameSink(SkippedNameSink sink) { skippedNameSink_ = std::move(sink); }
+  // Names match exactly, byte for byte.
+  Text nameKey(TextView name) override;
 
  private:
   // A path as a folder descriptor and a name relative to it (the whole path and AT_FDCWD when
@@ -65,7 +59,6 @@ class PosixFileSystem final : public FileSystem {
     int descriptor = -1;
   };
 
-  SkippedNameSink skippedNameSink_;
   OpenFolder openFolders_[2];  // [0] is the one used last
 };
 

@@ -84,4 +84,27 @@ std::optional<std::string> toUtf8(TextView text) {
   return bytes;
 }
 
+Text displayFormOf(std::string_view bytes) {
+  Text text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    text.push_back(value >= 0x80 || value == '\\' ? static_cast<char16_t>(0xDC00 + value) : value);
+  }
+  return text;
+}
+
+std::string bytesOf(TextView text) {
+  std::string bytes;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const bool escaped = i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDCFF;
+    if (i < text.size() && !escaped) continue;
+    if (i > start) bytes += toUtf8(text.substr(start, i - start)).value_or("?");
+    if (escaped) bytes.push_back(static_cast<char>(text[i] - 0xDC00));
+    start = i + 1;
+  }
+  return bytes;
+}
+
 }  // namespace orvalis

@@ -17,4 +17,10 @@ namespace orvalis {
 std::optional<Text> fromUtf8(std::string_view bytes);
 std::optional<std::string> toUtf8(TextView text);
 
+// A name that has no engine form, kept byte for byte in text: each byte of 0x80 and above, and
+// "\", becomes the lone surrogate U+DC00 + byte, which no real engine name holds. bytesOf turns
+// such text back into the bytes, and everything else into UTF-8, for writing it out.
+Text displayFormOf(std::string_view bytes);
+std::string bytesOf(TextView text);
+
 }  // namespace orvalis

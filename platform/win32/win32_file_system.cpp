@@ -27,6 +27,9 @@ class Win32FolderListing final : public FolderListing {
     }
     entry.name = fromWide(data_.cFileName);
     entry.attributes = data_.dwFileAttributes;
+    entry.identity = FileIdentity{
+        (std::uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow,
+        (std::uint64_t{data_.ftLastWriteTime.dwHighDateTime} << 32) | data_.ftLastWriteTime.dwLowDateTime};
     return true;
   }
 
@@ -36,6 +39,13 @@ class Win32FolderListing final : public FolderListing {
   bool firstPending_ = true;
   bool ended_ = false;
 };
+
+bool isAscii(std::wstring_view text) {
+  for (const wchar_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
 
 DWORD attributesOf(const Text& path) {
   const std::wstring apiPath = win32::pathForApi(toWide(path));
@@ -64,15 +74,17 @@ bool Win32FileSystem::isDirectory(const Text& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool Win32FileSystem::move(const Text& source, const Text& target) {
+MoveResult Win32FileSystem::move(const Text& source, const Text& target) {
   const std::wstring apiSource = win32::pathForApi(toWide(source));
   const std::wstring apiTarget = win32::pathForApi(toWide(target));
-  if (apiSource.empty() || apiTarget.empty()) return false;
-  // No MOVEFILE_REPLACE_EXISTING: whatever is at the target stays. The engine's existence test
-  // runs before this call and another process may fill the name in between; on a volume where
-  // letter case matters, a "case-only" change may name a different file. A case-only change of
-  // the same file still succeeds without the flag.
-  return MoveFileExW(apiSource.c_str(), apiTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  if (apiSource.empty() || apiTarget.empty()) return MoveResult::Failed;
+  // No MOVEFILE_REPLACE_EXISTING: whatever is at the target stays, and the refusal is how the
+  // engine learns that a name was taken after it listed the folder. A case-only change of the
+  // same file still succeeds without the flag.
+  if (MoveFileExW(apiSource.c_str(), apiTarget.c_str(), MOVEFILE_WRITE_THROUGH)) return MoveResult::Moved;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveResult::TargetExists
+                                                                     : MoveResult::Failed;
 }
 
 std::optional<FolderIdentity> Win32FileSystem::folderIdentity(const Text& folder) {
@@ -90,6 +102,27 @@ std::optional<FolderIdentity> Win32FileSystem::folderIdentity(const Text& folder
   if (!known) return std::nullopt;
   return FolderIdentity{information.dwVolumeSerialNumber,
                         (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+Text Win32FileSystem::nameKey(TextView name) {
+  // The Win32 path rules drop trailing dots and spaces from a name ("b." is "b"), and the volume
+  // matches letters without regard to case, each UTF-16 unit to one upper-case unit.
+  std::size_t length = name.size();
+  while (length > 0 && (name[length - 1] == u'.' || name[length - 1] == u' ')) --length;
+  std::wstring key(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
+  if (key.empty()) return {};
+  if (!isAscii(key)) {
+    std::wstring upper(key.size(), L'\0');
+    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(),
+                                     static_cast<int>(key.size()), upper.data(),
+                                     static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    return length == static_cast<int>(upper.size()) ? fromWide(upper) : fromWide(key);
+  }
+  Text ascii = fromWide(key);
+  for (char16_t& c : ascii) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return ascii;
 }
 
 }  // namespace orvalis

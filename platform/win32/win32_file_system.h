@@ -1,6 +1,7 @@
-// The engine's file-system port on the Win32 API: listings through FindFirstFileW/FindNextFileW,
-// path tests through GetFileAttributesW, renames through MoveFileExW, folder identity through
-// GetFileInformationByHandle.
+// The engine's file-system port on the Win32 API: listings through FindFirstFileW/FindNextFileW
+// (which give each file's size and last-write time, its identity), path tests through
+// GetFileAttributesW, renames through MoveFileExW, folder identity through
+// GetFileInformationByHandle, and names matched as the volume matches them.
 //
 // Every path is handed to the API in the form it can take (see path_form.h), so a folder deeper
 // than the ordinary 259-character form is listed, tested and renamed like any other. move()
@@ -18,8 +19,9 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
-  bool move(const Text& source, const Text& target) override;
+  MoveResult move(const Text& source, const Text& target) override;
   std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
+  Text nameKey(TextView name) override;
 };
 
 }  // namespace orvalis

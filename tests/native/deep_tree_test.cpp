@@ -32,10 +32,11 @@ class ChainFileSystem final : public FileSystem {
     return path.ends_with(u"\\x.txt") != isRenamed(depth);
   }
   bool isDirectory(const Text&) override { return true; }
-  bool move(const Text& source, const Text&) override {
+  MoveResult move(const Text& source, const Text&) override {
     renamedDepths.push_back(depthOf(source.size() - 6));
-    return true;
+    return MoveResult::Moved;
   }
+  Text nameKey(TextView name) override { return Text(name); }
   std::optional<FolderIdentity> folderIdentity(const Text& folder) override {
     return FolderIdentity{1, depthOf(folder.size())};
   }
@@ -52,8 +53,8 @@ TEST(DeepTree, IsWalkedToTheBottomAndRenamedFromTheBottomUp) {
   testing::RecordingNotifier notifier;
   FolderPass pass(fs, notifier, {.searchText = u"x", .replacementText = u"y", .subfoldersOn = true});
 
-  ASSERT_TRUE(pass.run(kRoot, PassMode::CheckOnly));
-  ASSERT_TRUE(pass.run(kRoot, PassMode::Rename));
+  ASSERT_EQ(pass.run(kRoot, PassMode::CheckOnly), PassResult::Passed);
+  ASSERT_EQ(pass.run(kRoot, PassMode::Rename), PassResult::Passed);
   EXPECT_TRUE(notifier.shown.empty());
   ASSERT_EQ(fs.renamedDepths.size(), kDepth + 1);
   EXPECT_EQ(fs.renamedDepths.front(), kDepth);

@@ -19,7 +19,7 @@ class FolderPassTest : public ::testing::Test {
   FolderPassTest() { fs.addFolder(u"C:\\t"); }
 
   bool pass(PassMode mode, PassOptions options, const Text& folder = u"C:\\t") {
-    return FolderPass(fs, notifier, std::move(options)).run(folder, mode);
+    return FolderPass(fs, notifier, std::move(options)).run(folder, mode) == PassResult::Passed;
   }
   // Both passes as a run makes them: the rename pass only after a successful check.
   bool checkThenRename(const PassOptions& options) {

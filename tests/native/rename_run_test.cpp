@@ -20,7 +20,7 @@ class RenameRunTest : public ::testing::Test {
     fs.addFolder(u"C:\\t");
     fs.addFile(u"C:\\t\\a.txt");
   }
-  bool run(const RenameRequest& request) { return runRename(fs, notifier, request); }
+  bool run(const RenameRequest& request) { return reachedCompletion(runRename(fs, notifier, request)); }
 
   FakeFileSystem fs;
   RecordingNotifier notifier;
@@ -136,7 +136,7 @@ TEST_F(RenameRunTest, AFolderThatCannotBeListedIsRefused) {
   EXPECT_EQ(notifier.shown, Messages{kCannotList});
 }
 
-TEST_F(RenameRunTest, ATreeThatChangesBetweenThePassesIsReportedAndStillCompletes) {
+TEST_F(RenameRunTest, ARefusalOfTheRenamePassIsTheRunsLastWord) {
   fs.addFolder(u"C:\\t\\s1");
   fs.addFile(u"C:\\t\\s1\\a.txt");
   fs.addFolder(u"C:\\t\\s2");
@@ -146,11 +146,25 @@ TEST_F(RenameRunTest, ATreeThatChangesBetweenThePassesIsReportedAndStillComplete
     if (++listingsOpened > 3 && folder == u"C:\\t\\s2") fs.failListing(folder);
   };
 
-  EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true}));
-  EXPECT_EQ(notifier.shown, (Messages{kCannotList, kCompleted}));
+  EXPECT_EQ(runRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true}),
+            RunOutcome::Refused);
+  EXPECT_EQ(notifier.shown, (Messages{kCannotList}));
   // s1 had finished before s2 turned up; the top folder's own file waited for its listing.
   EXPECT_EQ(fs.names(u"C:\\t\\s1"), Names{u"b.txt"}) << fs;
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"a.txt", u"s1", u"s2"})) << fs;
+}
+
+TEST_F(RenameRunTest, AFileCreatedAfterTheCheckThatTheRenamePassRefusesEndsTheRunWithTheRefusal) {
+  fs.addFile(u"C:\\t\\a1.txt");
+  int listingsOpened = 0;
+  // Between the passes someone adds b1.txt, the name a1.txt would get: a duplicate now.
+  fs.beforeListing = [&](const Text&) {
+    if (++listingsOpened == 2) fs.addFile(u"C:\\t\\b1.txt");
+  };
+  EXPECT_EQ(runRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}),
+            RunOutcome::Refused);
+  EXPECT_EQ(notifier.shown, Messages{kSameName});
+  EXPECT_TRUE(fs.moves().empty()) << fs;
 }
 
 TEST_F(RenameRunTest, ANameTakenAfterTheCheckLeavesTheFileAloneSilently) {

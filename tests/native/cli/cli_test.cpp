@@ -117,21 +117,19 @@ TEST(CliRun, ACollisionInASubfolderRefusesTheWholeJob) {
   folder.addFile("deep/er/a1.txt");
   folder.addFile("deep/er/b1.txt");  // a1 would become b1, the name of a selected sibling
   const std::vector<std::string> before = folder.tree();
-  for (const char* dryRun : {"--all", "--dry-run"}) {
-    const ChildResult result = runCli(
-        {"--folder", folder.path(), "--search", "a", "--replace", "b", "--subfolders", dryRun});
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.error, "置換すると同じファイル名になるファイルがあります。\n");
-    EXPECT_EQ(result.output, "");
-  }
+  const ChildResult result =
+      runCli({"--folder", folder.path(), "--search", "a", "--replace", "b", "--subfolders"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.error, "置換すると同じファイル名になるファイルがあります。\n");
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(folder.tree(), before);
 
   TempFolder taken;
   taken.addFile("aXa.txt");
   taken.addFile("bXa.txt");  // the new name still holds "a" and is taken
-  const ChildResult result = runCli({"--folder", taken.path(), "--search", "a", "--replace", "b"});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.error, "置換すると存在するファイル名になるファイルがあります。\n");
+  const ChildResult takenResult = runCli({"--folder", taken.path(), "--search", "a", "--replace", "b"});
+  EXPECT_EQ(takenResult.exitStatus, 1);
+  EXPECT_EQ(takenResult.error, "置換すると存在するファイル名になるファイルがあります。\n");
 }
 
 TEST(CliRun, RenamesWithTheOptionsGivenAndPrintsTheCompletion) {
@@ -173,14 +171,14 @@ TEST(CliRun, JapaneseAndEmojiNamesAreRenamedThroughUtf8) {
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"写真🎌旅行1.jpg", "😀🎌旅行2.jpg"}));
 }
 
-TEST(CliRun, ACaseOnlyRenameOntoAnotherEntryFailsAndIsReportedBeforeTheCompletion) {
-  // On a case-sensitive volume "ABC.txt" is not abc.txt: the rename must not replace it.
+TEST(CliRun, ACaseOnlyRenameOntoAnotherEntryLeavesTheFileAloneSilently) {
+  // On a case-sensitive volume "ABC.txt" is not abc.txt: its new name is taken.
   TempFolder folder;
   folder.addFile("abc.txt");
   folder.addFolder("ABC.txt");
   const ChildResult result = runCli({"--folder", folder.path(), "--search", "abc", "--replace", "ABC"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.error, "リネームできなかったファイルがあります。\n" + folder.path() + "/abc.txt\n");
+  EXPECT_EQ(result.error, "");
   EXPECT_EQ(result.output, kCompleted);
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"ABC.txt/", "abc.txt"}));
 }
@@ -230,14 +228,46 @@ TEST(CliDryRun, PrintsThePlanInRenameOrderMarksWhatItLeavesAloneAndChangesNothin
   ASSERT_NE(lastSubfolderMove, planned.rend());
   EXPECT_LE(lastSubfolderMove.base() - planned.begin(), firstTopLevelMove - planned.begin());
 
-  // The real run does what the plan said, and leaves the names it cannot represent alone.
+  // The real run does what the plan said, and leaves the names it cannot represent alone, with a
+  // word on each and the exit status of a run in which not everything was renamed.
   const ChildResult run = runCli(arguments);
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 3);
   EXPECT_EQ(run.output, kCompleted);
+  std::vector<std::string> warning = lines(run.error);
+  ASSERT_FALSE(warning.empty());
+  std::sort(warning.begin() + 1, warning.end());
+  EXPECT_EQ(warning, (std::vector<std::string>{"名前を扱えないため、名前を変えなかったファイルがあります。",
+                                               root + "/IMG_\\b.jpg", root + "/IMG_\xff.jpg", root + "/bad\xfe"}));
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{
                                ".IMG_h.jpg", "IMG_5.jpg", "IMG_\\b.jpg", "IMG_\xff.jpg", "bad\xfe/",
                                "bad\xfe/IMG_6.jpg", "notes.txt", "sub/", "sub/trip_3.jpg",
                                "sub/trip_4.jpg", "trip_1.jpg", "trip_2.jpg", "trip_5.jpg/"}));
+}
+
+TEST(CliDryRun, ARefusedJobListsEveryFileThatMakesItRefusedAndKeepsTheMessageAndExitOne) {
+  TempFolder folder;
+  const std::string root = folder.path();
+  folder.addFile("aXa.txt");
+  folder.addFile("bXa.txt");  // aXa.txt's new name still holds "a" and is taken
+  folder.addFile("sub/a1.txt");
+  folder.addFile("sub/b1.txt");  // a1.txt would take b1.txt's name
+  const std::vector<std::string> before = folder.tree();
+  const ChildResult result = runCli(
+      {"--folder", root, "--search", "a", "--replace", "b", "--subfolders", "--dry-run"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.error, "置換すると存在するファイル名になるファイルがあります。\n");
+  std::vector<std::string> refused;
+  for (const std::string& line : lines(result.output)) {
+    if (line.starts_with("refused\t")) refused.push_back(line);
+  }
+  std::sort(refused.begin(), refused.end());
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "refused\tsame\t" + root + "/sub/a1.txt\t" + root + "/sub/b1.txt",
+                         "refused\tsame\t" + root + "/sub/b1.txt\t" + root + "/sub/b1.txt",
+                         "refused\ttaken\t" + root + "/aXa.txt\t" + root + "/bXa.txt",
+                     }));
+  EXPECT_TRUE(result.output.starts_with("refused\t")) << "the reasons come first";
+  EXPECT_EQ(folder.tree(), before);
 }
 
 TEST(CliDryRun, ShowsACaseOnlyRenameOntoAnotherEntryAsSkipped) {

@@ -1,5 +1,5 @@
 // The POSIX adapter on a real temporary folder: names cross between UTF-8 on disk and UTF-16 in
-// the engine unchanged, names it cannot represent are never handed to the engine, and a
+// the engine unchanged, names it cannot represent reach the engine marked as such, and a
 // rename never replaces.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,12 +22,23 @@ namespace {
 
 Text engineText(const std::string& utf8) { return fromUtf8(utf8).value_or(u"<not UTF-8>"); }
 
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    result.push_back(text.substr(start, end - start));
+  }
+  result.push_back(text.substr(start));
+  return result;
+}
+
 struct Listed {
-  std::string name;  // UTF-8 again, for readable failures
+  std::string name;  // the bytes again, for readable failures
   std::uint32_t attributes;
+  bool representable = true;
   friend bool operator==(const Listed&, const Listed&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Listed& listed) {
-    return out << listed.name << " " << listed.attributes;
+    return out << listed.name << " " << listed.attributes << (listed.representable ? "" : " unrepresentable");
   }
 };
 
@@ -38,7 +49,7 @@ std::vector<Listed> listAll(PosixFileSystem& fileSystem, const Text& folder) {
   ListingEntry entry;
   while (listing->next(entry)) {
     if (entry.name == u"." || entry.name == u"..") continue;
-    listed.push_back({toUtf8(entry.name).value_or("<lone surrogate>"), entry.attributes});
+    listed.push_back({bytesOf(entry.name), entry.attributes, entry.representable});
   }
   std::sort(listed.begin(), listed.end(),
             [](const Listed& a, const Listed& b) { return a.name < b.name; });
@@ -57,7 +68,7 @@ TEST(Utf8Text, ConvertsWellFormedTextBothWaysAndRefusesEverythingElse) {
   EXPECT_EQ(toPosixPath(u"/tmp/x\\写真.jpg"), std::string("/tmp/x/写真.jpg"));
 }
 
-TEST(PosixFileSystem, ListsNamesAsTheEngineSeesThemAndReportsThoseItCannotRepresent) {
+TEST(PosixFileSystem, ListsNamesAsTheEngineSeesThemAndMarksThoseItCannotRepresent) {
   TempFolder folder;
   folder.addFile("写真.jpg");
   folder.addFile("😀.txt");
@@ -69,22 +80,17 @@ TEST(PosixFileSystem, ListsNamesAsTheEngineSeesThemAndReportsThoseItCannotRepres
   std::filesystem::create_directory_symlink("フォルダ", folder.path() + "/link");
 
   PosixFileSystem fileSystem;
-  std::vector<std::string> skipped;
-  fileSystem.setSkippedNameSink([&](const Text& in, const std::string& name, bool isDirectory) {
-    skipped.push_back(toUtf8(in).value_or("?") + "|" + name + (isDirectory ? "/" : ""));
-  });
   const Text root = engineText(folder.path());
   EXPECT_EQ(listAll(fileSystem, root), (std::vector<Listed>{
                                            {".hidden", kAttributeHidden},
+                                           {"back\\slash.jpg", 0, false},
+                                           {"bad\xfe", kAttributeDirectory, false},
+                                           {"bad\xff.jpg", 0, false},
                                            {"link", kAttributeDirectory | kAttributeReparsePoint},
                                            {"フォルダ", kAttributeDirectory},
                                            {"写真.jpg", 0},
                                            {"😀.txt", 0},
                                        }));
-  std::sort(skipped.begin(), skipped.end());
-  EXPECT_EQ(skipped, (std::vector<std::string>{folder.path() + "|back\\slash.jpg",
-                                               folder.path() + "|bad\xfe/",
-                                               folder.path() + "|bad\xff.jpg"}));
 
   EXPECT_TRUE(fileSystem.exists(root + u"\\写真.jpg"));
   EXPECT_FALSE(fileSystem.exists(root + u"\\写真.JPG"));  // the volume matches names exactly
@@ -104,19 +110,19 @@ TEST(PosixFileSystem, MovesBetweenUnicodeNamesButNeverOntoAnExistingEntry) {
   PosixFileSystem fileSystem;
   const Text root = engineText(folder.path());
 
-  EXPECT_TRUE(fileSystem.move(root + u"\\写真.jpg", root + u"\\😀旅行.jpg"));
-  EXPECT_FALSE(fileSystem.move(root + u"\\😀旅行.jpg", root + u"\\taken.jpg"));
-  EXPECT_FALSE(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg"));
-  EXPECT_FALSE(fileSystem.move(root + u"\\taken.jpg", root + u"\\dangling"));
-  EXPECT_FALSE(fileSystem.move(root + u"\\missing.jpg", root + u"\\other.jpg"));
+  EXPECT_EQ(fileSystem.move(root + u"\\写真.jpg", root + u"\\😀旅行.jpg"), MoveResult::Moved);
+  EXPECT_EQ(fileSystem.move(root + u"\\😀旅行.jpg", root + u"\\taken.jpg"), MoveResult::TargetExists);
+  EXPECT_EQ(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg"), MoveResult::TargetExists);
+  EXPECT_EQ(fileSystem.move(root + u"\\taken.jpg", root + u"\\dangling"), MoveResult::TargetExists);
+  EXPECT_EQ(fileSystem.move(root + u"\\missing.jpg", root + u"\\other.jpg"), MoveResult::Failed);
   // Between two folders, and back: neither is the folder the adapter keeps open for the other.
-  EXPECT_TRUE(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg\\中.jpg"));
-  EXPECT_FALSE(fileSystem.move(root + u"\\😀旅行.jpg", root + u"\\TAKEN.jpg\\中.jpg"));
-  EXPECT_TRUE(fileSystem.move(root + u"\\TAKEN.jpg\\中.jpg", root + u"\\taken.jpg"));
+  EXPECT_EQ(fileSystem.move(root + u"\\taken.jpg", root + u"\\TAKEN.jpg\\中.jpg"), MoveResult::Moved);
+  EXPECT_EQ(fileSystem.move(root + u"\\😀旅行.jpg", root + u"\\TAKEN.jpg\\中.jpg"), MoveResult::TargetExists);
+  EXPECT_EQ(fileSystem.move(root + u"\\TAKEN.jpg\\中.jpg", root + u"\\taken.jpg"), MoveResult::Moved);
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"TAKEN.jpg/", "dangling", "taken.jpg", "😀旅行.jpg"}));
 }
 
-TEST(PosixFileSystem, AWholeRunLeavesNamesItCannotRepresentAloneAndWalksALinkedFolderOnce) {
+TEST(PosixFileSystem, AWholeRunLeavesNamesItCannotRepresentAloneWithAWarningAndWalksALinkedFolderOnce) {
   TempFolder folder;
   folder.addFile("IMG_1.jpg");
   folder.addFile("IMG_\xff.jpg");
@@ -128,8 +134,16 @@ TEST(PosixFileSystem, AWholeRunLeavesNamesItCannotRepresentAloneAndWalksALinkedF
   PosixFileSystem fileSystem;
   RecordingNotifier notifier;
   RenameRequest request{engineText(folder.path()), u"", u"IMG_", u"写真_", true, false};
-  EXPECT_TRUE(runRename(fileSystem, notifier, request));
-  EXPECT_EQ(notifier.shown, (std::vector<Text>{u"completion: リネームが完了しました。"}));
+  EXPECT_EQ(runRename(fileSystem, notifier, request), RunOutcome::CompletedWithFailures);
+  ASSERT_EQ(notifier.shown.size(), 2u);
+  // One warning for all of them, in listing order, which the volume decides.
+  std::vector<std::string> warning;
+  for (const std::string& line : lines(bytesOf(notifier.shown[0]))) warning.push_back(line);
+  std::sort(warning.begin() + 1, warning.end());
+  EXPECT_EQ(warning, (std::vector<std::string>{"warning: 名前を扱えないため、名前を変えなかったファイルがあります。",
+                                               folder.path() + "\\IMG_\\2.jpg", folder.path() + "\\IMG_\xff.jpg",
+                                               folder.path() + "\\bad\xfe"}));
+  EXPECT_EQ(notifier.shown[1], u"completion: リネームが完了しました。");
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"IMG_\\2.jpg", "IMG_\xff.jpg", "bad\xfe/",
                                                      "bad\xfe/IMG_4.jpg", "sub/", "sub/up",
                                                      "sub/写真_3.jpg", "写真_1.jpg"}));

@@ -150,7 +150,10 @@ std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
     if (limitedFolder == asciiLower(folder)) limit = std::min(limit, entries);
   }
   std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory}};
-  for (std::size_t i = 0; i < limit; ++i) entries.push_back({node->children[i]->name, node->children[i]->attributes});
+  for (std::size_t i = 0; i < limit; ++i) {
+    const Node& child = *node->children[i];
+    entries.push_back({child.name, child.attributes, FileIdentity{1, child.index}});
+  }
   return std::make_unique<VectorListing>(std::move(entries));
 }
 
@@ -161,14 +164,18 @@ bool FakeFileSystem::isDirectory(const Text& path) {
   return node && node->isFolder();
 }
 
-bool FakeFileSystem::move(const Text& source, const Text& target) {
-  if (unmovable_.contains(asciiLower(source))) return false;
+MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
+  if (unmovable_.contains(asciiLower(source))) return MoveResult::Failed;
   Text sourceName, targetName;
   Node* sourceParent = parentFor(source, sourceName);
   Node* targetParent = parentFor(target, targetName);
   Node* node = sourceParent ? sourceParent->child(sourceName) : nullptr;
-  if (!node || !targetParent || targetName.empty()) return false;
-  if (Node* existing = targetParent->child(targetName); existing && existing != node) return false;
+  if (!node || !targetParent) return MoveResult::Failed;
+  // An empty name is the folder itself, which is there.
+  if (targetName.empty()) return MoveResult::TargetExists;
+  if (Node* existing = targetParent->child(targetName); existing && existing != node) {
+    return MoveResult::TargetExists;
+  }
 
   if (targetParent != sourceParent) {
     auto it = std::ranges::find_if(sourceParent->children, [node](const auto& c) { return c.get() == node; });
@@ -179,7 +186,13 @@ bool FakeFileSystem::move(const Text& source, const Text& target) {
   }
   node->name = targetName;
   moves_.emplace_back(source, target);
-  return true;
+  return MoveResult::Moved;
+}
+
+Text FakeFileSystem::nameKey(TextView name) {
+  Text key(name);
+  for (char16_t& c : key) c = windowsFold(c);
+  return key;
 }
 
 std::optional<FolderIdentity> FakeFileSystem::folderIdentity(const Text& folder) {

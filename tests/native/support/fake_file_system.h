@@ -1,8 +1,8 @@
 // An in-memory file system that behaves like a Windows volume where it matters to a run: names
 // match without regard to letter case (ASCII, full-width and Latin-1 letters, as Windows folds
-// them), entries carry attribute bits and list in the order they were stored (after "." and
-// ".."), a move never replaces another entry and can change only the case of a name, and links
-// lead to other folders.
+// them), entries carry attribute bits and an identity and list in the order they were stored
+// (after "." and ".."), a move never replaces another entry and can change only the case of a
+// name, and links lead to other folders.
 //
 // Knobs make one thing fail: a folder that cannot be listed, a listing that ends early, a move
 // that fails. beforeListing runs each time a listing opens, so a test can change the tree
@@ -47,8 +47,9 @@ class FakeFileSystem final : public FileSystem {
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
-  bool move(const Text& source, const Text& target) override;
+  MoveResult move(const Text& source, const Text& target) override;
   std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
+  Text nameKey(TextView name) override;
 
  private:
   struct Node;

@@ -165,14 +165,12 @@ TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
     std::vector<std::wstring> arguments;
     std::string message;
   };
+  const std::string sub = u8(folder.path() / L"sub");
   const Case cases[] = {
       {{L"--folder", folder.path() / L"missing", L"--search", L"a"}, "フォルダが見つかりません。\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b|c"},
        "ファイル名に使えない文字が含まれます。\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders"},
-       "置換すると同じファイル名になるファイルがあります。\r\n"},
-      {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders",
-        L"--dry-run"},
        "置換すると同じファイル名になるファイルがあります。\r\n"},
   };
   for (const Case& c : cases) {
@@ -181,6 +179,14 @@ TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
     EXPECT_EQ(result.error, c.message);
     EXPECT_EQ(result.output, "");
   }
+  // The dry run says the same and lists every file that makes the job refused, first.
+  const CliResult plan = runCli({L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b",
+                                 L"--subfolders", L"--dry-run"});
+  EXPECT_EQ(plan.exitStatus, 1u);
+  EXPECT_EQ(plan.error, "置換すると同じファイル名になるファイルがあります。\r\n");
+  EXPECT_EQ(plan.output, "refused\tsame\t" + sub + "\\a2.txt\t" + sub + "\\b2.txt\r\n" +
+                         "refused\tsame\t" + sub + "\\b2.txt\t" + sub + "\\b2.txt\r\n" +
+                         u8(folder.path() / L"a1.txt") + "\t" + u8(folder.path() / L"b1.txt") + "\r\n");
   EXPECT_EQ(folder.tree(), before);
 }
 

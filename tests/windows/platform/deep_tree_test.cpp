@@ -42,9 +42,10 @@ TEST(DeepTreeTest, EveryLevelIsRenamedPastTheOrdinaryLimitToAFewThousandCharacte
 
   Win32FileSystem fs;
   testing::RecordingNotifier notifier;
-  EXPECT_TRUE(runRename(fs, notifier,
+  EXPECT_EQ(runRename(fs, notifier,
                         {.folder = fromWide(temp.path()), .searchText = u"IMG_",
-                         .replacementText = u"trip_", .subfoldersOn = true}));
+                         .replacementText = u"trip_", .subfoldersOn = true}),
+            RunOutcome::Completed);
   EXPECT_EQ(notifier.shown, Messages{kCompleted});
   for (std::size_t level = 0; level < folders.size(); ++level) {
     Names expected{L"trip_1.jpg"};
@@ -76,9 +77,10 @@ TEST_P(TrailingDotOrSpaceTest, ANewNameEndingInOneComesOutTheSameAtAnyDepth) {
 
   Win32FileSystem fs;
   testing::RecordingNotifier notifier;
-  EXPECT_TRUE(runRename(fs, notifier,
+  EXPECT_EQ(runRename(fs, notifier,
                         {.folder = fromWide(temp.path()), .searchText = u".tmp",
-                         .replacementText = GetParam().replacement, .subfoldersOn = true}));
+                         .replacementText = GetParam().replacement, .subfoldersOn = true}),
+            RunOutcome::Completed);
   EXPECT_EQ(notifier.shown, Messages{kCompleted});
   EXPECT_EQ(namesIn(folder), Names{L"x"});
   EXPECT_EQ(testing::readFile(folder + L"\\x"), "content");

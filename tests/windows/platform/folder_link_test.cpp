@@ -36,9 +36,10 @@ TEST(FolderLinkTest, ALinkBackToAnAncestorIsNotWalkedAgainAndTheRunEnds) {
 
   Win32FileSystem fs;
   testing::RecordingNotifier notifier;
-  EXPECT_TRUE(runRename(fs, notifier,
+  EXPECT_EQ(runRename(fs, notifier,
                         {.folder = fromWide(tree), .searchText = u".txt",
-                         .replacementText = u"_1.txt", .subfoldersOn = true}));
+                         .replacementText = u"_1.txt", .subfoldersOn = true}),
+            RunOutcome::Completed);
   EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: リネームが完了しました。"});
   // A second walk through the link would have renamed a_1.txt once more.
   EXPECT_EQ(testing::namesIn(tree), (Names{L"a_1.txt", L"sub"}));

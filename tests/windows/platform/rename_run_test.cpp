@@ -24,7 +24,7 @@ class RenameRunTest : public ::testing::Test {
  protected:
   bool run(RenameRequest request) {
     request.folder = fromWide(temp.path());
-    return runRename(fs, notifier, request);
+    return reachedCompletion(runRename(fs, notifier, request));
   }
 
   TempFolder temp;

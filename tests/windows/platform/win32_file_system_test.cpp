@@ -80,15 +80,18 @@ TEST_F(Win32FileSystemTest, PathTestsTellFilesFoldersAndNothing) {
 
 TEST_F(Win32FileSystemTest, MoveRenamesTheFile) {
   ASSERT_TRUE(writeFile(temp.at(L"a.txt"), "content of a"));
-  EXPECT_TRUE(fs.move(at(L"a.txt"), at(L"b.txt")));
+  EXPECT_EQ(fs.move(at(L"a.txt"), at(L"b.txt")), MoveResult::Moved);
   EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::wstring>{L"b.txt"});
   EXPECT_EQ(readFile(temp.at(L"b.txt")), "content of a");
 }
 
-TEST_F(Win32FileSystemTest, MoveNeverReplacesAnExistingFile) {
+TEST_F(Win32FileSystemTest, MoveNeverReplacesAnExistingEntryAndSaysTheNameIsTaken) {
   ASSERT_TRUE(writeFile(temp.at(L"a.txt"), "content of a"));
   ASSERT_TRUE(writeFile(temp.at(L"b.txt"), "content of b"));
-  EXPECT_FALSE(fs.move(at(L"a.txt"), at(L"b.txt")));
+  ASSERT_TRUE(testing::makeFolder(temp.at(L"folder")));
+  EXPECT_EQ(fs.move(at(L"a.txt"), at(L"b.txt")), MoveResult::TargetExists);
+  EXPECT_EQ(fs.move(at(L"a.txt"), at(L"B.TXT")), MoveResult::TargetExists);
+  EXPECT_EQ(fs.move(at(L"a.txt"), at(L"folder")), MoveResult::TargetExists);
   EXPECT_EQ(readFile(temp.at(L"a.txt")), "content of a");
   EXPECT_EQ(readFile(temp.at(L"b.txt")), "content of b");
 }
@@ -98,7 +101,7 @@ TEST_F(Win32FileSystemTest, MoveFailsWhileTheFileIsHeldOpenWithoutDeleteSharing)
   const HANDLE held = CreateFileW(temp.at(L"held.txt").c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(fs.move(at(L"held.txt"), at(L"moved.txt")));
+  EXPECT_EQ(fs.move(at(L"held.txt"), at(L"moved.txt")), MoveResult::Failed);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   CloseHandle(held);
   EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::wstring>{L"held.txt"});

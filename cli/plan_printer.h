@@ -1,0 +1,18 @@
+// --dry-run's output: the engine's plan, a line per row, fields separated by tabs, paths as the
+// platform spells them. Scripts read these lines; usage.h documents them.
+//
+//   refused<TAB>taken<TAB>old<TAB>new       the new name still holds the search text and is taken
+//   refused<TAB>same<TAB>old<TAB>new        one of the files that would share a name
+//   refused<TAB>unlistable<TAB>folder       a folder that cannot be listed
+//   old<TAB>new                             renamed, in this order
+//   skipped<TAB>old<TAB>new                 left alone: the new name is taken
+//   skipped<TAB>path                        left alone: the platform cannot name it
+#pragma once
+
+#include "engine/rename_plan.h"
+
+namespace orvalis::cli {
+
+void printPlan(const RenamePlan& plan);
+
+}  // namespace orvalis::cli

@@ -1,0 +1,72 @@
+// Everything a run would do to the tree as it stands, and every reason it would refuse the job,
+// without changing anything: what the preview shows and what --dry-run prints.
+//
+// It is the run's own check pass, told to walk on past problems, with the run's own decisions
+// (folder_plan.h): on an unchanged tree the run then renames exactly the rows marked Rename, in
+// their order, and leaves the NameTaken ones alone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "file_system.h"
+#include "notifier.h"
+#include "rename_request.h"
+#include "run_control.h"
+#include "text.h"
+
+namespace orvalis {
+
+enum class PlanRowKind {
+  RefusedTaken,       // the new name holds the search text and something is at that path
+  RefusedSame,        // one of the files of a folder that would share a path
+  RefusedUnlistable,  // a folder that cannot be listed (the row's folder; no names)
+  Rename,             // renamed, in this order
+  NameTaken,          // left alone: something else has the new name by then
+  Unrepresentable,    // left alone: the platform cannot name it (no new name)
+};
+
+constexpr bool isRefusal(PlanRowKind kind) {
+  return kind == PlanRowKind::RefusedTaken || kind == PlanRowKind::RefusedSame ||
+         kind == PlanRowKind::RefusedUnlistable;
+}
+
+struct PlanRow {
+  PlanRowKind kind;
+  std::uint32_t folder;  // index into RenamePlan::folders()
+  Text name;
+  Text newName;
+};
+
+class RenamePlan {
+ public:
+  // Problems first, in the order the walk met them, then the files whose names the run would
+  // change (or leave because the name is taken), in the order it would act.
+  const std::vector<PlanRow>& rows() const { return rows_; }
+  const std::vector<Text>& folders() const { return folders_; }
+  std::size_t problemCount() const { return problemCount_; }
+  std::size_t renameCount() const { return renameCount_; }
+
+  // The row's file (for RefusedUnlistable its folder) and its new path, as engine paths.
+  Text path(const PlanRow& row) const;
+  Text newPath(const PlanRow& row) const;
+
+ private:
+  friend class PlanBuilder;
+  std::vector<PlanRow> rows_;
+  std::vector<Text> folders_;
+  std::size_t problemCount_ = 0;
+  std::size_t renameCount_ = 0;
+};
+
+enum class PlanOutcome {
+  Planned,  // the job would run
+  Refused,  // the plan's problem rows say why; the first one's warning has been shown
+  Invalid,  // validation refused it, with its warning; the plan is empty
+  Stopped,  // stopped on request; the plan is empty
+};
+
+PlanOutcome planRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
+                       RenamePlan& plan, const RunControl& control = {});
+
+}  // namespace orvalis

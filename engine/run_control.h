@@ -1,0 +1,24 @@
+// What a caller may hand a run, a plan or an undo besides the request: a way to stop it and a
+// way to follow it. Both are optional and must outlive the call.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+namespace orvalis {
+
+// Told how far a job has got, once per file; an implementation decides how often to show it.
+class RunProgress {
+ public:
+  virtual ~RunProgress() = default;
+  virtual void checking(std::size_t filesChecked) = 0;
+  virtual void renaming(std::size_t filesDone, std::size_t filesToDo) = 0;
+};
+
+struct RunControl {
+  // Set from anywhere (another thread, a signal handler); read between two files.
+  const std::atomic<bool>* stop = nullptr;
+  RunProgress* progress = nullptr;
+};
+
+}  // namespace orvalis
