@@ -26,6 +26,9 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
     case ParseOutcome::Help:
       writeLine(Stream::Output, withoutLastLineBreak(kUsage));
       return kExitCompleted;
+    case ParseOutcome::Version:
+      writeLine(Stream::Output, kVersionLine);
+      return kExitCompleted;
     case ParseOutcome::UsageError:
       writeLine(Stream::Error, parsed.problem);
       writeLine(Stream::Error, withoutLastLineBreak(kUsage));

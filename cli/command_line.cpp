@@ -41,9 +41,12 @@ ParseResult usageError(TextView what, TextView argument) {
 }  // namespace
 
 ParseResult parseCommandLine(std::span<const Text> arguments) {
+  bool versionAsked = false;
   for (const Text& argument : arguments) {
     if (argument == u"--help") return ParseResult{ParseOutcome::Help, {}, {}};
+    if (argument == u"--version") versionAsked = true;
   }
+  if (versionAsked) return ParseResult{ParseOutcome::Version, {}, {}};
 
   ParseResult result;
   result.outcome = ParseOutcome::Run;

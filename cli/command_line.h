@@ -3,7 +3,8 @@
 //   --folder DIR [--ext EXT] --search TEXT [--replace TEXT] [--subfolders] [--all] [--dry-run]
 //
 // A value is the next argument whatever it looks like (a search text may begin with "-"), or
-// follows "=" in the same argument. --help anywhere wins over everything else. The request is
+// follows "=" in the same argument. --help anywhere wins over everything else, then --version
+// (print the version and stop) over the rest. The request is
 // taken as typed: normalising and validating it is the run's job, not the parser's.
 #pragma once
 
@@ -19,7 +20,7 @@ struct CommandLine {
   bool dryRunOn = false;
 };
 
-enum class ParseOutcome { Run, Help, UsageError };
+enum class ParseOutcome { Run, Help, Version, UsageError };
 
 struct ParseResult {
   ParseOutcome outcome = ParseOutcome::UsageError;

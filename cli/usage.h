@@ -3,8 +3,12 @@
 #pragma once
 
 #include "engine/text.h"
+#include "orvalis_version.h"
 
 namespace orvalis::cli {
+
+// What --version prints: the project version, so scripts can tell which release they run.
+inline constexpr TextView kVersionLine = u"orvalis-cli " ORVALIS_VERSION_TEXT;
 
 inline constexpr TextView kUsage =
     u"使い方: orvalis-cli --folder フォルダ [--ext 拡張子] --search 検索文字列\n"
@@ -22,6 +26,7 @@ inline constexpr TextView kUsage =
     u"                         skipped<TAB>旧パス<TAB>新パス   新しい名前がすでに使われていて残すファイル\n"
     u"                         skipped<TAB>パス               名前を扱えないため残すファイル\n"
     u"  --help               この説明を書く\n"
+    u"  --version            バージョンを書く\n"
     u"\n"
     u"警告は標準エラー出力に、完了のメッセージは標準出力に書く。\n"
     u"終了コード: 0 完了 (--dry-run では計画を書き終えた), 1 検査で中止した, 2 引数の誤り\n";
