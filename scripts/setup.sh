@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Orvalis needs on a Debian machine: the host
-# compiler and GoogleTest, mingw-w64, Wine, Xvfb, a CJK font and the benchmark's tools.
+# Installs what building, running, testing and packaging Orvalis needs on a Debian machine: the
+# host compiler and GoogleTest, mingw-w64, Wine, Xvfb, a CJK font, the benchmark's tools and zip.
 # Installs only what is missing, so it is safe to run again.
 set -euo pipefail
 
@@ -10,7 +10,7 @@ packages=(
   wine wine64 fonts-wine
   xvfb xauth x11-apps x11-utils imagemagick
   fonts-vlgothic fonts-ipafont-gothic locales
-  rename time
+  rename time zip
 )
 
 missing=()
