@@ -4,7 +4,7 @@
 
 #include "engine/text.h"
 #include "platform/win32/wide_text.h"
-#include "settings/unicode_profile.h"
+#include "settings/settings_save.h"
 
 namespace orvalis::settings {
 namespace {
@@ -39,8 +39,14 @@ int readInt(const std::wstring& section, const std::wstring& key, int defaultVal
 
 void writeString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
   if (!havePath()) return;
-  createUnicodeProfileIfMissing(settingsPath());
-  WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), settingsPath().c_str());
+  if (saveIsOpen()) {
+    writeIntoSave(section, key, value);
+    return;
+  }
+  // A write of its own is a save of its own: the file is never left half written.
+  beginSave();
+  writeIntoSave(section, key, value);
+  commitSave();
 }
 
 void writeFlag(const std::wstring& section, const std::wstring& key, bool on) {

@@ -1,9 +1,9 @@
 // The settings file beside the program: where it is and how its values are read and written.
 //
 // Every operation works on settingsPath(), so computeSettingsPath() (or useSettingsPath() in a
-// test) must have run first. Nothing here reports failure: a missing, unreadable or malformed
-// file reads as an empty one, and a failed write is ignored. Read strings come back cut to 259
-// characters, as they pass through the program's 260-character buffers.
+// test) must have run first. A missing, unreadable or malformed file reads as an empty one;
+// only a save (settings_save.h) reports that it could not write. Read strings come back cut to
+// 259 characters, as they pass through the program's 260-character buffers.
 #pragma once
 
 #include <string>
@@ -24,8 +24,10 @@ std::wstring readString(const std::wstring& section, const std::wstring& key,
 bool readFlag(const std::wstring& section, const std::wstring& key);
 int readInt(const std::wstring& section, const std::wstring& key, int defaultValue);
 
-// Replaces the key's value or adds the key; never removes anything. The first write creates the
-// file as UTF-16, so characters outside the system's ANSI code page survive.
+// Replaces the key's value or adds the key; never removes anything. Inside a save (see
+// settings_save.h) the write goes into the save; outside one it is a save of its own, whose
+// failure nobody hears of. A new file is UTF-16, and an older ANSI one becomes UTF-16 when a
+// text it cannot hold is written, so characters outside the ANSI code page survive.
 void writeString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
 void writeFlag(const std::wstring& section, const std::wstring& key, bool on);
 
