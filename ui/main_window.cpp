@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
+#include "settings/settings_save.h"
 #include "ui/main_window_state.h"
 #include "ui/options.h"
 #include "ui/presets.h"
@@ -134,7 +135,9 @@ void onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   if (id == IDCANCEL) SendMessageW(window, WM_CLOSE, 0, 0);
 }
 
+// One save for every key, so the file is left wholly as it was or wholly as it is now.
 void onClose(HWND window) {
+  settings::beginSave();
   settings::saveFolderHistory(folderBox);
   settings::writeString(kSystemSection, L"dir", controlText(folderBox));
   settings::savePresetList(presetBox);
@@ -143,6 +146,7 @@ void onClose(HWND window) {
   GetWindowRect(window, &frame);
   settings::writeString(kSystemSection, L"x", std::to_wstring(frame.left));
   settings::writeString(kSystemSection, L"y", std::to_wstring(frame.top));
+  if (!settings::commitSave()) settings::showSettingsNotSaved(window);
   DestroyWindow(window);
 }
 

@@ -4,6 +4,7 @@
 
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
+#include "settings/settings_save.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/options.h"
@@ -24,8 +25,11 @@ void savePreset(HWND mainWindow) {
   if (pendingPresetName.empty()) return;
   putOnTop(pendingPresetName);
   // "ReplaceAll" here, "ReplaceALl" in SystemSetting: the profile matches keys ignoring case,
-  // so both name the same key and a recall finds either.
+  // so both name the same key and a recall finds either. The five keys are one save: a preset
+  // is never left with only some of them.
+  settings::beginSave();
   saveOptions(pendingPresetName, L"ReplaceAll");
+  if (!settings::commitSave()) settings::showSettingsNotSaved(mainWindow);
 }
 
 void recallPreset(HWND) {

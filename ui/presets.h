@@ -11,7 +11,8 @@
 namespace orvalis::ui {
 
 // Asks for a name; with one, puts it on top of the preset list, selected, and writes the five
-// options to its section (overwriting one that differs only in letter case).
+// options to its section (overwriting one that differs only in letter case) in one save, or
+// says with a WarningBox that the settings could not be saved.
 void savePreset(HWND mainWindow);
 // Loads the selected preset's options into the fields, check boxes and flags (empty and off
 // where its section lacks them) and moves it to the top of the list. The folder stays.

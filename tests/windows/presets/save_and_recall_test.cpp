@@ -10,6 +10,7 @@ namespace orvalis::e2e {
 namespace {
 
 const std::wstring kCompleted = L"リネームが完了しました。";
+const std::wstring kNotSaved = L"設定を保存できませんでした。";
 
 TEST_F(PresetsTest, SavedPresetGoesOnTopSelectedAndItsSectionHoldsTheFiveOptionsInOrder) {
   program.writeSettings({L"[SystemSetting]", L"presetName0=zeta", L"presetName1=alpha"});
@@ -66,6 +67,35 @@ TEST_F(PresetsTest, TypedNameOf300CharactersIsSavedUnderItsFirst259) {
             (Lines{L"ext=txt", L"findWord=x", L"replaceWord=y", L"SubFolder=OFF", L"ReplaceAll=OFF"}));
   closeWithExit();
   EXPECT_EQ(program.setting(L"presetName0"), first259);
+}
+
+// The file is kept as its owner made it, so neither the preset nor the close can be saved; each
+// says so once, and the file stays as it was. The list, as ever, already shows the new name.
+TEST_F(PresetsTest, SaveThatCannotWriteTheFileSaysSoOnceAndLeavesTheFileAsItWas) {
+  program.writeSettings({L"[SystemSetting]", L"presetName0=alpha", L"[alpha]", L"ext=png"});
+  ASSERT_TRUE(SetFileAttributesW(program.settingsFile().c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string before = testing::readFile(program.settingsFile());
+  ASSERT_TRUE(program.start());
+  fillOptions(L"jpg", L"IMG_", L"trip_");
+  ASSERT_TRUE(savePresetAs(program, L"photo_2024"));
+
+  const auto box = dismissMessageBoxOwnedBy(program.mainWindow());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, L"Orvalis");
+  EXPECT_EQ(box->text, kNotSaved);
+  EXPECT_TRUE(box->hasIcon);
+  program.waitUntilIdle();
+  EXPECT_FALSE(program.messageBoxOpen());
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"photo_2024", L"alpha"}));
+  EXPECT_EQ(testing::readFile(program.settingsFile()), before);
+
+  program.close(CloseWay::ExitButton);
+  const auto atClose = dismissMessageBoxOwnedBy(program.mainWindow());
+  ASSERT_TRUE(atClose);
+  EXPECT_EQ(atClose->text, kNotSaved);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+  EXPECT_EQ(testing::readFile(program.settingsFile()), before);
+  EXPECT_EQ(root.names(), (Lines{L"orvalis.exe", L"orvalis.ini"}));
 }
 
 class PresetRecall : public PresetsTest {

@@ -108,12 +108,7 @@ void PresetNameDialog::leave(DialogWayOut way) const {
 }
 
 std::optional<MessageBoxSeen> PresetNameDialog::dismissOwnedMessageBox() const {
-  const HWND box = waitForDialog(processOf(dialog_), dialog_, nullptr);
-  if (box == nullptr) {
-    ADD_FAILURE() << "no message box owned by the preset-name dialog appeared";
-    return std::nullopt;
-  }
-  return readAndDismiss(box);
+  return dismissMessageBoxOwnedBy(dialog_);
 }
 
 bool PresetNameDialog::waitUntilClosed() const {
@@ -125,6 +120,15 @@ bool PresetNameDialog::waitUntilClosed() const {
   // is back in its message loop.
   program_.waitUntilIdle();
   return true;
+}
+
+std::optional<MessageBoxSeen> dismissMessageBoxOwnedBy(HWND owner) {
+  const HWND box = waitForDialog(processOf(owner), owner, nullptr);
+  if (box == nullptr) {
+    ADD_FAILURE() << "no message box owned by the window appeared";
+    return std::nullopt;
+  }
+  return readAndDismiss(box);
 }
 
 bool savePresetAs(const OrvalisProcess& program, const std::wstring& name) {

@@ -53,6 +53,10 @@ class PresetNameDialog {
   HWND dialog_ = nullptr;
 };
 
+// Waits for the program's next message box owned by the window (the dialog or the main
+// window), reads it and presses OK; none (and a failure) if it does not appear.
+std::optional<MessageBoxSeen> dismissMessageBoxOwnedBy(HWND owner);
+
 // Save with a name through OK, as far as the dialog closing; false (and a failure) otherwise.
 bool savePresetAs(const OrvalisProcess& program, const std::wstring& name);
 
