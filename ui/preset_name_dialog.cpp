@@ -1,18 +1,32 @@
 #include "ui/preset_name_dialog.h"
 
+#include "engine/text.h"
+#include "platform/win32/wide_text.h"
 #include "resources/resource.h"
+#include "settings/settings_file.h"
 #include "ui/main_window.h"
 
 namespace orvalis::ui {
 namespace {
 
 const wchar_t kNameRefused[] = L"使えるのは英数字とアンダーバーのみです。";
+const wchar_t kNameReserved[] = L"この名前はプリセット名に使えません。";
 
 // The name becomes a section name of the settings file: keeping it to these characters keeps
 // out anything that could close the bracket, start a comment or break the line.
 bool isNameCharacter(wchar_t c) {
   return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
          c == L'_';
+}
+
+// The main window keeps its own state in that section: a preset of that name would be
+// overwritten by the next close.
+bool isWindowSection(const std::wstring& name) {
+  return equalsIgnoringAsciiCase(fromWide(name), fromWide(settings::kSystemSection));
+}
+
+void refuse(HWND dialog, const wchar_t* message) {
+  MessageBoxW(dialog, message, L"Orvalis", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void onInitDialog(HWND dialog) {
@@ -26,9 +40,13 @@ void onOk(HWND dialog) {
   const std::wstring name = controlText(GetDlgItem(dialog, IDC_PRESET_NAME));
   for (const wchar_t c : name) {
     if (!isNameCharacter(c)) {
-      MessageBoxW(dialog, kNameRefused, L"Orvalis", MB_OK | MB_ICONEXCLAMATION);
+      refuse(dialog, kNameRefused);
       return;
     }
+  }
+  if (isWindowSection(name)) {
+    refuse(dialog, kNameReserved);
+    return;
   }
   pendingPresetName = name;
   SendMessageW(dialog, WM_CLOSE, 0, 0);

@@ -2,8 +2,9 @@
 // is pressed, and the name it hands back.
 //
 // pendingPresetName is emptied every time the dialog opens and set only by OK with a name that
-// passed the rule (letters, digits, "_"), so after the dialog returns an empty name means "save
-// nothing", whichever way the user left it. The value stays until the dialog opens again.
+// passed the rule (letters, digits, "_", and not the main window's own section "SystemSetting"
+// in any letter case), so after the dialog returns an empty name means "save nothing",
+// whichever way the user left it. The value stays until the dialog opens again.
 #pragma once
 
 #include <windows.h>

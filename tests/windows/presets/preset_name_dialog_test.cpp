@@ -12,6 +12,7 @@ namespace orvalis::e2e {
 namespace {
 
 const std::wstring kNameRefused = L"使えるのは英数字とアンダーバーのみです。";
+const std::wstring kNameReserved = L"この名前はプリセット名に使えません。";
 
 TEST_F(PresetsTest, DialogOpensOnTheSaveButtonWithTheFocusInItsEmptyNameField) {
   ASSERT_TRUE(program.start());
@@ -45,6 +46,7 @@ TEST_F(PresetsTest, EnterInTheNameFieldSavesAsOkDoes) {
 struct RefusedName {
   const char* edge;  // names the test case
   std::wstring name;
+  std::wstring message = kNameRefused;
 };
 
 void PrintTo(const RefusedName& refused, std::ostream* out) { *out << refused.edge; }
@@ -63,7 +65,7 @@ TEST_P(RefusedPresetName, KeepsTheDialogOpenWithTheTextAsTypedAndSavesNothing) {
   const auto box = dialog.dismissOwnedMessageBox();  // found only as a window the dialog owns
   ASSERT_TRUE(box);
   EXPECT_EQ(box->caption, L"Orvalis");
-  EXPECT_EQ(box->text, kNameRefused);
+  EXPECT_EQ(box->text, GetParam().message);
   EXPECT_TRUE(box->hasIcon);
   program.waitUntilIdle();  // OK's handler has returned
   EXPECT_TRUE(dialog.isOpen());
@@ -73,8 +75,9 @@ TEST_P(RefusedPresetName, KeepsTheDialogOpenWithTheTextAsTypedAndSavesNothing) {
   ASSERT_TRUE(dialog.waitUntilClosed());
   EXPECT_EQ(program.listEntries(kPreset), Lines{});
   EXPECT_EQ(program.text(kPreset), L"");
-  closeWithExit();
+  // Before the close, which writes the window's own section.
   EXPECT_EQ(presetSection(name), Lines{});
+  closeWithExit();
   EXPECT_EQ(program.setting(L"presetName0"), L"<missing>");
 }
 
@@ -86,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"FullWidthLetterFirst", L"\xFF50hoto"},  // full-width p
                       RefusedName{"AccentedLetterLast", L"caf\x00E9"},
                       RefusedName{"JapaneseOnly", L"写真"},
-                      RefusedName{"BracketThatWouldEndTheSectionName", L"a]b"}),
+                      RefusedName{"BracketThatWouldEndTheSectionName", L"a]b"},
+                      // The main window's own section: its next close would overwrite the preset.
+                      RefusedName{"WindowsOwnSection", L"SystemSetting", kNameReserved},
+                      RefusedName{"WindowsOwnSectionInOtherCase", L"sYSTEMsETTING", kNameReserved}),
     [](const auto& info) { return std::string(info.param.edge); });
 
 struct WayOut {

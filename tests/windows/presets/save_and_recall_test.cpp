@@ -98,6 +98,24 @@ TEST_F(PresetsTest, SaveThatCannotWriteTheFileSaysSoOnceAndLeavesTheFileAsItWas)
   EXPECT_EQ(root.names(), (Lines{L"orvalis.exe", L"orvalis.ini"}));
 }
 
+// The dialog refuses the name, but a file that lists it is read as it stands: recalling it
+// reads the window's own section.
+TEST_F(PresetsTest, ListedNameOfTheWindowsOwnSectionIsLoadedAndRecalledAsItStands) {
+  program.writeSettings({L"[SystemSetting]", L"presetName0=trip", L"presetName1=systemsetting",
+                         L"ext=txt", L"findWord=old", L"SubFolder=ON", L"[trip]", L"ext=jpg"});
+  ASSERT_TRUE(program.start());
+  ASSERT_EQ(program.listEntries(kPreset), (Lines{L"systemsetting", L"trip"}));
+  program.choose(kPreset, 0);
+
+  EXPECT_EQ(program.text(kExtension), L"txt");
+  EXPECT_EQ(program.text(kSearch), L"old");
+  EXPECT_TRUE(program.isTicked(kSubfolders));
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"systemsetting", L"trip"}));
+  closeWithExit();
+  EXPECT_EQ(program.setting(L"presetName0"), L"systemsetting");
+  EXPECT_EQ(program.setting(L"presetName1"), L"trip");
+}
+
 class PresetRecall : public PresetsTest {
  protected:
   std::wstring photos = root.pathOf(L"photos");
