@@ -2,10 +2,13 @@
 # Sets up, builds and starts Orvalis under Wine on the user's display. The program lives in
 # ~/.local/share/orvalis/program with its orvalis.ini beside it, so its settings last from one
 # start to the next, and runs in a Wine prefix of its own (~/.local/share/orvalis/wineprefix).
-# Without a display it starts a virtual one, keeps a screenshot of the started window and runs
-# until Ctrl+C; then it stops what it started.
+# Without a display it starts a virtual one and keeps a screenshot of the started window.
+# It runs until the program ends or until Ctrl+C (or SIGTERM); then it stops the program, the
+# prefix's wineserver if it started it, and its virtual display, each by its own pid or prefix.
+# Environment: ORVALIS_BUILD and ORVALIS_JOBS, as for scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ORVALIS_BUILD:-$root/build}
 data="${XDG_DATA_HOME:-$HOME/.local/share}/orvalis"
 
 bash "$root/scripts/setup.sh"
@@ -18,7 +21,50 @@ bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 
 program="$data/program"
 mkdir -p "$program"
-cp "$root/build/windows/ui/orvalis.exe" "$program/orvalis.exe"
+cp "$build/windows/ui/orvalis.exe" "$program/orvalis.exe"
+
+work=$(mktemp -d /tmp/orvalis-run.XXXXXX)
+xvfb_pid=""
+wine_pid=""
+server_ours=0
+
+# Ends one process this script started, by its pid: politely first, then for good.
+end_process() {
+  local pid=$1
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# The program first, while its display and wineserver still exist, so it ends as a program
+# and not on a broken connection; then the wineserver (only if this run started it); then the
+# display.
+stop() {
+  trap - EXIT
+  trap '' INT TERM
+  [ -n "$wine_pid" ] && end_process "$wine_pid"
+  if [ "$server_ours" -eq 1 ]; then
+    wineserver -k 2>/dev/null || true
+    timeout 10 wineserver -w 2>/dev/null || true
+  fi
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
+  rm -rf "$work"
+}
+trap stop EXIT
+trap 'echo; echo "run: stopping"; exit 0' INT TERM
+
+# A wineserver that runs already serves another start of Orvalis in this prefix (wineserver
+# then exits with 2): that one is not this run's to stop. One started here stays up until the
+# end, where it is stopped with everything still running in the prefix.
+if wineserver -p; then server_ours=1; fi
+
+# Started in sessions of their own, so that Ctrl+C reaches only this script, which then stops
+# them in order; setsid keeps the pid, since a background job of a script leads no group.
+start_program() {
+  (cd "$program" && exec setsid wine "$program/orvalis.exe" </dev/null) &
+  wine_pid=$!
+}
 
 # A virtual display has no window manager to draw the caption and frame; Wine then draws them
 # itself when its windows are unmanaged. A real display's window manager should manage them.
@@ -28,25 +74,14 @@ window_management() {
 
 if [ -n "${DISPLAY:-}" ]; then
   window_management Y
-  echo "run: starting Orvalis on $DISPLAY"
-  cd "$program"
-  exec wine "$program/orvalis.exe"
+  echo "run: starting Orvalis on $DISPLAY; close its window or press Ctrl+C to stop it"
+  start_program
+  wait "$wine_pid" || true
+  wine_pid=""
+  exit 0
 fi
 
-work=$(mktemp -d /tmp/orvalis-run.XXXXXX)
-xvfb_pid=""
-wine_pid=""
-stop() {
-  trap - EXIT INT TERM
-  [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'echo; echo "run: stopping"; exit 0' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "run: Xvfb did not start" >&2; exit 1; }
@@ -54,8 +89,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 echo "run: no DISPLAY set, so Orvalis runs on a virtual display of its own ($DISPLAY)"
 window_management N
 
-(cd "$program" && exec wine "$program/orvalis.exe") &
-wine_pid=$!
+start_program
 for _ in $(seq 300); do
   xwininfo -root -tree 2>/dev/null | grep -q '"Orvalis"' && break
   kill -0 "$wine_pid" 2>/dev/null || { echo "run: Orvalis ended before its window appeared" >&2; exit 1; }
@@ -68,3 +102,4 @@ import -window root "$shot"
 echo "run: screenshot of the started window: $shot"
 echo "run: Orvalis is running; press Ctrl+C to stop it"
 wait "$wine_pid" || true
+wine_pid=""
