@@ -2,8 +2,9 @@
 # its .sha256 is in sha256sum's format and matches; it holds one folder with the two programs,
 # the guide and the license; the texts are as Notepad needs them; the programs import only
 # DLLs that every Windows has. Unpacked with CMake's own reader, not with the zip that made it.
-#   cmake -DZIP=<zip> -DFOLDER_NAME=<orvalis-x.y.z> -DUNPACKED=<folder> [-DOBJDUMP=<objdump>]
-#         -P unpack_package.cmake
+# The README names the package a user downloads, so it must name this version's.
+#   cmake -DZIP=<zip> -DFOLDER_NAME=<orvalis-x.y.z> -DUNPACKED=<folder> -DREADME=<README.md>
+#         [-DOBJDUMP=<objdump>] -P unpack_package.cmake
 cmake_minimum_required(VERSION 3.20)
 set(failures "")
 macro(fail text)
@@ -92,6 +93,12 @@ if(OBJDUMP)
       endif()
     endforeach()
   endforeach()
+endif()
+
+file(READ "${README}" readme)
+string(FIND "${readme}" "${zip_name}" named)
+if(named EQUAL -1)
+  fail("README.md does not name ${zip_name}: its download section is of another version")
 endif()
 
 if(failures)
