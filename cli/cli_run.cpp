@@ -3,10 +3,15 @@
 #include "command_line.h"
 #include "console.h"
 #include "console_notifier.h"
+#include "engine/journal/journal_reader.h"
+#include "engine/journal/resume.h"
+#include "engine/journal/run_journal.h"
+#include "engine/journal/undo.h"
 #include "engine/messages.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_run.h"
 #include "plan_printer.h"
+#include "progress_line.h"
 #include "usage.h"
 
 namespace orvalis::cli {
@@ -16,6 +21,87 @@ namespace {
 // The usage text ends in a line break of its own; writeLine adds one more.
 TextView withoutLastLineBreak(TextView text) {
   return text.ends_with(u'\n') ? text.substr(0, text.size() - 1) : text;
+}
+
+Text journalNotWritable(const Text& path) {
+  return Text(messages::kJournalCannotBeWritten) + u" " + displayPath(path) +
+         u"\n記録なしでリネームするには --no-journal を付けてください。";
+}
+
+Text cutShortMessage(const journal::JournalEntry& run) {
+  return u"前回のリネーム (" + run.time + u", " + displayPath(run.request.folder) +
+         u") は途中で終わっています。\norvalis-cli --undo で元に戻すか、orvalis-cli --resume で残りをリネームしてください。";
+}
+
+int undoExitStatus(UndoOutcome outcome) {
+  switch (outcome) {
+    case UndoOutcome::Undone:
+    case UndoOutcome::UndoneWithLeft: return kExitCompleted;
+    case UndoOutcome::UndoneWithFailed: return kExitSomeFailed;
+    case UndoOutcome::Refused:
+    case UndoOutcome::NothingToUndo: return kExitRefused;
+    case UndoOutcome::Stopped: return kExitStopped;
+  }
+  return kExitRefused;
+}
+
+int dryRun(Platform& platform, Notifier& notifier, const RenameRequest& request) {
+  RenamePlan plan;
+  switch (planRename(platform.fileSystem, notifier, request, plan, {platform.stop, nullptr, {}})) {
+    case PlanOutcome::Planned:
+      printPlan(plan);
+      return kExitCompleted;
+    case PlanOutcome::Refused:
+      printPlan(plan);
+      return kExitRefused;
+    case PlanOutcome::Invalid:
+      return kExitRefused;
+    case PlanOutcome::Stopped:
+      return kExitStopped;
+  }
+  return kExitRefused;
+}
+
+int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
+  std::vector<UndoStep> steps;
+  const UndoOutcome outcome = planUndo(platform.fileSystem, notifier, journal, steps);
+  for (const UndoStep& step : steps) {
+    const Text from = displayPath(step.from);
+    const Text to = displayPath(step.to);
+    switch (step.kind) {
+      case UndoStep::Kind::MoveBack: writeLine(Stream::Output, from + u'\t' + to); break;
+      case UndoStep::Kind::LeftAlone: writeLine(Stream::Output, u"skipped\t" + from + u'\t' + to); break;
+      case UndoStep::Kind::OriginalNameTaken:
+        writeLine(Stream::Output, u"refused\ttaken\t" + from + u'\t' + to);
+        break;
+    }
+  }
+  return undoExitStatus(outcome);
+}
+
+int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& journal) {
+  ProgressLine progress;
+  ConsoleNotifier notifier(&progress);
+  RunControl control{platform.stop, &progress, {}};
+  if (commandLine.noJournal) return exitStatusOf(runRename(platform.fileSystem, notifier, commandLine.request, control));
+
+  if (!journal.file) {
+    notifier.showWarning(journalNotWritable(journal.path));
+    return kExitRefused;
+  }
+  // A new run over a tree a cut run left half renamed would rename finished files again.
+  const journal::JournalSummary summary = journal::readSummary(*journal.file);
+  if (const journal::JournalEntry* newest = summary.newestRun();
+      newest && summary.isCutShort(*newest) && !summary.isUndone(*newest)) {
+    notifier.showWarning(cutShortMessage(*newest));
+    return kExitRefused;
+  }
+  control.renameWithoutJournal = [&] {
+    notifier.showWarning(journalNotWritable(journal.path));
+    return false;
+  };
+  RunJournal runJournal(*journal.file);
+  return exitStatusOf(runRename(platform.fileSystem, notifier, commandLine.request, control, &runJournal));
 }
 
 }  // namespace
@@ -37,28 +123,32 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
       break;
   }
 
+  const CommandLine& commandLine = parsed.commandLine;
   ConsoleNotifier notifier;
-  const RenameRequest& request = parsed.commandLine.request;
-  if (!platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos) {
-    notifier.showWarning(Text(messages::kFolderNotFound));
+  if (commandLine.action == Action::Rename) {
+    const RenameRequest& request = commandLine.request;
+    if (!platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos) {
+      notifier.showWarning(Text(messages::kFolderNotFound));
+      return kExitRefused;
+    }
+    if (commandLine.dryRunOn) return dryRun(platform, notifier, request);
+  }
+
+  JournalChoice journal = platform.openJournal(commandLine.journal);
+  if (commandLine.action == Action::Rename) return rename(platform, commandLine, journal);
+  if (!journal.file) {
+    notifier.showWarning(Text(messages::kJournalUnreadable) + u" " + displayPath(journal.path));
     return kExitRefused;
   }
-  if (parsed.commandLine.dryRunOn) {
-    RenamePlan plan;
-    switch (planRename(platform.fileSystem, notifier, request, plan)) {
-      case PlanOutcome::Planned:
-        printPlan(plan);
-        return kExitCompleted;
-      case PlanOutcome::Refused:
-        printPlan(plan);
-        return kExitRefused;
-      case PlanOutcome::Invalid:
-        return kExitRefused;
-      case PlanOutcome::Stopped:
-        return kExitStopped;
-    }
+  if (commandLine.action == Action::Undo) {
+    if (commandLine.dryRunOn) return undoDryRun(platform, notifier, *journal.file);
+    ProgressLine progress;
+    ConsoleNotifier undoNotifier(&progress);
+    return undoExitStatus(undoNewestRun(platform.fileSystem, undoNotifier, *journal.file, {platform.stop, &progress, {}}));
   }
-  return exitStatusOf(runRename(platform.fileSystem, notifier, request));
+  ProgressLine progress;
+  ConsoleNotifier resumeNotifier(&progress);
+  return exitStatusOf(resumeCutShortRun(platform.fileSystem, resumeNotifier, *journal.file, {platform.stop, &progress, {}}));
 }
 
 int exitStatusOf(RunOutcome outcome) {

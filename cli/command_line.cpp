@@ -7,7 +7,7 @@ namespace orvalis::cli {
 
 namespace {
 
-enum class Option { Folder, Extension, Search, Replace, Subfolders, All, DryRun };
+enum class Option { Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal };
 
 struct OptionName {
   TextView name;
@@ -15,7 +15,7 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 7> kOptions{{
+constexpr std::array<OptionName, 11> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true},
     {u"--search", Option::Search, true},
@@ -23,7 +23,22 @@ constexpr std::array<OptionName, 7> kOptions{{
     {u"--subfolders", Option::Subfolders, false},
     {u"--all", Option::All, false},
     {u"--dry-run", Option::DryRun, false},
+    {u"--undo", Option::Undo, false},
+    {u"--resume", Option::Resume, false},
+    {u"--journal", Option::Journal, true},
+    {u"--no-journal", Option::NoJournal, false},
 }};
+
+// The options of a rename request, which an undo or a resume does not take.
+constexpr std::array<Option, 6> kRequestOptions{Option::Folder, Option::Extension, Option::Search,
+                                                Option::Replace, Option::Subfolders, Option::All};
+
+TextView nameOf(Option option) {
+  for (const OptionName& candidate : kOptions) {
+    if (candidate.option == option) return candidate.name;
+  }
+  return {};
+}
 
 const OptionName* findOption(TextView name) {
   for (const OptionName& candidate : kOptions) {
@@ -81,15 +96,34 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       case Option::Subfolders: request.subfoldersOn = true; break;
       case Option::All: request.replaceAllOn = true; break;
       case Option::DryRun: result.commandLine.dryRunOn = true; break;
+      case Option::Undo: result.commandLine.action = Action::Undo; break;
+      case Option::Resume: result.commandLine.action = Action::Resume; break;
+      case Option::Journal: result.commandLine.journal = std::move(*value); break;
+      case Option::NoJournal: result.commandLine.noJournal = true; break;
     }
   }
 
-  if (!seen[static_cast<std::size_t>(Option::Folder)]) {
-    return usageError(u"指定が必要です: ", u"--folder");
+  const auto given = [&seen](Option option) { return seen[static_cast<std::size_t>(option)]; };
+  if (given(Option::Undo) && given(Option::Resume)) {
+    return usageError(u"一緒には使えません: ", u"--undo --resume");
   }
-  if (!seen[static_cast<std::size_t>(Option::Search)]) {
-    return usageError(u"指定が必要です: ", u"--search");
+  if (given(Option::Journal) && given(Option::NoJournal)) {
+    return usageError(u"一緒には使えません: ", u"--journal --no-journal");
   }
+  if (result.commandLine.action != Action::Rename) {
+    const TextView action = nameOf(given(Option::Undo) ? Option::Undo : Option::Resume);
+    for (const Option option : kRequestOptions) {
+      if (given(option)) return usageError(Text(action) + u" と一緒には使えません: ", nameOf(option));
+    }
+    // Undo and resume act on what a journal recorded; without one there is nothing to act on.
+    if (given(Option::NoJournal)) return usageError(Text(action) + u" と一緒には使えません: ", u"--no-journal");
+    if (given(Option::Resume) && given(Option::DryRun)) {
+      return usageError(u"--resume と一緒には使えません: ", u"--dry-run");
+    }
+    return result;
+  }
+  if (!given(Option::Folder)) return usageError(u"指定が必要です: ", u"--folder");
+  if (!given(Option::Search)) return usageError(u"指定が必要です: ", u"--search");
   return result;
 }
 

@@ -1,13 +1,17 @@
-// Reads orvalis-cli's arguments into one rename request.
+// Reads orvalis-cli's arguments: a rename request, or an undo, or the rest of a run cut short.
 //
 //   --folder DIR [--ext EXT] --search TEXT [--replace TEXT] [--subfolders] [--all] [--dry-run]
+//   --undo [--dry-run]
+//   --resume
+//   each with [--journal FILE] or (a rename only) [--no-journal]
 //
 // A value is the next argument whatever it looks like (a search text may begin with "-"), or
 // follows "=" in the same argument. --help anywhere wins over everything else, then --version
-// (print the version and stop) over the rest. The request is
-// taken as typed: normalising and validating it is the run's job, not the parser's.
+// (print the version and stop) over the rest. The request is taken as typed: normalising and
+// validating it is the run's job, not the parser's.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "engine/rename_request.h"
@@ -15,9 +19,14 @@
 
 namespace orvalis::cli {
 
+enum class Action { Rename, Undo, Resume };
+
 struct CommandLine {
+  Action action = Action::Rename;
   RenameRequest request;
   bool dryRunOn = false;
+  std::optional<Text> journal;  // --journal FILE
+  bool noJournal = false;
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError };

@@ -17,4 +17,11 @@ void writeLine(Stream stream, TextView text);
 // The path as the platform spells it: the engine's "\" separators are "/" on POSIX.
 Text displayPath(TextView enginePath);
 
+// Whether the stream is a terminal (a console on Windows), where a line can be rewritten.
+bool isTerminal(Stream stream);
+
+// Writes the text over the current line of a terminal: back to its start, the text, no line
+// break. The text must be as wide as the one it covers, or padded to be.
+void writeOverLine(Stream stream, TextView text);
+
 }  // namespace orvalis::cli

@@ -1,14 +1,33 @@
 // orvalis-cli on POSIX: arguments and output are UTF-8, names on disk go through the POSIX
-// adapter.
+// adapter, the journal lives under $XDG_STATE_HOME.
 #include <optional>
 #include <vector>
 
 #include "cli_run.h"
 #include "console.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_journal_file.h"
 #include "platform/posix/utf8_text.h"
+#include "stop_signal.h"
 
 using orvalis::Text;
+
+namespace {
+
+orvalis::cli::JournalChoice openJournal(const std::optional<Text>& given) {
+  std::string path;
+  if (given) {
+    path = orvalis::toUtf8(*given).value_or("");
+  } else {
+    path = orvalis::defaultJournalPath();
+  }
+  orvalis::cli::JournalChoice choice;
+  choice.path = orvalis::fromUtf8(path).value_or(given.value_or(u""));
+  if (!path.empty()) choice.file = std::make_unique<orvalis::PosixJournalFile>(path);
+  return choice;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<Text> arguments;
@@ -22,6 +41,6 @@ int main(int argc, char** argv) {
   }
 
   orvalis::PosixFileSystem fileSystem;
-  orvalis::cli::Platform platform{fileSystem, false};
+  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop()};
   return orvalis::cli::runCommandLine(arguments, platform);
 }

@@ -1,4 +1,5 @@
-// orvalis-cli on Windows: wide arguments, the Win32 adapter, Unicode output.
+// orvalis-cli on Windows: wide arguments, the Win32 adapter, Unicode output, the journal under
+// %LOCALAPPDATA%.
 #include <windows.h>
 
 #include <vector>
@@ -6,12 +7,28 @@
 #include "cli_run.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_journal_file.h"
+#include "stop_signal.h"
+
+namespace {
+
+orvalis::cli::JournalChoice openJournal(const std::optional<orvalis::Text>& given) {
+  const std::wstring path = given ? orvalis::toWide(*given) : orvalis::defaultJournalPath();
+  orvalis::cli::JournalChoice choice;
+  choice.path = orvalis::fromWide(path);
+  if (!path.empty()) choice.file = std::make_unique<orvalis::Win32JournalFile>(path);
+  return choice;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<orvalis::Text> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(orvalis::fromWide(argv[i]));
 
   orvalis::Win32FileSystem fileSystem;
-  orvalis::cli::Platform platform{fileSystem, true};
-  return orvalis::cli::runCommandLine(arguments, platform);
+  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop()};
+  const int status = orvalis::cli::runCommandLine(arguments, platform);
+  orvalis::cli::runEnded();
+  return status;
 }

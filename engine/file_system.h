@@ -77,6 +77,12 @@ class FileSystem {
   // The form under which this volume matches a name within a folder: two names with equal keys
   // name the same entry.
   virtual Text nameKey(TextView name) = 0;
+  // Whether this platform can give a file the name (no folder part), for names that come from
+  // elsewhere than a listing: a journal edited by hand, say. This much holds everywhere.
+  virtual bool acceptsName(TextView name) {
+    return !name.empty() && name != u"." && name != u".." &&
+           name.find_first_of(TextView(u"\\/\0", 3)) == TextView::npos;
+  }
 };
 
 }  // namespace orvalis

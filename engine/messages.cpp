@@ -27,4 +27,13 @@ Text stoppedWhileRenamingMessage(std::size_t renamed) {
          u" 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。";
 }
 
+Text journalDamagedMessage(std::size_t line) {
+  return u"元に戻すための記録の " + countText(line) + u" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。";
+}
+
+Text journalUntrustedMessage(std::size_t line) {
+  return u"元に戻すための記録の " + countText(line) +
+         u" 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。";
+}
+
 }  // namespace orvalis::messages

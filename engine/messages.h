@@ -19,6 +19,32 @@ inline constexpr TextView kCompleted = u"リネームが完了しました。";
 inline constexpr TextView kStopped = u"リネームを中止しました。";
 inline constexpr TextView kStoppedBeforeRenaming = u"リネームを中止しました。ファイル名は変わっていません。";
 
+// Undo, resume and the journal.
+inline constexpr TextView kUndone = u"元に戻しました。";
+inline constexpr TextView kNothingToUndo = u"元に戻せるリネームはありません。";
+inline constexpr TextView kNothingToResume = u"途中で終わったリネームはありません。";
+inline constexpr TextView kOriginalNameTaken =
+    u"元の名前がほかのファイルに使われているため、元に戻せません。何も変えていません。";
+inline constexpr TextView kLeftAsTheyAre =
+    u"見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。";
+inline constexpr TextView kUndoFailed = u"元に戻せなかったファイルがあります。";
+inline constexpr TextView kUndoStopped = u"元に戻すのを中止しました。もう一度「元に戻す」を選ぶと続きを元に戻します。";
+inline constexpr TextView kJournalUnreadable = u"元に戻すための記録を読めません。";
+inline constexpr TextView kJournalNewer = u"元に戻すための記録は新しい版のプログラムが書いたもので、読めません。";
+inline constexpr TextView kJournalCannotBeWritten = u"元に戻すための記録を書けません。";
+inline constexpr TextView kRenameWithoutJournal =
+    u"元に戻すための記録を書けません。記録なしでリネームしますか？";
+inline constexpr TextView kCutShortQuestion =
+    u"前回のリネームは途中で終わっています。\n\n"
+    u"[はい] 元に戻す: 途中までにリネームしたファイルを元の名前に戻します。\n"
+    u"[いいえ] 残りをリネームする: 予定していた残りのファイルをリネームします。\n"
+    u"[キャンセル] このままにする: 何もしません。";
+
+// A record of the journal that undo or resume cannot trust: which line, and that nothing of that
+// run moves.
+Text journalDamagedMessage(std::size_t line);
+Text journalUntrustedMessage(std::size_t line);
+
 // How many paths a warning lists before it only counts the rest.
 inline constexpr std::size_t kPathsShown = 10;
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 namespace orvalis {
 
@@ -19,6 +20,9 @@ struct RunControl {
   // Set from anywhere (another thread, a signal handler); read between two files.
   const std::atomic<bool>* stop = nullptr;
   RunProgress* progress = nullptr;
+  // Asked, before anything is renamed, when the run's journal cannot be written: true to rename
+  // without one. Without it such a run renames nothing.
+  std::function<bool()> renameWithoutJournal;
 };
 
 }  // namespace orvalis

@@ -104,6 +104,14 @@ std::optional<FolderIdentity> Win32FileSystem::folderIdentity(const Text& folder
                         (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
 }
 
+bool Win32FileSystem::acceptsName(TextView name) {
+  if (!FileSystem::acceptsName(name) || name.find_first_of(u":*?\"<>|") != TextView::npos) return false;
+  for (const char16_t c : name) {
+    if (c < 0x20) return false;
+  }
+  return true;
+}
+
 Text Win32FileSystem::nameKey(TextView name) {
   // The Win32 path rules drop trailing dots and spaces from a name ("b." is "b"), and the volume
   // matches letters without regard to case, each UTF-16 unit to one upper-case unit.

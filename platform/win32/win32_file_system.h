@@ -22,6 +22,8 @@ class Win32FileSystem final : public FileSystem {
   MoveResult move(const Text& source, const Text& target) override;
   std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
   Text nameKey(TextView name) override;
+  // Not the reserved characters nor control characters, which Win32 names never hold.
+  bool acceptsName(TextView name) override;
 };
 
 }  // namespace orvalis

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,21 @@ namespace {
 
 const std::string kCli = ORVALIS_CLI_PATH;
 const std::string kCompleted = "リネームが完了しました。\n";
+
+// Every test program gets a state folder of its own, so the default journal of one test's
+// runs is never another's.
+class OwnStateFolder final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = std::make_unique<TempFolder>();
+    setenv("XDG_STATE_HOME", folder_->path().c_str(), 1);
+  }
+  void TearDown() override { folder_.reset(); }
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+};
+const auto* const kOwnStateFolder = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
 
 ChildResult runCli(const std::vector<std::string>& arguments) {
   ChildResult result = runChild(kCli, arguments);

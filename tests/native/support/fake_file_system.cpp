@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
 
 namespace orvalis::testing {
 
@@ -20,8 +21,10 @@ char16_t windowsFold(char16_t c) {
   return c;
 }
 
-bool sameName(TextView a, TextView b) {
-  return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return windowsFold(x) == windowsFold(y); });
+Text folded(TextView name) {
+  Text key(name);
+  for (char16_t& c : key) c = windowsFold(c);
+  return key;
 }
 
 std::vector<Text> components(TextView path) {
@@ -44,15 +47,14 @@ struct FakeFileSystem::Node {
   std::uint64_t index = 0;
   Node* parent = nullptr;
   Node* linkTarget = nullptr;
-  std::vector<std::unique_ptr<Node>> children;
+  std::vector<std::unique_ptr<Node>> children;  // in listing order
+  std::unordered_map<Text, Node*> byName;        // the same, by folded name
 
   bool isFolder() const { return (attributes & kAttributeDirectory) != 0; }
   Node* followed() { return linkTarget ? linkTarget : this; }
   Node* child(TextView childName) const {
-    for (const auto& c : children) {
-      if (sameName(c->name, childName)) return c.get();
-    }
-    return nullptr;
+    const auto found = byName.find(folded(childName));
+    return found == byName.end() ? nullptr : found->second;
   }
 };
 
@@ -103,6 +105,7 @@ FakeFileSystem::Node* FakeFileSystem::add(const Text& path, std::uint32_t attrib
   node->attributes = attributes;
   node->index = nextIndex_++;
   node->parent = parent;
+  parent->byName.emplace(folded(name), node.get());
   parent->children.push_back(std::move(node));
   return parent->children.back().get();
 }
@@ -132,6 +135,7 @@ void FakeFileSystem::remove(const Text& path) {
     ADD_FAILURE() << "cannot remove " << printable(path);
     return;
   }
+  parent->byName.erase(folded(node->name));
   std::erase_if(parent->children, [node](const auto& c) { return c.get() == node; });
 }
 
@@ -177,6 +181,7 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
     return MoveResult::TargetExists;
   }
 
+  sourceParent->byName.erase(folded(node->name));
   if (targetParent != sourceParent) {
     auto it = std::ranges::find_if(sourceParent->children, [node](const auto& c) { return c.get() == node; });
     std::unique_ptr<Node> owned = std::move(*it);
@@ -185,15 +190,16 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
     targetParent->children.push_back(std::move(owned));
   }
   node->name = targetName;
+  targetParent->byName.emplace(folded(targetName), node);
   moves_.emplace_back(source, target);
   return MoveResult::Moved;
 }
 
-Text FakeFileSystem::nameKey(TextView name) {
-  Text key(name);
-  for (char16_t& c : key) c = windowsFold(c);
-  return key;
+bool FakeFileSystem::acceptsName(TextView name) {
+  return FileSystem::acceptsName(name) && name.find_first_of(u":*?\"<>|") == TextView::npos;
 }
+
+Text FakeFileSystem::nameKey(TextView name) { return folded(name); }
 
 std::optional<FolderIdentity> FakeFileSystem::folderIdentity(const Text& folder) {
   const Node* node = find(folder);

@@ -50,6 +50,8 @@ class FakeFileSystem final : public FileSystem {
   MoveResult move(const Text& source, const Text& target) override;
   std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
   Text nameKey(TextView name) override;
+  // As on Windows, the reserved characters are refused too.
+  bool acceptsName(TextView name) override;
 
  private:
   struct Node;

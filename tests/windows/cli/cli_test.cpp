@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,32 @@ CliResult runCli(const std::vector<std::wstring>& arguments) {
 
 const std::string kCompleted = "リネームが完了しました。\r\n";
 
+// Every test program gets a LOCALAPPDATA of its own, so the default journal of one test's runs
+// is never another's.
+class OwnLocalAppData final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = std::make_unique<TempFolder>();
+    SetEnvironmentVariableW(L"LOCALAPPDATA", folder_->path().c_str());
+  }
+  void TearDown() override { folder_.reset(); }
+  static fs::path journal() {
+    wchar_t folder[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"LOCALAPPDATA", folder, MAX_PATH);
+    return fs::path(folder) / L"Orvalis" / L"orvalis.journal";
+  }
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+};
+const auto* const kOwnLocalAppData = ::testing::AddGlobalTestEnvironment(new OwnLocalAppData);
+
+std::size_t countNamesStartingWith(const fs::path& folder, const std::wstring& prefix) {
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) count += entry.path().filename().wstring().starts_with(prefix);
+  return count;
+}
+
 TEST(CliOnWindows, HelpAndUsageErrorsExitWithTheirStatus) {
   const CliResult help = runCli({L"--help"});
   EXPECT_EQ(help.exitStatus, 0u);
@@ -241,6 +268,61 @@ TEST(CliOnWindows, DryRunPlansAsIfEarlierMovesHadHappenedAndChangesNothing) {
   } else {
     EXPECT_EQ(after, (std::vector<std::string>{"Aa.txt", "sub/", "sub/写真a", "xA.txt"}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliOnWindows, UndoBringsBackEveryNameAndTheJournalLivesInLocalAppData) {
+  TempFolder folder;
+  folder.addFile(L"IMG_写真.jpg");
+  folder.addFile(L"sub\\IMG_😀.jpg");
+  const std::vector<std::string> before = folder.tree();
+  const CliResult run = runCli({L"--folder", folder.path(), L"--search", L"IMG_", L"--replace", L"旅行_", L"--subfolders"});
+  ASSERT_EQ(run.exitStatus, 0u) << run.error;
+  EXPECT_TRUE(fs::exists(OwnLocalAppData::journal()));
+  const CliResult undo = runCli({L"--undo"});
+  EXPECT_EQ(undo.exitStatus, 0u) << undo.error;
+  EXPECT_EQ(undo.output, "元に戻しました。\r\n");
+  EXPECT_EQ(folder.tree(), before);
+}
+
+TEST(CliOnWindows, ARunKilledMidwayIsRefusedANewRunAndIsUndone) {
+  TempFolder folder;
+  constexpr std::size_t kFiles = 3000;
+  for (std::size_t i = 0; i < kFiles; ++i) folder.addFile(L"IMG_" + std::to_wstring(i));
+  const std::vector<std::string> before = folder.tree();
+
+  std::wstring commandLine = quoted(cliPath()) + L" --folder " + quoted(folder.path()) + L" --search IMG_ --replace IMG_x";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(cliPath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &process));
+  // Ended by its own handle once it has renamed some files, and before it has renamed them all.
+  bool killed = false;
+  const ULONGLONG deadline = GetTickCount64() + 60000;
+  while (GetTickCount64() < deadline && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+    if (countNamesStartingWith(folder.path(), L"IMG_x") > 0) {
+      killed = TerminateProcess(process.hProcess, 9);
+      break;
+    }
+    Sleep(5);
+  }
+  if (!killed) TerminateProcess(process.hProcess, 9);
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(killed) << "orvalis-cli.exe finished before it could be ended";
+  ASSERT_LT(countNamesStartingWith(folder.path(), L"IMG_x"), kFiles);
+
+  const CliResult again = runCli({L"--folder", folder.path(), L"--search", L"IMG_", L"--replace", L"IMG_x"});
+  EXPECT_EQ(again.exitStatus, 1u);
+  EXPECT_NE(again.error.find("は途中で終わっています。"), std::string::npos) << again.error;
+  const CliResult undo = runCli({L"--undo"});
+  EXPECT_EQ(undo.exitStatus, 0u) << undo.error;
+  EXPECT_EQ(folder.tree(), before);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "journal_writer.h"
+
+#include <vector>
+
+namespace orvalis::journal {
+
+namespace {
+
+// The offset from which the newest kRunsKept - 1 runs, and everything after them, are kept.
+std::uint64_t keptFrom(const JournalSummary& summary) {
+  std::vector<std::uint64_t> runStarts;
+  for (const JournalEntry& entry : summary.entries) {
+    if (entry.kind == EntryKind::Run) runStarts.push_back(entry.offset);
+  }
+  if (runStarts.size() < kRunsKept) return 0;
+  return runStarts[runStarts.size() - (kRunsKept - 1)];
+}
+
+}  // namespace
+
+bool JournalWriter::open(const JournalSummary& summary, Record header) {
+  if (summary.status != JournalStatus::Readable) {
+    failed_ = true;
+    return false;
+  }
+  std::uint64_t length = summary.wholeLines;
+  if (length == 0) {
+    // A new journal, or one that holds no whole line: it starts again with its version line.
+    Record version;
+    version.number = kVersion;
+    if (!file_.rewrite(encode(version), summary.length)) {
+      failed_ = true;
+      return false;
+    }
+    length = encode(version).size();
+  } else {
+    if (summary.length != length && !file_.truncate(length)) {
+      failed_ = true;
+      return false;
+    }
+    const std::uint64_t from = header.kind == RecordKind::Run ? keptFrom(summary) : 0;
+    if (from > 0) {
+      Record version;
+      version.number = kVersion;
+      const std::string head = encode(version);
+      if (!file_.rewrite(head, from)) {
+        failed_ = true;
+        return false;
+      }
+      length = head.size() + (length - from);
+    }
+  }
+  id_ = summary.nextId;
+  header.number = id_;
+  start_ = length;
+  opened_ = true;
+  buffer_ = encode(header);
+  return flush();
+}
+
+void JournalWriter::addLine(std::string_view line) {
+  buffer_ += line;
+  if (buffer_.size() >= kBufferedBytes) flush();
+}
+
+void JournalWriter::mark(RecordKind kind, std::uint64_t number) {
+  Record record;
+  record.kind = kind;
+  record.number = number;
+  add(record);
+  if (++marksSinceSync_ >= kMarksPerBatch) sync();
+}
+
+bool JournalWriter::flush() {
+  if (failed_ || !opened_) return false;
+  if (buffer_.empty()) return true;
+  if (!file_.append(buffer_)) {
+    failed_ = true;
+    return false;
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool JournalWriter::sync() {
+  marksSinceSync_ = 0;
+  if (!flush()) return false;
+  if (!file_.sync()) failed_ = true;
+  return !failed_;
+}
+
+bool JournalWriter::close(EndOutcome outcome, std::uint64_t count) {
+  Record end;
+  end.kind = RecordKind::End;
+  end.outcome = outcome;
+  end.number = count;
+  add(end);
+  return sync();
+}
+
+void JournalWriter::discard() {
+  if (!opened_) return;
+  buffer_.clear();
+  if (file_.truncate(start_)) file_.sync();
+  opened_ = false;
+}
+
+}  // namespace orvalis::journal

@@ -1,0 +1,148 @@
+#include "recorded_run.h"
+
+#include <unordered_map>
+
+#include "engine/messages.h"
+
+namespace orvalis::journal {
+
+namespace {
+
+struct Split {
+  TextView folder;
+  TextView name;
+};
+
+// Engine paths are folder + "\" + name, and a name holds no "\".
+Split split(TextView path) {
+  const std::size_t separator = path.rfind(u'\\');
+  if (separator == TextView::npos) return {{}, path};
+  return {path.substr(0, separator), path.substr(separator + 1)};
+}
+
+bool insideRunFolder(TextView folder, TextView runFolder) {
+  if (folder == runFolder) return true;
+  // The run's own joins put one "\" after the folder as typed, even after a trailing one.
+  return folder.size() > runFolder.size() && folder.starts_with(runFolder) && folder[runFolder.size()] == u'\\';
+}
+
+// Where one folder's names are now, as the volume matches them.
+struct FolderNow {
+  struct Entry {
+    Text name;
+    FileIdentity identity;
+  };
+  bool listed = false;
+  std::unordered_map<Text, Entry> byKey;
+};
+
+void placeOnDisk(FileSystem& fileSystem, RecordedRename& rename, FolderNow& folder) {
+  const Split oldPath = split(rename.record.oldPath);
+  const Split newPath = split(rename.record.newPath);
+  const Text oldKey = fileSystem.nameKey(oldPath.name);
+  const Text newKey = fileSystem.nameKey(newPath.name);
+  const auto atOld = folder.byKey.find(oldKey);
+  const auto atNew = folder.byKey.find(newKey);
+  const FileIdentity& identity = rename.record.identity;
+  if (oldKey == newKey) {
+    // One entry under two spellings (a change of letter case): its spelling tells.
+    if (atOld == folder.byKey.end() || atOld->second.identity != identity) {
+      rename.now = FileNow::Gone;
+      rename.oldNameTaken = atOld != folder.byKey.end();
+      return;
+    }
+    rename.now = atOld->second.name == newPath.name ? FileNow::AtNewName : FileNow::AtOldName;
+    return;
+  }
+  const bool fileAtOld = atOld != folder.byKey.end() && atOld->second.identity == identity;
+  const bool fileAtNew = atNew != folder.byKey.end() && atNew->second.identity == identity;
+  // At both names (a hard link, or two files the identity cannot tell apart): not provably
+  // renamed, so never moved.
+  rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;
+  rename.oldNameTaken = atOld != folder.byKey.end() && !fileAtOld;
+  rename.newNameTaken = atNew != folder.byKey.end() && !fileAtNew;
+}
+
+}  // namespace
+
+std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file,
+                                           JournalSummary& summary, RunChoice choice,
+                                           TextView nothingMessage, bool& nothingToDo) {
+  nothingToDo = false;
+  summary = readSummary(file);
+  switch (summary.status) {
+    case JournalStatus::Readable: break;
+    case JournalStatus::NewerVersion:
+      notifier.showWarning(Text(messages::kJournalNewer));
+      return std::nullopt;
+    case JournalStatus::Unreadable:
+      notifier.showWarning(Text(messages::kJournalUnreadable));
+      return std::nullopt;
+    case JournalStatus::Damaged:
+      notifier.showWarning(messages::journalDamagedMessage(1));
+      return std::nullopt;
+  }
+  const JournalEntry* entry = nullptr;
+  if (choice == RunChoice::NewestNotUndone) {
+    entry = summary.newestRunNotUndone();
+  } else if (const JournalEntry* newest = summary.newestRun(); newest && summary.isCutShort(*newest) &&
+                                                             !summary.isUndone(*newest)) {
+    entry = newest;
+  }
+  if (!entry) {
+    nothingToDo = true;
+    notifier.showWarning(Text(nothingMessage));
+    return std::nullopt;
+  }
+  if (entry->damagedLine) {
+    notifier.showWarning(messages::journalDamagedMessage(*entry->damagedLine));
+    return std::nullopt;
+  }
+
+  RunRenames read = readRunRenames(file, *entry);
+  if (!read.readable) {
+    notifier.showWarning(Text(messages::kJournalUnreadable));
+    return std::nullopt;
+  }
+  if (read.damagedLine) {
+    notifier.showWarning(messages::journalDamagedMessage(*read.damagedLine));
+    return std::nullopt;
+  }
+
+  RecordedRun run;
+  run.entry = entry;
+  run.cutShort = summary.isCutShort(*entry);
+  run.renames.reserve(read.renames.size());
+  for (PlannedRename& record : read.renames) {
+    const Split oldPath = split(record.oldPath);
+    const Split newPath = split(record.newPath);
+    if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, entry->request.folder) ||
+        !fileSystem.acceptsName(oldPath.name) || !fileSystem.acceptsName(newPath.name)) {
+      notifier.showWarning(messages::journalUntrustedMessage(record.line));
+      return std::nullopt;
+    }
+    run.renames.push_back({std::move(record)});
+  }
+
+  // Each folder is listed once, when its first rename comes up.
+  std::unordered_map<Text, FolderNow> folders;
+  for (RecordedRename& rename : run.renames) {
+    const Text folderPath(split(rename.record.oldPath).folder);
+    FolderNow& folder = folders[folderPath];
+    if (!folder.listed) {
+      folder.listed = true;
+      if (std::unique_ptr<FolderListing> listing = fileSystem.openListing(folderPath)) {
+        ListingEntry listed;
+        while (listing->next(listed)) {
+          if (listed.name == u"." || listed.name == u".." || !listed.representable) continue;
+          Text key = fileSystem.nameKey(listed.name);
+          folder.byKey.emplace(std::move(key), FolderNow::Entry{std::move(listed.name), listed.identity});
+        }
+      }
+    }
+    placeOnDisk(fileSystem, rename, folder);
+  }
+  return run;
+}
+
+}  // namespace orvalis::journal

@@ -1,0 +1,129 @@
+#include "utf8.h"
+
+namespace orvalis {
+
+namespace {
+
+constexpr bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+std::size_t asciiPrefix(std::string_view bytes) {
+  std::size_t length = 0;
+  while (length < bytes.size() && static_cast<unsigned char>(bytes[length]) < 0x80) ++length;
+  return length;
+}
+
+void appendCodePoint(Text& text, char32_t c) {
+  if (c < 0x10000) {
+    text.push_back(static_cast<char16_t>(c));
+    return;
+  }
+  c -= 0x10000;
+  text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+  text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+}
+
+void appendUtf8(std::string& bytes, char32_t c) {
+  if (c < 0x80) {
+    bytes.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::size_t decodeUtf8Sequence(std::string_view bytes, char32_t& codePoint) {
+  if (bytes.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  // The well-formed sequences, byte by byte, as the Unicode standard tabulates them (table
+  // 3-7). The narrowed range of the second byte after E0, ED, F0 and F4 is what shuts out the
+  // overlong forms, the encoded surrogates and everything above U+10FFFF; C0, C1 and F5 to FF
+  // begin nothing, nor does a continuation byte.
+  std::size_t length = 0;
+  char32_t value = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if (next < low || next > high) return 0;
+    value = (value << 6) | (next & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  codePoint = value;
+  return length;
+}
+
+std::optional<Text> decodeUtf8(std::string_view bytes) {
+  // Most names are ASCII throughout, and a run of ASCII is copied as it stands.
+  Text text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t ascii = asciiPrefix(bytes);
+    text.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
+    char32_t c = 0;
+    const std::size_t length = decodeUtf8Sequence(bytes, c);
+    if (length == 0) return std::nullopt;
+    appendCodePoint(text, c);
+    bytes.remove_prefix(length);
+  }
+  return text;
+}
+
+std::optional<std::string> encodeUtf8(TextView text) {
+  std::size_t ascii = 0;
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  std::string bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == text.size()) return bytes;
+  bytes.reserve(text.size() * 3);
+  for (std::size_t i = ascii; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      bytes.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
+      return std::nullopt;
+    }
+    appendUtf8(bytes, c);
+  }
+  return bytes;
+}
+
+}  // namespace orvalis

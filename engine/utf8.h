@@ -1,0 +1,36 @@
+// Strict crossing between the engine's UTF-16 text and UTF-8 bytes.
+//
+// The engine needs it on every platform: the run journal is UTF-8 text wherever it is written
+// (with its own escaping of lone surrogates on top). It is the engine's own code rather than a
+// platform converter's because the POSIX build writes its messages with it as well, and a
+// converter that loads its tables from disk (glibc's iconv) cannot work once no file descriptor
+// is free, which is just when a message must still reach the user. Nothing here allocates
+// anything but the result, or touches a file.
+//
+// Both directions are strict, so that a name that cannot make the round trip is never taken
+// for another: UTF-16 with a lone surrogate has no UTF-8 form, and bytes that are not
+// well-formed UTF-8 (overlong forms, encoded surrogates, truncated sequences, code points above
+// U+10FFFF, stray continuation bytes) have no text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text.h"
+
+namespace orvalis {
+
+// nullopt when the text holds a lone surrogate.
+std::optional<std::string> encodeUtf8(TextView text);
+
+// nullopt when the bytes are not well-formed UTF-8 from end to end.
+std::optional<Text> decodeUtf8(std::string_view bytes);
+
+// For a caller that goes on past ill-formed bytes: the length of the well-formed sequence the
+// bytes begin with, its code point stored in codePoint; 0 when they begin with none (or are
+// empty), codePoint then unchanged.
+std::size_t decodeUtf8Sequence(std::string_view bytes, char32_t& codePoint);
+
+}  // namespace orvalis

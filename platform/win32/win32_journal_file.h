@@ -1,0 +1,44 @@
+// The run journal's file on Win32: appended with FILE_APPEND_DATA, made durable with
+// FlushFileBuffers, rewritten through a temporary file beside it and MoveFileExW with replace
+// and write-through. While an entry is being written the file is open without write sharing,
+// so two runs on one journal never interleave their lines: the second one finds the journal not
+// writable.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "engine/journal/journal_file.h"
+
+namespace orvalis {
+
+class Win32JournalFile final : public JournalFile {
+ public:
+  // path: the file's full path; its folder is made on the first write if it is missing.
+  explicit Win32JournalFile(std::wstring path) : path_(std::move(path)) {}
+  ~Win32JournalFile() override;
+  Win32JournalFile(const Win32JournalFile&) = delete;
+  Win32JournalFile& operator=(const Win32JournalFile&) = delete;
+
+  std::optional<std::uint64_t> length() override;
+  std::optional<std::size_t> read(std::uint64_t offset, char* buffer, std::size_t size) override;
+  bool append(std::string_view bytes) override;
+  bool truncate(std::uint64_t length) override;
+  bool sync() override;
+  bool rewrite(std::string_view head, std::uint64_t from) override;
+
+ private:
+  bool openForWriting();
+  void closeAll();
+
+  std::wstring path_;
+  HANDLE reading_ = INVALID_HANDLE_VALUE;
+  HANDLE writing_ = INVALID_HANDLE_VALUE;
+};
+
+// orvalis-cli's journal when none is given: %LOCALAPPDATA%\Orvalis\orvalis.journal. Empty when
+// the variable is not set.
+std::wstring defaultJournalPath();
+
+}  // namespace orvalis

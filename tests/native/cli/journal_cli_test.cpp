@@ -1,0 +1,222 @@
+// orvalis-cli's journal from outside, as a script would use it: undo after a run, the rest of a
+// run that was killed, and a run refused until the killed one is dealt with. Real processes on
+// real temporary folders.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace orvalis::testing {
+namespace {
+
+const std::string kCli = ORVALIS_CLI_PATH;
+
+class OwnStateFolder final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = std::make_unique<TempFolder>();
+    setenv("XDG_STATE_HOME", folder_->path().c_str(), 1);
+  }
+  void TearDown() override { folder_.reset(); }
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+};
+const auto* const kOwnStateFolder = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
+
+ChildResult runCli(const std::vector<std::string>& arguments) {
+  ChildResult result = runChild(kCli, arguments);
+  EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
+  return result;
+}
+
+std::string defaultJournal() { return std::string(std::getenv("XDG_STATE_HOME")) + "/orvalis/orvalis.journal"; }
+
+std::size_t countNamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::size_t count = 0;
+  DIR* directory = opendir(folder.c_str());
+  if (!directory) return 0;
+  while (const dirent* entry = readdir(directory)) count += std::string(entry->d_name).starts_with(prefix);
+  closedir(directory);
+  return count;
+}
+
+// orvalis-cli started and killed (SIGKILL, by its pid) once it has renamed some files but not
+// all of them. False when it finished first.
+bool killMidway(const std::vector<std::string>& arguments, const std::string& folder, const std::string& renamedPrefix,
+                std::size_t files) {
+  std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool killed = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;  // it finished first
+    const std::size_t renamed = countNamesStartingWith(folder, renamedPrefix);
+    if (renamed > 0 && renamed < files) {
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+  }
+  if (!killed) kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return killed && countNamesStartingWith(folder, renamedPrefix) < files;
+}
+
+TEST(CliJournal, UndoBringsBackEveryNameExactlyThenSaysThereIsNothingLeft) {
+  TempFolder folder;
+  const std::vector<std::string> names{"IMG_1.jpg", "IMG_\ttab", "IMG_\nline", "IMG_写真", "sub/IMG_2"};
+  for (const std::string& name : names) folder.addFile(name);
+  const std::vector<std::string> before = folder.tree();
+
+  const ChildResult run = runCli({"--folder", folder.path(), "--search", "IMG_", "--replace", "x\n_", "--subfolders"});
+  ASSERT_EQ(run.exitStatus, 0) << run.error;
+  EXPECT_NE(folder.tree(), before);
+
+  const ChildResult plan = runCli({"--undo", "--dry-run"});
+  EXPECT_EQ(plan.exitStatus, 0) << plan.error;
+  EXPECT_NE(plan.output.find(folder.path() + "/sub/x\n_2\t" + folder.path() + "/sub/IMG_2\n"), std::string::npos)
+      << plan.output;
+  EXPECT_NE(folder.tree(), before);
+
+  const ChildResult undo = runCli({"--undo"});
+  EXPECT_EQ(undo.exitStatus, 0) << undo.error;
+  EXPECT_EQ(undo.output, "元に戻しました。\n");
+  EXPECT_EQ(folder.tree(), before);
+
+  const ChildResult again = runCli({"--undo"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_EQ(again.error, "元に戻せるリネームはありません。\n");
+}
+
+TEST(CliJournal, TheJournalGoesWhereItIsToldAndNowhereWithNoJournal) {
+  TempFolder folder;
+  folder.addFile("IMG_1");
+  const std::string journal = folder.path() + "/kept/elsewhere.journal";
+  ASSERT_EQ(runCli({"--folder", folder.path(), "--search", "IMG_", "--replace", "a_", "--journal", journal}).exitStatus, 0);
+  EXPECT_TRUE(std::ifstream(journal).good());
+  EXPECT_FALSE(std::ifstream(defaultJournal()).good());
+
+  ASSERT_EQ(runCli({"--folder", folder.path(), "--search", "a_", "--replace", "b_", "--no-journal"}).exitStatus, 0);
+  EXPECT_FALSE(std::ifstream(defaultJournal()).good());
+  // The journal given knows only the first run; undoing it finds b_1 where a_1 was: left alone.
+  const ChildResult undo = runCli({"--undo", "--journal", journal});
+  EXPECT_EQ(undo.exitStatus, 0);
+  EXPECT_TRUE(undo.error.starts_with("見つからないか別のファイルに変わっていたため")) << undo.error;
+}
+
+TEST(CliJournal, AJournalThatCannotBeWrittenRenamesNothingUnlessToldToGoWithoutOne) {
+  TempFolder folder;
+  folder.addFile("IMG_1");
+  folder.addFile("blocker");  // a file where the journal's folder would have to be
+  const std::vector<std::string> before = folder.tree();
+  const std::string journal = folder.path() + "/blocker/orvalis.journal";
+  const ChildResult refused = runCli({"--folder", folder.path(), "--search", "IMG_", "--replace", "a_", "--journal", journal});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.error, "元に戻すための記録を書けません。 " + journal +
+                               "\n記録なしでリネームするには --no-journal を付けてください。\n");
+  EXPECT_EQ(folder.tree(), before);
+
+  EXPECT_EQ(runCli({"--folder", folder.path(), "--search", "IMG_", "--replace", "a_", "--no-journal"}).exitStatus, 0);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"a_1", "blocker"}));
+}
+
+class KilledRun : public ::testing::Test {
+ protected:
+  // IMG_ -> IMG_x: run again over the half-renamed tree, it would rename finished files twice.
+  void killARun() {
+    for (std::size_t files = 20000; files <= 160000; files *= 2) {
+      folder_ = std::make_unique<TempFolder>();
+      for (std::size_t i = 0; i < files; ++i) folder_->addFile("IMG_" + std::to_string(i));
+      before_ = folder_->tree();
+      files_ = files;
+      if (killMidway({"--folder", folder_->path(), "--search", "IMG_", "--replace", "IMG_x"}, folder_->path(),
+                     "IMG_x", files)) {
+        return;
+      }
+      std::remove(defaultJournal().c_str());
+    }
+    FAIL() << "orvalis-cli always finished before it could be killed";
+  }
+
+  std::unique_ptr<TempFolder> folder_;
+  std::vector<std::string> before_;
+  std::size_t files_ = 0;
+};
+
+TEST_F(KilledRun, IsRefusedANewRunAndIsUndoneToTheTreeAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(killARun());
+  const ChildResult again = runCli({"--folder", folder_->path(), "--search", "IMG_", "--replace", "IMG_x"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_NE(again.error.find("は途中で終わっています。"), std::string::npos) << again.error;
+  EXPECT_NE(again.error.find("--undo"), std::string::npos);
+  EXPECT_NE(again.error.find("--resume"), std::string::npos);
+  EXPECT_NE(again.error.find(folder_->path()), std::string::npos);
+
+  const ChildResult undo = runCli({"--undo"});
+  EXPECT_EQ(undo.exitStatus, 0) << undo.error;
+  EXPECT_EQ(folder_->tree(), before_);
+}
+
+TEST_F(KilledRun, IsResumedToTheTreeAsPlanned) {
+  ASSERT_NO_FATAL_FAILURE(killARun());
+  const ChildResult resume = runCli({"--resume"});
+  EXPECT_EQ(resume.exitStatus, 0) << resume.error;
+  EXPECT_EQ(resume.output, "リネームが完了しました。\n");
+  EXPECT_EQ(countNamesStartingWith(folder_->path(), "IMG_x"), files_);
+  EXPECT_EQ(countNamesStartingWith(folder_->path(), "IMG_xx"), 0u);
+  const ChildResult nothing = runCli({"--resume"});
+  EXPECT_EQ(nothing.exitStatus, 1);
+  EXPECT_EQ(nothing.error, "途中で終わったリネームはありません。\n");
+}
+
+TEST(CliJournal, UndoAndResumeTakeNoRequestAndNeedAJournal) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--undo", "--folder", "/tmp"}, "--undo と一緒には使えません: --folder"},
+      {{"--resume", "--search", "a"}, "--resume と一緒には使えません: --search"},
+      {{"--undo", "--no-journal"}, "--undo と一緒には使えません: --no-journal"},
+      {{"--resume", "--dry-run"}, "--resume と一緒には使えません: --dry-run"},
+      {{"--undo", "--resume"}, "一緒には使えません: --undo --resume"},
+      {{"--folder", "/tmp", "--search", "a", "--journal", "j", "--no-journal"}, "一緒には使えません: --journal --no-journal"},
+  };
+  for (const Case& c : cases) {
+    const ChildResult result = runCli(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2) << c.problem;
+    EXPECT_EQ(result.error.substr(0, result.error.find('\n')), c.problem);
+  }
+}
+
+}  // namespace
+}  // namespace orvalis::testing

@@ -1,0 +1,108 @@
+// The journal's lines: every name makes the round trip exactly, and a line that was not written
+// exactly this way does not read at all.
+#include "engine/journal/journal_format.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/fake_file_system.h"
+
+namespace orvalis::journal {
+namespace {
+
+using testing::printable;
+
+Record planned(Text oldPath, Text newPath) {
+  Record record;
+  record.kind = RecordKind::Planned;
+  record.oldPath = std::move(oldPath);
+  record.newPath = std::move(newPath);
+  record.identity = FileIdentity{0x1234, 0xFFFFFFFFFFFFFFFFull};
+  return record;
+}
+
+TEST(JournalFormat, EveryNameMakesTheRoundTripOnOneLine) {
+  const Text names[] = {
+      u"C:\\写真\\IMG_0001.jpg",
+      u"tab\there",
+      u"line\nbreak\r\nand return",
+      u"back\\slash \\t not an escape",
+      u"\x01\x1F\x7F controls",
+      u"emoji 😀 and é",
+      Text(u"lone high ") + char16_t(0xD83D) + u" end",
+      Text(u"lone low ") + char16_t(0xDE00),
+      Text(1, char16_t(0xD800)) + char16_t(0xD800) + char16_t(0xDC00),  // a lone high, then a pair
+      u"",
+  };
+  for (const Text& name : names) {
+    const std::string line = encode(planned(name, name + u"x"));
+    ASSERT_EQ(line.back(), '\n');
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << printable(name);
+    const std::optional<Record> back = decode(std::string_view(line).substr(0, line.size() - 1));
+    ASSERT_TRUE(back.has_value()) << line;
+    EXPECT_EQ(back->oldPath, name) << printable(name);
+    EXPECT_EQ(back->newPath, name + u"x");
+    EXPECT_EQ(back->identity, (FileIdentity{0x1234, 0xFFFFFFFFFFFFFFFFull}));
+  }
+}
+
+TEST(JournalFormat, EveryRecordReadsBackAsWritten) {
+  Record run;
+  run.kind = RecordKind::Run;
+  run.number = 7;
+  run.time = u"2026-12-22T07:40:00Z";
+  run.request = RenameRequest{u"C:\\photos", u"jpg", u"IMG_", u"trip\t_", true, false};
+  Record undo;
+  undo.kind = RecordKind::Undo;
+  undo.number = 8;
+  undo.time = u"2026-12-22T07:41:00Z";
+  undo.run = 7;
+  Record end;
+  end.kind = RecordKind::End;
+  end.outcome = EndOutcome::Stopped;
+  end.number = 12;
+  for (const Record& record : {run, undo, end}) {
+    const std::string line = encode(record);
+    const std::optional<Record> back = decode(std::string_view(line).substr(0, line.size() - 1));
+    ASSERT_TRUE(back.has_value()) << line;
+    EXPECT_EQ(encode(*back), line);
+  }
+  EXPECT_EQ(encode(run), "run\t7\t2026-12-22T07:40:00Z\tC:\\\\photos\tjpg\tIMG_\ttrip\\t_\t1\t0\n");
+}
+
+TEST(JournalFormat, ALineNotWrittenExactlyThisWayIsDamaged) {
+  const char* damaged[] = {
+      "p\tC:\\a\tC:\\b\t1:2",                 // an unescaped backslash
+      "p\tC:\\\\a\tC:\\\\b\t1:2\textra",       // a field too many
+      "p\tC:\\\\a\tC:\\\\b",                   // a field too few
+      "p\ta\\q\tb\t1:2",                       // an escape never written
+      "p\ta\\x0a\tb\t1:2",                     // hex digits in lower case
+      "p\ta\\x41\tb\t1:2",                     // a character that is never escaped
+      "p\ta\\x09\tb\t1:2",                     // a tab has its own escape
+      "p\ta\\u0041\tb\t1:2",                   // \u is for lone surrogates only
+      "p\ta\\uD83D\\uDE00\tb\t1:2",            // a pair is written as UTF-8, not as two escapes
+      "p\ta\\x4\tb\t1:2",                      // cut in the middle of an escape
+      "p\ta\xff\tb\t1:2",                      // bytes that are not UTF-8
+      "p\ta\tb\t1-2",                          // an identity without its colon
+      "d\t01",                                  // a leading zero
+      "d\t-1",
+      "d\t99999999999999999999999",             // past 64 bits
+      "end\tfinished\t1",                      // an outcome never written
+      "run\t1\tt\tf\te\ts\tr\t2\t0",           // a flag that is neither 0 nor 1
+      "orvalis-journal\tone",
+      "",
+  };
+  for (const char* line : damaged) {
+    EXPECT_EQ(decode(line), std::nullopt) << line;
+  }
+}
+
+TEST(JournalFormat, TimeIsUtcToTheSecond) {
+  using namespace std::chrono;
+  const sys_days day = year{2026} / December / 22;
+  EXPECT_EQ(timeText(day + hours{7} + minutes{40} + seconds{5} + milliseconds{900}), u"2026-12-22T07:40:05Z");
+}
+
+}  // namespace
+}  // namespace orvalis::journal

@@ -1,0 +1,251 @@
+// The run journal on an in-memory volume: written ahead of the renames, so that after a crash
+// at any point the journal and the disk together tell which renames happened; undo then brings
+// the tree back exactly as it was, and resume finishes it exactly as planned.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/journal/journal_reader.h"
+#include "engine/journal/resume.h"
+#include "engine/journal/run_journal.h"
+#include "engine/journal/undo.h"
+#include "engine/messages.h"
+#include "engine/rename_run.h"
+#include "support/fake_file_system.h"
+#include "support/memory_journal_file.h"
+#include "support/recording_notifier.h"
+#include "support/shown_messages.h"
+
+namespace orvalis {
+namespace {
+
+using namespace testing;
+
+// The replacement holds the search text: a second run over a half-renamed tree would rename
+// the finished files again, which is what undo and resume must never need.
+const RenameRequest kRequest{u"C:\\t", u"", u"IMG_", u"IMG_x", true, false};
+
+void buildTree(FakeFileSystem& fs) {
+  fs.addFolder(u"C:\\t");
+  fs.addFile(u"C:\\t\\IMG_1.jpg");
+  fs.addFolder(u"C:\\t\\s");
+  fs.addFile(u"C:\\t\\s\\IMG_2.jpg");
+  fs.addFile(u"C:\\t\\s\\IMG_3.jpg");
+  fs.addFile(u"C:\\t\\s\\keep.txt");
+  fs.addFile(u"C:\\t\\IMG_4.jpg");
+}
+
+std::string treeAfter(bool renamed) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  RecordingNotifier notifier;
+  if (renamed) runRename(fs, notifier, kRequest);
+  return fs.toString();
+}
+
+// A run that dies after `steps` changes (moves and journal writes); nothing of it after that
+// reaches the disk or the journal.
+struct CrashedRun {
+  explicit CrashedRun(long steps) {
+    buildTree(disk);
+    Crash crash{steps};
+    journal.crash = &crash;
+    CrashingFileSystem dying(disk, crash);
+    RecordingNotifier ignored;
+    RunJournal runJournal(journal);
+    runRename(dying, ignored, kRequest, {}, &runJournal);
+    crashed = crash.crashed;
+    journal.crash = nullptr;
+  }
+  FakeFileSystem disk;
+  MemoryJournalFile journal;
+  bool crashed = false;
+};
+
+TEST(RunJournal, RecordsEveryRenameBeforeItAndMarksWhatWasMade) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  MemoryJournalFile journal;
+  RunJournal runJournal(journal);
+  RecordingNotifier notifier;
+  ASSERT_EQ(runRename(fs, notifier, kRequest, {}, &runJournal), RunOutcome::Completed);
+
+  const journal::JournalSummary summary = journal::readSummary(journal);
+  ASSERT_EQ(summary.entries.size(), 1u);
+  const journal::JournalEntry& run = summary.entries[0];
+  EXPECT_EQ(run.request.folder, u"C:\\t");
+  EXPECT_EQ(run.renames, 4u);
+  EXPECT_TRUE(run.planComplete);
+  EXPECT_EQ(run.marks, 4u);
+  EXPECT_EQ(run.end, journal::EndOutcome::Completed);
+  EXPECT_FALSE(summary.isCutShort(run));
+  EXPECT_EQ(journal.synced, journal.content.size());
+  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t1\nrun\t1\t")) << journal.content;
+}
+
+TEST(RunJournal, ACrashAtAnyPointIsUndoneToTheTreeAsItWasAndResumedToTheTreeAsPlanned) {
+  const std::string before = treeAfter(false);
+  const std::string planned = treeAfter(true);
+  long steps = 0;
+  for (;; ++steps) {
+    CrashedRun forUndo(steps);
+    if (!forUndo.crashed) break;
+    SCOPED_TRACE("crash after " + std::to_string(steps) + " steps");
+    RecordingNotifier notifier;
+    const UndoOutcome undone = undoNewestRun(forUndo.disk, notifier, forUndo.journal);
+    EXPECT_TRUE(undone == UndoOutcome::Undone || undone == UndoOutcome::NothingToUndo);
+    EXPECT_EQ(forUndo.disk.toString(), before);
+
+    CrashedRun forResume(steps);
+    const RunOutcome resumed = resumeCutShortRun(forResume.disk, notifier, forResume.journal);
+    if (resumed == RunOutcome::Refused) {
+      // The crash came before the plan was whole: nothing had been renamed.
+      EXPECT_EQ(forResume.disk.toString(), before);
+    } else {
+      EXPECT_EQ(resumed, RunOutcome::Completed);
+      EXPECT_EQ(forResume.disk.toString(), planned);
+    }
+  }
+  EXPECT_GT(steps, 4) << "the run takes more steps than its renames";
+}
+
+TEST(RunJournal, ACrashDuringAnUndoLosesNothingAndUndoAgainFinishesIt) {
+  const std::string before = treeAfter(false);
+  for (long steps = 0;; ++steps) {
+    SCOPED_TRACE("crash after " + std::to_string(steps) + " steps of the undo");
+    CrashedRun run(-1);
+    Crash crash{steps};
+    run.journal.crash = &crash;
+    CrashingFileSystem dying(run.disk, crash);
+    RecordingNotifier notifier;
+    undoNewestRun(dying, notifier, run.journal);
+    run.journal.crash = nullptr;
+    if (!crash.crashed) {
+      EXPECT_EQ(run.disk.toString(), before);
+      break;
+    }
+    EXPECT_EQ(undoNewestRun(run.disk, notifier, run.journal), UndoOutcome::Undone);
+    EXPECT_EQ(run.disk.toString(), before);
+  }
+}
+
+TEST(RunJournal, ACrashDuringAResumeIsResumedAgain) {
+  const std::string planned = treeAfter(true);
+  for (long steps = 0;; ++steps) {
+    SCOPED_TRACE("crash after " + std::to_string(steps) + " steps of the resume");
+    CrashedRun run(4);  // the plan is whole and some renames are made
+    ASSERT_TRUE(run.crashed);
+    Crash crash{steps};
+    run.journal.crash = &crash;
+    CrashingFileSystem dying(run.disk, crash);
+    RecordingNotifier notifier;
+    resumeCutShortRun(dying, notifier, run.journal);
+    run.journal.crash = nullptr;
+    if (!crash.crashed) {
+      EXPECT_EQ(run.disk.toString(), planned);
+      break;
+    }
+    EXPECT_EQ(resumeCutShortRun(run.disk, notifier, run.journal), RunOutcome::Completed);
+    EXPECT_EQ(run.disk.toString(), planned);
+  }
+}
+
+TEST(RunJournal, MarksReachTheJournalInBatchesAndAStopIsAnEndNotACut) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\t");
+  const std::size_t files = journal::kMarksPerBatch + 10;
+  for (std::size_t i = 0; i < files; ++i) fs.addFile(u"C:\\t\\IMG_" + messages::countText(i));
+
+  // A stop after the first batch and a few more: the run ends as stopped, fully marked.
+  std::atomic<bool> stop{false};
+  struct StopAfter final : RunProgress {
+    std::atomic<bool>& stop;
+    explicit StopAfter(std::atomic<bool>& s) : stop(s) {}
+    void checking(std::size_t) override {}
+    void renaming(std::size_t done, std::size_t) override {
+      if (done == journal::kMarksPerBatch + 3) stop = true;
+    }
+  } progress(stop);
+  MemoryJournalFile journal;
+  RunJournal runJournal(journal);
+  RecordingNotifier notifier;
+  EXPECT_EQ(runRename(fs, notifier, {u"C:\\t", u"", u"IMG_", u"x_", false, false}, {&stop, &progress, {}}, &runJournal),
+            RunOutcome::Stopped);
+  const journal::JournalSummary summary = journal::readSummary(journal);
+  ASSERT_EQ(summary.entries.size(), 1u);
+  EXPECT_EQ(summary.entries[0].end, journal::EndOutcome::Stopped);
+  EXPECT_EQ(summary.entries[0].marks, journal::kMarksPerBatch + 3);
+  EXPECT_FALSE(summary.isCutShort(summary.entries[0]));
+  ASSERT_FALSE(notifier.shown.empty());
+  EXPECT_TRUE(notifier.shown.back().starts_with(u"warning: リネームを中止しました。\n4099 件")) << printable(notifier.shown.back());
+
+  EXPECT_EQ(undoNewestRun(fs, notifier, journal), UndoOutcome::Undone);
+  std::size_t renamedLeft = 0;
+  for (const Text& name : fs.names(u"C:\\t")) renamedLeft += name.starts_with(u"x_");
+  EXPECT_EQ(renamedLeft, 0u);
+}
+
+TEST(RunJournal, ARunThatCannotBeJournaledRenamesNothingUnlessTheUserSaysSo) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  const std::string before = fs.toString();
+  MemoryJournalFile journal;
+  journal.failWrites = true;
+  RecordingNotifier notifier;
+  int asked = 0;
+  {
+    RunJournal runJournal(journal);
+    RunControl control;
+    control.renameWithoutJournal = [&asked] { ++asked; return false; };
+    EXPECT_EQ(runRename(fs, notifier, kRequest, control, &runJournal), RunOutcome::Refused);
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(fs.toString(), before);
+  {
+    RunJournal runJournal(journal);
+    RunControl control;
+    control.renameWithoutJournal = [&asked] { ++asked; return true; };
+    EXPECT_EQ(runRename(fs, notifier, kRequest, control, &runJournal), RunOutcome::Completed);
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(fs.toString(), treeAfter(true));
+}
+
+TEST(RunJournal, ARunThatRenamesNothingLeavesNoEntry) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+  // Nothing matches; then renames are planned, but every one of them fails.
+  fs.failMove(u"C:\\t\\IMG_1.jpg");
+  fs.failMove(u"C:\\t\\IMG_4.jpg");
+  for (const RenameRequest& request : {RenameRequest{u"C:\\t", u"", u"none", u"x"},
+                                       RenameRequest{u"C:\\t", u"", u"IMG_", u"new_"}}) {
+    RunJournal runJournal(journal);
+    runRename(fs, notifier, request, {}, &runJournal);
+  }
+  EXPECT_TRUE(journal::readSummary(journal).entries.empty()) << journal.content;
+}
+
+TEST(RunJournal, KeepsTheLastTwentyRuns) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\t");
+  fs.addFile(u"C:\\t\\a");
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+  for (int i = 0; i < 25; ++i) {
+    RunJournal runJournal(journal);
+    const bool even = i % 2 == 0;
+    ASSERT_EQ(runRename(fs, notifier, {u"C:\\t", u"", even ? u"a" : u"b", even ? u"b" : u"a"}, {}, &runJournal),
+              RunOutcome::Completed);
+  }
+  const journal::JournalSummary summary = journal::readSummary(journal);
+  EXPECT_EQ(summary.runCount(), journal::kRunsKept);
+  EXPECT_EQ(summary.entries.front().id, 6u);
+  EXPECT_EQ(summary.entries.back().id, 25u);
+  EXPECT_EQ(undoNewestRun(fs, notifier, journal), UndoOutcome::Undone);
+  EXPECT_EQ(fs.names(u"C:\\t"), std::vector<Text>{u"a"});
+}
+
+}  // namespace
+}  // namespace orvalis

@@ -1,0 +1,186 @@
+// Undo's rules on an in-memory volume: checked first and all or nothing, never a file it cannot
+// trust, older runs walked back newest first, and a journal that is damaged, cut, newer or
+// edited by hand never moves anything it should not.
+#include "engine/journal/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/journal/journal_reader.h"
+#include "engine/journal/run_journal.h"
+#include "engine/rename_run.h"
+#include "support/fake_file_system.h"
+#include "support/memory_journal_file.h"
+#include "support/recording_notifier.h"
+
+namespace orvalis {
+namespace {
+
+using namespace testing;
+using Names = std::vector<Text>;
+
+class UndoTest : public ::testing::Test {
+ protected:
+  UndoTest() { fs.addFolder(u"C:\\t"); }
+
+  RunOutcome run(const RenameRequest& request) {
+    RunJournal runJournal(journal);
+    return runRename(fs, notifier, request, {}, &runJournal);
+  }
+  UndoOutcome undo() { return undoNewestRun(fs, notifier, journal); }
+
+  FakeFileSystem fs;
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+};
+
+TEST_F(UndoTest, AnOriginalNameTakenByAnotherFileRefusesTheWholeUndo) {
+  for (const char16_t* name : {u"C:\\t\\IMG_1", u"C:\\t\\IMG_2"}) fs.addFile(name);
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  fs.addFile(u"C:\\t\\img_2");  // the original name, as the volume matches it
+  const std::string before = fs.toString();
+  notifier.shown.clear();
+
+  EXPECT_EQ(undo(), UndoOutcome::Refused);
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{
+                                u"warning: 元の名前がほかのファイルに使われているため、元に戻せません。何も変えていません。\nC:\\t\\IMG_2"}));
+  EXPECT_EQ(fs.toString(), before);
+}
+
+TEST_F(UndoTest, AGoneOrReplacedFileIsLeftAloneAndTheOthersAreReversed) {
+  for (const char16_t* name : {u"C:\\t\\IMG_1", u"C:\\t\\IMG_2", u"C:\\t\\IMG_3"}) fs.addFile(name);
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  fs.remove(u"C:\\t\\x_1");                             // gone
+  fs.remove(u"C:\\t\\x_2");
+  fs.addFile(u"C:\\t\\x_2");                            // another file under the new name
+  notifier.shown.clear();
+
+  EXPECT_EQ(undo(), UndoOutcome::UndoneWithLeft);
+  EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_3", u"x_2"})) << fs;
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{
+                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\nC:\\t\\x_2\nC:\\t\\x_1",
+                                u"completion: 元に戻しました。"}));
+}
+
+TEST_F(UndoTest, RepeatedUndoWalksBackOlderRunsNewestFirstThenSaysThereIsNothingLeft) {
+  fs.addFile(u"C:\\t\\IMG_1");
+  fs.addFolder(u"C:\\t\\s");
+  fs.addFile(u"C:\\t\\s\\IMG_2");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"A_", true}), RunOutcome::Completed);
+  ASSERT_EQ(run({u"C:\\t", u"", u"A_", u"B_", true}), RunOutcome::Completed);
+
+  EXPECT_EQ(undo(), UndoOutcome::Undone);
+  EXPECT_EQ(fs.names(u"C:\\t\\s"), Names{u"A_2"});
+  EXPECT_EQ(undo(), UndoOutcome::Undone);
+  EXPECT_EQ(fs.names(u"C:\\t\\s"), Names{u"IMG_2"});
+  EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_1", u"s"})) << fs;
+  notifier.shown.clear();
+  EXPECT_EQ(undo(), UndoOutcome::NothingToUndo);
+  EXPECT_EQ(notifier.shown, std::vector<Text>{u"warning: 元に戻せるリネームはありません。"});
+}
+
+TEST_F(UndoTest, TheUndoPlanIsWhatUndoThenDoes) {
+  for (const char16_t* name : {u"C:\\t\\IMG_1", u"C:\\t\\IMG_2"}) fs.addFile(name);
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  fs.remove(u"C:\\t\\x_1");
+  const std::string before = fs.toString();
+  std::vector<UndoStep> steps;
+  EXPECT_EQ(planUndo(fs, notifier, journal, steps), UndoOutcome::UndoneWithLeft);
+  EXPECT_EQ(fs.toString(), before);
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].kind, UndoStep::Kind::MoveBack);
+  EXPECT_EQ(steps[0].from, u"C:\\t\\x_2");
+  EXPECT_EQ(steps[0].to, u"C:\\t\\IMG_2");
+  EXPECT_EQ(steps[1].kind, UndoStep::Kind::LeftAlone);
+  EXPECT_EQ(steps[1].from, u"C:\\t\\x_1");
+}
+
+TEST_F(UndoTest, NamesWithLineBreaksAndTabsComeBackExactly) {
+  fs.addFile(u"C:\\t\\IMG_\nline");
+  fs.addFile(u"C:\\t\\IMG_\ttab");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x\r\n_"}), RunOutcome::Completed);
+  // One line for each of: the version, the run, two renames, the plan's end, two marks, the end.
+  EXPECT_EQ(std::count(journal.content.begin(), journal.content.end(), '\n'), 8) << journal.content;
+  EXPECT_EQ(undo(), UndoOutcome::Undone);
+  EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_\nline", u"IMG_\ttab"})) << fs;
+}
+
+struct BadJournalCase {
+  const char* description;
+  std::function<void(std::string& journal)> edit;
+  const char16_t* message;  // empty: the undo goes ahead
+};
+
+class BadJournal : public UndoTest, public ::testing::WithParamInterface<BadJournalCase> {};
+
+void PrintTo(const BadJournalCase& c, std::ostream* out) { *out << c.description; }
+
+TEST_P(BadJournal, NeverMovesAFileItCannotTrust) {
+  fs.addFile(u"C:\\t\\IMG_1");
+  fs.addFile(u"C:\\t\\IMG_2");
+  fs.addFolder(u"C:\\other");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  GetParam().edit(journal.content);
+  const std::string before = fs.toString();
+  notifier.shown.clear();
+
+  const UndoOutcome outcome = undo();
+  if (Text(GetParam().message).empty()) {
+    EXPECT_EQ(outcome, UndoOutcome::Undone);
+    EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_1", u"IMG_2"})) << fs;
+    return;
+  }
+  EXPECT_EQ(outcome, UndoOutcome::Refused);
+  EXPECT_EQ(notifier.shown, std::vector<Text>{Text(u"warning: ") + GetParam().message});
+  EXPECT_EQ(fs.toString(), before);
+}
+
+void replace(std::string& text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in\n" << text;
+  text.replace(at, from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, BadJournal, ::testing::Values(
+  BadJournalCase{"a torn last line is no record", [](std::string& j) { j += "p\tC:\\\\t\\\\x"; }, u""},
+  BadJournalCase{"a damaged line in the run", [](std::string& j) { replace(j, "\nd\t1\n", "\nd\tone\n"); },
+                 u"元に戻すための記録の 6 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"},
+  BadJournalCase{"a record after the end", [](std::string& j) { j += "d\t1\n"; },
+                 u"元に戻すための記録の 9 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"},
+  BadJournalCase{"a newer version", [](std::string& j) { replace(j, "orvalis-journal\t1", "orvalis-journal\t2"); },
+                 u"元に戻すための記録は新しい版のプログラムが書いたもので、読めません。"},
+  BadJournalCase{"not a journal", [](std::string& j) { j = "garbage\n" + j; },
+                 u"元に戻すための記録の 1 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"},
+  BadJournalCase{"a new path in another folder", [](std::string& j) { replace(j, "\tC:\\\\t\\\\x_1\t", "\tC:\\\\other\\\\x_1\t"); },
+                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
+  BadJournalCase{"a path outside the run's folder", [](std::string& j) {
+                   replace(j, "p\tC:\\\\t\\\\IMG_1\tC:\\\\t\\\\x_1", "p\tC:\\\\other\\\\IMG_1\tC:\\\\other\\\\x_1"); },
+                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
+  BadJournalCase{"a name with a reserved character", [](std::string& j) { replace(j, "\\\\IMG_1\t", "\\\\IMG:1\t"); },
+                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
+  BadJournalCase{"a name that climbs out", [](std::string& j) { replace(j, "\\\\IMG_1\t", "\\\\..\t"); },
+                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"}
+), [](const ::testing::TestParamInfo<BadJournalCase>& info) {
+  std::string name;
+  for (const char c : std::string(info.param.description)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
+TEST_F(UndoTest, AJournalThatCannotBeReadOrWrittenMovesNothing) {
+  fs.addFile(u"C:\\t\\IMG_1");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  const std::string before = fs.toString();
+  notifier.shown.clear();
+  journal.failReads = true;
+  EXPECT_EQ(undo(), UndoOutcome::Refused);
+  journal.failReads = false;
+  journal.failWrites = true;
+  EXPECT_EQ(undo(), UndoOutcome::Refused);
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{u"warning: 元に戻すための記録を読めません。",
+                                               u"warning: 元に戻すための記録を書けません。"}));
+  EXPECT_EQ(fs.toString(), before);
+}
+
+}  // namespace
+}  // namespace orvalis
