@@ -87,14 +87,13 @@ std::size_t decodeUtf8Sequence(std::string_view bytes, char32_t& codePoint) {
 }
 
 std::optional<Text> decodeUtf8(std::string_view bytes) {
-  // Most names are ASCII throughout, and a run of ASCII is copied as it stands.
-  Text text;
+  // Most names are ASCII throughout: such a name is copied as it stands.
+  const std::size_t ascii = asciiPrefix(bytes);
+  Text text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == bytes.size()) return text;
   text.reserve(bytes.size());
+  bytes.remove_prefix(ascii);
   while (!bytes.empty()) {
-    const std::size_t ascii = asciiPrefix(bytes);
-    text.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
-    bytes.remove_prefix(ascii);
-    if (bytes.empty()) break;
     char32_t c = 0;
     const std::size_t length = decodeUtf8Sequence(bytes, c);
     if (length == 0) return std::nullopt;

@@ -68,6 +68,35 @@ TEST(Utf8Text, ConvertsWellFormedTextBothWaysAndRefusesEverythingElse) {
   EXPECT_EQ(toPosixPath(u"/tmp/x\\写真.jpg"), std::string("/tmp/x/写真.jpg"));
 }
 
+TEST(Utf8Text, ADisplayFormReadsAsTheNameDoesEscapesOnlyWhatIsNotUtf8AndGivesBackTheBytes) {
+  const auto escaped = [](unsigned char byte) { return Text(1, static_cast<char16_t>(0xDC00 + byte)); };
+  struct Case {
+    std::string bytes;
+    Text display;
+  };
+  const Case cases[] = {
+      {"IMG_\xff.jpg", u"IMG_" + escaped(0xFF) + u".jpg"},
+      {"写真_\xff.jpg", u"写真_" + escaped(0xFF) + u".jpg"},  // the readable part reads as text
+      {"back\\slash", u"back" + escaped('\\') + u"slash"},     // "\" would split an engine path
+      {"\xe5\x86" "x", escaped(0xE5) + escaped(0x86) + u"x"},  // a sequence cut short
+      {"\xed\xa0\x80", escaped(0xED) + escaped(0xA0) + escaped(0x80)},  // an encoded surrogate
+      {"\xc0\xaf", escaped(0xC0) + escaped(0xAF)},                      // an overlong "/"
+      {"😀\xff", u"😀" + escaped(0xFF)},
+      // The low half of U+2000B's pair is U+DC0B, inside the range of the escapes: the pair
+      // is still the character, not an escaped byte.
+      {"\xf0\xa0\x80\x8b\xff", u"\U0002000b" + escaped(0xFF)},
+      {"写真.jpg", u"写真.jpg"},  // nothing to escape: the name's own text
+      {"", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(displayFormOf(c.bytes), c.display) << c.bytes;
+    EXPECT_EQ(bytesOf(c.display), c.bytes) << c.bytes;
+  }
+  // A lone surrogate no display form holds has no bytes to give back: it is written as U+FFFD.
+  EXPECT_EQ(bytesOf(u"a" + Text(1, char16_t(0xD83D)) + u"b"), "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(bytesOf(Text(1, char16_t(0xDC41))), "\xef\xbf\xbd");  // "A" is never escaped
+}
+
 TEST(PosixFileSystem, ListsNamesAsTheEngineSeesThemAndMarksThoseItCannotRepresent) {
   TempFolder folder;
   folder.addFile("写真.jpg");
