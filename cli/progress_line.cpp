@@ -21,10 +21,12 @@ std::size_t columnsOf(TextView text) {
 ProgressLine::ProgressLine() : shown_(isTerminal(Stream::Error)) {}
 
 void ProgressLine::checking(std::size_t filesChecked) {
+  if (!shown_) return;
   show(u"確認中: " + messages::countText(filesChecked) + u" 件", false);
 }
 
 void ProgressLine::renaming(std::size_t filesDone, std::size_t filesToDo) {
+  if (!shown_) return;
   show(u"リネーム中: " + messages::countText(filesDone) + u" / 全 " + messages::countText(filesToDo) + u" 件",
        filesDone == filesToDo);
 }

@@ -1,31 +1,71 @@
 #include "folder_plan.h"
 
+#include <functional>
+
 namespace orvalis {
 
-FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem) {
+namespace {
+
+std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(std::hash<TextView>{}(key)); }
+
+}  // namespace
+
+FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slots_(16) {
   for (const TextView always : {u"", u".", u".."}) add(always);
 }
 
-void FolderNames::add(TextView name) { ++keys_[fileSystem_->nameKey(name)]; }
+FolderNames::Slot& FolderNames::slotFor(TextView key, std::uint32_t hash) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.start == kEmpty) return slot;
+    if (slot.hash == hash && TextView(keys_).substr(slot.start, slot.length) == key) return slot;
+  }
+}
+
+void FolderNames::changeCount(TextView key, int by) {
+  const std::uint32_t hash = hashOf(key);
+  Slot* slot = &slotFor(key, hash);
+  if (slot->start == kEmpty) {
+    if (by < 0) return;
+    if ((used_ + 1) * 4 > slots_.size() * 3) {
+      std::vector<Slot> old(slots_.size() * 2);
+      old.swap(slots_);
+      for (const Slot& moved : old) {
+        if (moved.start != kEmpty) slotFor(TextView(keys_).substr(moved.start, moved.length), moved.hash) = moved;
+      }
+      slot = &slotFor(key, hash);
+    }
+    *slot = Slot{hash, static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()), 0};
+    keys_.append(key);
+    ++used_;
+  }
+  if (by > 0 || slot->count > 0) slot->count += static_cast<std::uint32_t>(by);
+}
+
+bool FolderNames::holds(TextView key) {
+  const Slot& slot = slotFor(key, hashOf(key));
+  return slot.start != kEmpty && slot.count > 0;
+}
+
+void FolderNames::add(TextView name) { changeCount(fileSystem_->nameKey(name), +1); }
 
 void decideRenames(FolderPlan& plan, FolderNames& names) {
   for (PlannedFile& file : plan.files) {
     if (file.decision != FileDecision::Unchanged || file.newName == file.name) continue;
-    Text targetKey = names.fileSystem_->nameKey(file.newName);
+    const Text targetKey = names.fileSystem_->nameKey(file.newName);
     const Text sourceKey = names.fileSystem_->nameKey(file.name);
     // Something at the target that is not this same file under other ASCII letter case belongs
     // to someone else (on a volume that tells letter case apart, even when only case differs).
     const bool sameFileInOtherCase = sourceKey == targetKey && equalsIgnoringAsciiCase(file.name, file.newName);
-    if (names.keys_.contains(targetKey) && !sameFileInOtherCase) {
+    if (names.holds(targetKey) && !sameFileInOtherCase) {
       file.decision = FileDecision::NameTaken;
       continue;
     }
     file.decision = FileDecision::Rename;
     if (sourceKey == targetKey) continue;
-    if (const auto held = names.keys_.find(sourceKey); held != names.keys_.end() && --held->second == 0) {
-      names.keys_.erase(held);
-    }
-    ++names.keys_[std::move(targetKey)];
+    names.changeCount(sourceKey, -1);
+    names.changeCount(targetKey, +1);
   }
 }
 

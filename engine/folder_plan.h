@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "file_system.h"
@@ -40,6 +39,9 @@ struct FolderPlan {
 
 // The names a folder holds, as the volume matches them. Starts with the names that always
 // resolve to something ("", "." and ".."): a new name that comes out as one of them is taken.
+//
+// A folder may hold a hundred thousand names, each listed twice a run: the keys live end to end
+// in one buffer, found through an open-addressing table, rather than one allocation apiece.
 class FolderNames {
  public:
   explicit FolderNames(FileSystem& fileSystem);
@@ -47,9 +49,24 @@ class FolderNames {
 
  private:
   friend void decideRenames(FolderPlan& plan, FolderNames& names);
+
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t start = kEmpty;  // of the key in keys_
+    std::uint32_t length = 0;
+    std::uint32_t count = 0;  // names under the key now; 0 once all have moved away
+  };
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  // The slot that holds the key, or the empty one where it would go.
+  Slot& slotFor(TextView key, std::uint32_t hash);
+  void changeCount(TextView key, int by);
+  bool holds(TextView key);
+
   FileSystem* fileSystem_;
-  // Counted, in case two names the volume tells apart share a key here.
-  std::unordered_map<Text, std::uint32_t> keys_;
+  Text keys_;
+  std::vector<Slot> slots_;  // a power of two in size, never more than three quarters used
+  std::size_t used_ = 0;
 };
 
 // Decides every file still Unchanged: Rename, NameTaken, or Unchanged when its name stays. A

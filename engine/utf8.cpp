@@ -23,7 +23,7 @@ void appendCodePoint(Text& text, char32_t c) {
   text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
-void appendUtf8(std::string& bytes, char32_t c) {
+void appendCodePointUtf8(std::string& bytes, char32_t c) {
   if (c < 0x80) {
     bytes.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -103,13 +103,8 @@ std::optional<Text> decodeUtf8(std::string_view bytes) {
   return text;
 }
 
-std::optional<std::string> encodeUtf8(TextView text) {
-  std::size_t ascii = 0;
-  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
-  std::string bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
-  if (ascii == text.size()) return bytes;
-  bytes.reserve(text.size() * 3);
-  for (std::size_t i = ascii; i < text.size(); ++i) {
+bool appendUtf8(std::string& bytes, TextView text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c < 0x80) {
       bytes.push_back(static_cast<char>(c));
@@ -118,10 +113,17 @@ std::optional<std::string> encodeUtf8(TextView text) {
     if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
     } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
-      return std::nullopt;
+      return false;
     }
-    appendUtf8(bytes, c);
+    appendCodePointUtf8(bytes, c);
   }
+  return true;
+}
+
+std::optional<std::string> encodeUtf8(TextView text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  if (!appendUtf8(bytes, text)) return std::nullopt;
   return bytes;
 }
 

@@ -25,6 +25,10 @@ namespace orvalis {
 // nullopt when the text holds a lone surrogate.
 std::optional<std::string> encodeUtf8(TextView text);
 
+// The same, appended to bytes without a string of its own; false (what came before the lone
+// surrogate appended) when the text holds one.
+bool appendUtf8(std::string& bytes, TextView text);
+
 // nullopt when the bytes are not well-formed UTF-8 from end to end.
 std::optional<Text> decodeUtf8(std::string_view bytes);
 

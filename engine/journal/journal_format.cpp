@@ -151,8 +151,9 @@ std::optional<EndOutcome> parseOutcome(std::string_view name) {
 
 void appendText(std::string& line, TextView text) {
   std::size_t plainStart = 0;
+  // The plain runs hold no lone surrogate: those are escaped.
   auto flushPlain = [&](std::size_t end) {
-    if (end > plainStart) line += encodeUtf8(text.substr(plainStart, end - plainStart)).value_or("");
+    if (end > plainStart) appendUtf8(line, text.substr(plainStart, end - plainStart));
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];

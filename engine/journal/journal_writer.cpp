@@ -64,11 +64,15 @@ void JournalWriter::addLine(std::string_view line) {
 }
 
 void JournalWriter::mark(RecordKind kind, std::uint64_t number) {
-  Record record;
-  record.kind = kind;
-  record.number = number;
-  add(record);
-  if (++marksSinceSync_ >= kMarksPerBatch) sync();
+  // One per rename: written as encode() would, without a record of its own.
+  buffer_ += kind == RecordKind::Done ? "d\t" : "u\t";
+  appendNumber(buffer_, number);
+  buffer_.push_back('\n');
+  if (++marksSinceSync_ >= kMarksPerBatch) {
+    sync();
+  } else if (buffer_.size() >= kBufferedBytes) {
+    flush();
+  }
 }
 
 bool JournalWriter::flush() {

@@ -1,6 +1,5 @@
 #include "run_journal.h"
 
-#include "engine/path_join.h"
 #include "engine/rename_run.h"
 
 namespace orvalis {
@@ -61,13 +60,19 @@ bool RunJournal::begin(const RenameRequest& request, std::chrono::system_clock::
 }
 
 void RunJournal::addRecords(const FolderPlan& plan) {
+  // The folder's part of both paths, written once: joinPath's "folder\", escaped.
+  std::string folder;
+  journal::appendText(folder, plan.folder);
+  folder += "\\\\";
   std::string line;
   for (const PlannedFile& file : plan.files) {
     if (file.decision != FileDecision::Rename) continue;
     line.assign("p\t");
-    journal::appendText(line, joinPath(plan.folder, file.name));
+    line += folder;
+    journal::appendText(line, file.name);
     line.push_back('\t');
-    journal::appendText(line, joinPath(plan.folder, file.newName));
+    line += folder;
+    journal::appendText(line, file.newName);
     line.push_back('\t');
     journal::appendIdentity(line, file.identity);
     line.push_back('\n');
