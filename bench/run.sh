@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # The scale benchmark (never a test, never run in CI). Builds release trees of its own, builds
 # the file trees in a temporary folder, and times on the same trees, each freshly made:
-#   orvalis-cli (native), the floor (bench/rename_floor.cpp: the same rename(2) calls and
-#   nothing else) and Debian's Perl `rename` (file-rename) doing the same replacement;
-# then, under Wine on a smaller tree, orvalis-cli.exe against bench/move_loop_win32.cpp.
-# Prints each time, its ratio to the floor and the peak memory (/usr/bin/time -v).
-# Usage: bench/run.sh [--no-wine]      Environment: BENCH_TMP (where the trees go, default /tmp)
+#   orvalis-cli (native) with its journal and without, the floor (bench/rename_floor.cpp: the
+#   same rename(2) calls and nothing else), Debian's Perl `rename` (file-rename) doing the same
+#   replacement, and an undo of the journaled run;
+# then, under Wine, orvalis-cli.exe against bench/move_loop_win32.cpp (the same MoveFileExW
+# calls and nothing else) at every size the targets name.
+# Each figure is the median of BENCH_REPEAT runs (default 3 natively, 1 under Wine, whose
+# larger trees take minutes), with its ratio to the floor's median and the highest peak memory.
+# Usage: bench/run.sh [--no-wine]
+# Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT, BENCH_WINE_REPEAT.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 with_wine=1
 [ "${1:-}" = "--no-wine" ] && with_wine=0
+repeat=${BENCH_REPEAT:-3}
+wine_repeat=${BENCH_WINE_REPEAT:-1}
 
 for tool in cmake g++ /usr/bin/time file-rename; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -33,8 +39,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# orvalis-cli's journal goes here, never to the user's own state folder.
+export XDG_STATE_HOME="$work/state"
 
-# run NAME COMMAND...: times one command; sets seconds and peak_kib.
+# run COMMAND...: times one command; sets seconds and peak_kib.
 run() {
   local report="$work/time-report"
   sync
@@ -47,41 +55,70 @@ run() {
   peak_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$report")
 }
 
-# fresh KIND ARGS...: a new copy of one tree at $tree.
+# fresh KIND ARGS...: a new copy of one tree at $tree, and no journal yet.
 fresh() {
-  rm -rf "$work/tree"
+  rm -rf "$work/tree" "$XDG_STATE_HOME"
   mkdir "$work/tree"
   tree="$work/tree"
   "$tools/make_tree" "$@"
 }
 
+# measure TIMES TREE_ARGS -- COMMAND...: the command on a fresh tree, TIMES times; sets the
+# median seconds and the highest peak memory (MiB), and keeps the tree of the last run.
+measure() {
+  local times=$1; shift
+  local tree_args=()
+  while [ "$1" != "--" ]; do tree_args+=("$1"); shift; done
+  shift
+  local all=() peak=0
+  for _ in $(seq "$times"); do
+    fresh "${tree_args[@]}"
+    run "$@"
+    all+=("$seconds")
+    [ "$peak_kib" -gt "$peak" ] && peak=$peak_kib
+  done
+  median=$(printf '%s\n' "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  peak_mib=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
 # count_renamed: how many files now hold the replacement, to see every tool did the whole job.
 count_renamed() { find "$tree" -type f -name '*PIC_*' | wc -l; }
 
-line() { printf '%-34s %9s s  %7s x floor  %8s MiB peak  %s\n' "$@"; }
+line() { printf '%-36s %9s s  %7s x floor  %8s MiB peak  %s\n' "$@"; }
 
 bench_tree() {
   local label=$1 kind=$2; shift 2
   local subfolders=()
   [ "$kind" = flat ] || subfolders=(--subfolders)
   echo
-  echo "== $label"
+  echo "== $label (median of $repeat)"
 
-  fresh "$kind" "$work/tree" "$@"
-  run "$tools/rename_floor" "$tree" IMG_ PIC_
-  local floor=$seconds
-  line "floor (rename(2) loop)" "$seconds" "1.00" "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" "renamed $(count_renamed)"
+  measure "$repeat" "$kind" "$work/tree" "$@" -- "$tools/rename_floor" "$work/tree" IMG_ PIC_
+  local floor=$median
+  line "floor (rename(2) loop)" "$median" "1.00" "$peak_mib" "renamed $(count_renamed)"
 
-  fresh "$kind" "$work/tree" "$@"
-  run "$cli" --folder "$tree" --search IMG_ --replace PIC_ "${subfolders[@]}"
-  line "orvalis-cli" "$seconds" "$(awk -v a="$seconds" -v b="$floor" 'BEGIN{printf "%.2f", a/b}')" \
-       "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" "renamed $(count_renamed)"
+  measure "$repeat" "$kind" "$work/tree" "$@" -- \
+      "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ --no-journal "${subfolders[@]}"
+  local plain_peak=$peak_mib
+  line "orvalis-cli --no-journal" "$median" "$(ratio "$median" "$floor")" "$peak_mib" "renamed $(count_renamed)"
 
-  fresh "$kind" "$work/tree" "$@"
-  # -d: rewrite only the last part of each path, as the others do.
-  run sh -c 'find "$1" -type f -name "*IMG_*" -print0 | file-rename -0 -d "s/IMG_/PIC_/"' sh "$tree"
-  line "perl rename (find | file-rename)" "$seconds" "$(awk -v a="$seconds" -v b="$floor" 'BEGIN{printf "%.2f", a/b}')" \
-       "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" "renamed $(count_renamed)"
+  measure "$repeat" "$kind" "$work/tree" "$@" -- \
+      "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ "${subfolders[@]}"
+  local run_time=$median
+  line "orvalis-cli (journal)" "$median" "$(ratio "$median" "$floor")" "$peak_mib" \
+       "renamed $(count_renamed), +$(awk -v a="$peak_mib" -v b="$plain_peak" 'BEGIN { printf "%.1f", a - b }') MiB for the journal"
+
+  # The last journaled run's tree and journal are still there: undo it.
+  run "$cli" --undo
+  line "orvalis-cli --undo of that run" "$seconds" "$(ratio "$seconds" "$floor")" \
+       "$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
+       "$(ratio "$seconds" "$run_time") x the run, renamed left $(count_renamed)"
+
+  measure "$repeat" "$kind" "$work/tree" "$@" -- \
+      sh -c 'find "$1" -type f -name "*IMG_*" -print0 | file-rename -0 -d "s/IMG_/PIC_/"' sh "$work/tree"
+  line "perl rename (find | file-rename)" "$median" "$(ratio "$median" "$floor")" "$peak_mib" "renamed $(count_renamed)"
 }
 
 echo "bench: trees in $work"
@@ -115,21 +152,22 @@ bench_wine() {
   local subfolders=()
   [ "$kind" = flat ] || subfolders=(--subfolders)
   echo
-  echo "== under Wine: $label"
-  fresh "$kind" "$work/tree" "$@"
-  run wine "$tools/move_loop_win32.exe" "$(winpath "$tree")" IMG_ PIC_
-  local floor=$seconds
-  line "floor (MoveFileExW loop)" "$seconds" "1.00" "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" "renamed $(count_renamed)"
-  fresh "$kind" "$work/tree" "$@"
-  run wine "$windows/cli/orvalis-cli.exe" --folder "$(winpath "$tree")" --search IMG_ --replace PIC_ "${subfolders[@]}"
-  line "orvalis-cli.exe" "$seconds" "$(awk -v a="$seconds" -v b="$floor" 'BEGIN{printf "%.2f", a/b}')" \
-       "$(awk -v k="$peak_kib" 'BEGIN{printf "%.1f", k/1024}')" \
-       "renamed $(count_renamed)"
+  echo "== under Wine: $label (median of $wine_repeat)"
+  measure "$wine_repeat" "$kind" "$work/tree" "$@" -- \
+      wine "$tools/move_loop_win32.exe" "$(winpath "$work/tree")" IMG_ PIC_
+  local floor=$median
+  line "floor (MoveFileExW loop)" "$median" "1.00" "$peak_mib" "renamed $(count_renamed)"
+  measure "$wine_repeat" "$kind" "$work/tree" "$@" -- \
+      wine "$windows/cli/orvalis-cli.exe" --folder "$(winpath "$work/tree")" --search IMG_ --replace PIC_ \
+      --journal "$(winpath "$work/state/orvalis.journal")" "${subfolders[@]}"
+  line "orvalis-cli.exe (journal)" "$median" "$(ratio "$median" "$floor")" "$peak_mib" "renamed $(count_renamed)"
 }
 
 # Wine matches names without regard to case by scanning the host folder, so every lookup in a
-# large folder costs a scan: a few thousand files show the ratio without a long wait.
+# large folder costs a scan of it: the run's time grows with the square of the folder's size.
 echo
 echo "(under Wine the peak memory is the Wine process's, the program's share included)"
+bench_wine "1,000 files in one folder" flat 1000
 bench_wine "3,000 files in one folder" flat 3000
+bench_wine "10,000 files in one folder" flat 10000
 bench_wine "1,000 folders x 10 files" wide 1000 10
