@@ -1,6 +1,5 @@
 #include "posix_file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,117 +8,41 @@
 #include <cstdio>
 #include <utility>
 
+#include "folder_reading.h"
 #include "utf8_text.h"
 
 namespace orvalis {
 
 namespace {
 
-class PosixFolderListing final : public FolderListing {
- public:
-  PosixFolderListing(DIR* directory, std::uint64_t device) : directory_(directory), device_(device) {}
-  ~PosixFolderListing() override { closedir(directory_); }
-  PosixFolderListing(const PosixFolderListing&) = delete;
-  PosixFolderListing& operator=(const PosixFolderListing&) = delete;
-
-  bool next(ListingEntry& entry) override {
-    const dirent* found = readdir(directory_);
-    if (!found) return false;
-    const std::string_view name(found->d_name);
-    entry.attributes = attributesOf(*found);
-    entry.identity = FileIdentity{device_, static_cast<std::uint64_t>(found->d_ino)};
-    std::optional<Text> engineName;
-    if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
-    entry.representable = engineName.has_value();
-    entry.name = engineName ? std::move(*engineName) : displayFormOf(name);
-    return true;
-  }
-
- private:
-  std::uint32_t attributesOf(const dirent& found) const {
-    std::uint32_t attributes = found.d_name[0] == '.' ? kAttributeHidden : 0;
-    unsigned char type = found.d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat status;
-      if (fstatat(dirfd(directory_), found.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
-      }
-    }
-    if (type == DT_DIR) return attributes | kAttributeDirectory;
-    if (type == DT_LNK) {
-      // Listed as what it leads to, so a link to a folder is walked like the folder.
-      struct stat status;
-      if (fstatat(dirfd(directory_), found.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode)) {
-        return attributes | kAttributeDirectory | kAttributeReparsePoint;
-      }
-    }
-    return attributes;
-  }
-
-  DIR* directory_;
-  std::uint64_t device_;
+// A path as the folder it is in and its last name. A path that ends in a separator names that
+// folder itself, as the kernel reads it; "/tmp" is in "/".
+struct SplitPath {
+  TextView folder;
+  TextView name;
 };
+
+SplitPath splitPath(TextView path) {
+  std::size_t end = path.size();
+  while (end > 0 && path[end - 1] != u'\\' && path[end - 1] != u'/') --end;
+  if (end == 0) return {TextView(), path};
+  const std::size_t separator = end - 1;
+  if (separator + 1 == path.size()) return {path, u"."};
+  return {path.substr(0, separator == 0 ? 1 : separator), path.substr(separator + 1)};
+}
+
+bool isFolderBelow(TextView name) { return name != u"." && name != u".."; }
 
 }  // namespace
 
-std::optional<std::string> toPosixPath(TextView enginePath) {
-  std::optional<std::string> path = toUtf8(enginePath);
-  if (path) {
-    for (char& c : *path) {
-      if (c == '\\') c = '/';
-    }
-  }
-  return path;
-}
-
-PosixFileSystem::~PosixFileSystem() {
-  for (const OpenFolder& folder : openFolders_) {
-    if (folder.descriptor >= 0) close(folder.descriptor);
-  }
-}
-
-int PosixFileSystem::openFolder(TextView folder) {
-  if (openFolders_[0].descriptor >= 0 && openFolders_[0].path == folder) {
-    return openFolders_[0].descriptor;
-  }
-  if (openFolders_[1].descriptor >= 0 && openFolders_[1].path == folder) {
-    std::swap(openFolders_[0], openFolders_[1]);
-    return openFolders_[0].descriptor;
-  }
-  return -1;
-}
-
-void PosixFileSystem::keepOpen(const Text& folder, int descriptor) {
-  // Replaces the entry for the same folder, if any, else the one used longest ago.
-  OpenFolder& slot = openFolders_[0].path == folder ? openFolders_[0] : openFolders_[1];
-  if (slot.descriptor >= 0) close(slot.descriptor);
-  slot = OpenFolder{folder, descriptor};
-  if (&slot != &openFolders_[0]) std::swap(openFolders_[0], openFolders_[1]);
-}
-
 bool PosixFileSystem::resolve(const Text& path, int& folder, std::string& name) {
-  folder = AT_FDCWD;
-  const std::size_t separator = path.rfind(u'\\');
-  if (separator != Text::npos) {
-    const TextView folderPath = TextView(path).substr(0, separator);
-    int descriptor = openFolder(folderPath);
-    if (descriptor < 0) {
-      const std::optional<std::string> posixFolder = toPosixPath(folderPath);
-      if (!posixFolder) return false;
-      descriptor = open(posixFolder->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (descriptor >= 0) keepOpen(Text(folderPath), descriptor);
-    }
-    if (descriptor >= 0) {
-      std::optional<std::string> entryName = toUtf8(TextView(path).substr(separator + 1));
-      if (!entryName) return false;
-      folder = descriptor;
-      name = std::move(*entryName);
-      return true;
-    }
-  }
-  std::optional<std::string> whole = toPosixPath(path);
-  if (!whole) return false;
-  name = std::move(*whole);
+  if (path.empty()) return false;
+  const SplitPath split = splitPath(path);
+  std::optional<std::string> entryName = toUtf8(split.name);
+  if (!entryName) return false;
+  folder = trail_.reach(split.folder);
+  if (folder == -1) return false;
+  name = std::move(*entryName);
   return true;
 }
 
@@ -134,20 +57,17 @@ std::unique_ptr<FolderListing> PosixFileSystem::openListing(const Text& folder) 
   int parent;
   std::string name;
   if (!resolve(folder, parent, name)) return nullptr;
+  // Opened afresh at every listing, so both passes work in the folder as it is now.
   const int descriptor = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
-  // Opened afresh at every listing, so both passes work in the folder as it is now; its
-  // subfolders and, after them, its own files are resolved against it.
-  const int kept = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (kept >= 0) keepOpen(folder, kept);
-  struct stat status;
-  const std::uint64_t device = fstat(descriptor, &status) == 0 ? static_cast<std::uint64_t>(status.st_dev) : 0;
-  DIR* directory = fdopendir(descriptor);
-  if (!directory) {
+  std::unique_ptr<FolderListing> listing = readFolder(descriptor);
+  // Its subfolders and, after them, its own files are reached from here.
+  if (isFolderBelow(splitPath(folder).name)) {
+    trail_.descend(folder, descriptor);
+  } else {
     close(descriptor);
-    return nullptr;
   }
-  return std::make_unique<PosixFolderListing>(directory, device);
+  return listing;
 }
 
 bool PosixFileSystem::exists(const Text& path) {
@@ -162,31 +82,33 @@ bool PosixFileSystem::isDirectory(const Text& path) {
 }
 
 MoveResult PosixFileSystem::move(const Text& source, const Text& target) {
-  int fromFolder = AT_FDCWD;
-  int toFolder = AT_FDCWD;
-  std::string from;
-  std::string to;
-  const std::size_t sourceSeparator = source.rfind(u'\\');
-  const std::size_t targetSeparator = target.rfind(u'\\');
-  const bool sameFolder = sourceSeparator != Text::npos && targetSeparator != Text::npos &&
-                          TextView(source).substr(0, sourceSeparator) ==
-                              TextView(target).substr(0, targetSeparator);
-  if (sameFolder) {
-    // The engine's renames stay in their folder: both names resolve against one descriptor.
-    if (!resolve(target, toFolder, to)) return MoveResult::Failed;
-    fromFolder = toFolder;
-    std::optional<std::string> name = toFolder == AT_FDCWD
-                                          ? toPosixPath(source)
-                                          : toUtf8(TextView(source).substr(sourceSeparator + 1));
-    if (!name) return MoveResult::Failed;
-    from = std::move(*name);
-  } else {
-    std::optional<std::string> wholeSource = toPosixPath(source);
-    std::optional<std::string> wholeTarget = toPosixPath(target);
-    if (!wholeSource || !wholeTarget) return MoveResult::Failed;
-    from = std::move(*wholeSource);
-    to = std::move(*wholeTarget);
+  const SplitPath from = splitPath(source);
+  const SplitPath to = splitPath(target);
+  const std::optional<std::string> fromName = toUtf8(from.name);
+  const std::optional<std::string> toName = toUtf8(to.name);
+  if (source.empty() || target.empty() || !fromName || !toName) return MoveResult::Failed;
+  // The engine's renames stay in their folder: both names resolve against one descriptor, and
+  // a rename costs that one call. Between folders the source's folder is held by a copy of its
+  // descriptor while the trail goes to the target's.
+  int fromFolder = trail_.reach(from.folder);
+  if (fromFolder == -1) return MoveResult::Failed;
+  int heldFolder = -1;
+  int toFolder = fromFolder;
+  if (from.folder != to.folder) {
+    if (fromFolder != AT_FDCWD) {
+      heldFolder = fcntl(fromFolder, F_DUPFD_CLOEXEC, 0);
+      if (heldFolder < 0) return MoveResult::Failed;
+      fromFolder = heldFolder;
+    }
+    toFolder = trail_.reach(to.folder);
   }
+  const MoveResult result = toFolder == -1 ? MoveResult::Failed
+                                           : moveWithin(fromFolder, *fromName, toFolder, *toName);
+  if (heldFolder >= 0) close(heldFolder);
+  return result;
+}
+
+MoveResult PosixFileSystem::moveWithin(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
   if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return MoveResult::Moved;
   if (errno == EEXIST) return MoveResult::TargetExists;
   if (errno != EINVAL && errno != ENOSYS) return MoveResult::Failed;

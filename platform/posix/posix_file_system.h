@@ -11,29 +11,26 @@
 // does. move() never replaces: renameat2 with RENAME_NOREPLACE, or, where the file system does not
 // offer it, an existence test and then rename(2).
 //
-// Not for use from two threads at once: it keeps the two folders last worked in (a folder and
-// its parent, as a walk goes) open, so that the calls for their entries do not walk the whole
-// path again each time.
+// Every path is reached one name at a time from the descriptors of a few folders along the path
+// worked in last (see FolderTrail), never as a whole: a file is renamed whatever the length of
+// its path, and the descriptors open stay few whatever the depth of the tree. A listing reads
+// its folder whole when it opens and keeps no descriptor (see readFolder). Not for use from two
+// threads at once.
 #pragma once
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/file_system.h"
+#include "folder_trail.h"
 
 namespace orvalis {
-
-// The on-disk form of an engine path: "\" becomes "/", UTF-16 becomes UTF-8. Empty when the
-// path holds a lone surrogate.
-std::optional<std::string> toPosixPath(TextView enginePath);
 
 class PosixFileSystem final : public FileSystem {
  public:
   PosixFileSystem() = default;
-  ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
@@ -46,20 +43,13 @@ class PosixFileSystem final : public FileSystem {
   Text nameKey(TextView name) override;
 
  private:
-  // A path as a folder descriptor and a name relative to it (the whole path and AT_FDCWD when
-  // it has no "\" or its folder cannot be opened). False when the path cannot be converted.
+  // A path as a folder descriptor (AT_FDCWD for the working folder) and the name within it.
+  // False when the path cannot be converted or its folder cannot be reached.
   bool resolve(const Text& path, int& folder, std::string& name);
-  // The descriptor of a folder kept open, or -1.
-  int openFolder(TextView folder);
-  void keepOpen(const Text& folder, int descriptor);
   bool statPath(const Text& path, struct stat& status, bool followLinks);
+  MoveResult moveWithin(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
-  struct OpenFolder {
-    Text path;
-    int descriptor = -1;
-  };
-
-  OpenFolder openFolders_[2];  // [0] is the one used last
+  FolderTrail trail_;
 };
 
 }  // namespace orvalis

@@ -32,6 +32,16 @@ std::optional<Text> fromUtf8(std::string_view bytes) { return decodeUtf8(bytes);
 
 std::optional<std::string> toUtf8(TextView text) { return encodeUtf8(text); }
 
+std::optional<std::string> toPosixPath(TextView enginePath) {
+  std::optional<std::string> path = encodeUtf8(enginePath);
+  if (path) {
+    for (char& c : *path) {
+      if (c == '\\') c = '/';
+    }
+  }
+  return path;
+}
+
 Text displayFormOf(std::string_view bytes) {
   Text text;
   text.reserve(bytes.size());

@@ -18,6 +18,10 @@ namespace orvalis {
 std::optional<Text> fromUtf8(std::string_view bytes);
 std::optional<std::string> toUtf8(TextView text);
 
+// The on-disk form of an engine path: "\" becomes "/", UTF-16 becomes UTF-8. Empty when the
+// path holds a lone surrogate.
+std::optional<std::string> toPosixPath(TextView enginePath);
+
 // A name that has no engine form, kept byte for byte in text the user can read: its well-formed
 // UTF-8 is decoded as usual, so a search text can match it and the user sees it; each byte that
 // is not part of well-formed UTF-8, and each "\", becomes the lone surrogate U+DC00 + byte,

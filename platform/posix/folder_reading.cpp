@@ -1,0 +1,104 @@
+#include "folder_reading.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utf8_text.h"
+
+namespace orvalis {
+
+namespace {
+
+class ReadFolder final : public FolderListing {
+ public:
+  explicit ReadFolder(std::uint64_t device) : device_(device) {}
+
+  // Called while the folder is still open at folder: a link or an entry of unknown type is
+  // looked at there and then.
+  void add(const char* name, std::uint64_t inode, unsigned char type, int folder) {
+    names_ += name;
+    entries_.push_back({inode, names_.size(), attributesOf(name, type, folder)});
+  }
+
+  bool next(ListingEntry& entry) override {
+    if (next_ == entries_.size()) return false;
+    const std::size_t start = next_ == 0 ? 0 : entries_[next_ - 1].nameEnd;
+    const Entry& found = entries_[next_++];
+    const std::string_view name = std::string_view(names_).substr(start, found.nameEnd - start);
+    entry.attributes = found.attributes;
+    entry.identity = FileIdentity{device_, found.inode};
+    std::optional<Text> engineName;
+    if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
+    entry.representable = engineName.has_value();
+    entry.name = engineName ? std::move(*engineName) : displayFormOf(name);
+    return true;
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t inode;
+    std::size_t nameEnd;  // in names_, where the previous entry's name ends it begins
+    std::uint32_t attributes;
+  };
+
+  static std::uint32_t attributesOf(const char* name, unsigned char type, int folder) {
+    std::uint32_t attributes = name[0] == '.' ? kAttributeHidden : 0;
+    if (type == DT_UNKNOWN) {
+      struct stat status;
+      if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
+      }
+    }
+    if (type == DT_DIR) return attributes | kAttributeDirectory;
+    if (type == DT_LNK) {
+      // Listed as what it leads to, so a link to a folder is walked like the folder.
+      struct stat status;
+      if (fstatat(folder, name, &status, 0) == 0 && S_ISDIR(status.st_mode)) {
+        return attributes | kAttributeDirectory | kAttributeReparsePoint;
+      }
+    }
+    return attributes;
+  }
+
+  std::uint64_t device_;
+  std::string names_;  // every name, one after another
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderListing> readFolder(int descriptor) {
+  struct stat status;
+  const std::uint64_t device = fstat(descriptor, &status) == 0 ? static_cast<std::uint64_t>(status.st_dev) : 0;
+  auto listing = std::make_unique<ReadFolder>(device);
+  // getdents64 rather than readdir: a DIR would need a descriptor of its own (closedir closes
+  // it) and three more calls to set it up, for every folder of the walk.
+  alignas(struct dirent64) char buffer[32 * 1024];
+  while (true) {
+    const ssize_t got = getdents64(descriptor, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      // Records of variable length, each laid out as a struct dirent64 cut after its name.
+      unsigned short length;
+      std::memcpy(&length, buffer + at + offsetof(struct dirent64, d_reclen), sizeof length);
+      std::uint64_t inode;
+      std::memcpy(&inode, buffer + at + offsetof(struct dirent64, d_ino), sizeof inode);
+      const unsigned char type = static_cast<unsigned char>(buffer[at + offsetof(struct dirent64, d_type)]);
+      listing->add(buffer + at + offsetof(struct dirent64, d_name), inode, type, descriptor);
+      at += length;
+    }
+  }
+  return listing;
+}
+
+}  // namespace orvalis
