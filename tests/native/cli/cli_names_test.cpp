@@ -1,0 +1,96 @@
+// orvalis-cli on names it cannot give a new name to: names the platform cannot represent, which
+// are matched and shown by their readable part and counted as failed, and a new name that is
+// empty, which is the folder itself and leaves the file alone without a word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "temp_folder.h"
+
+namespace orvalis::testing {
+namespace {
+
+const std::string kCli = ORVALIS_CLI_PATH;
+const std::string kCompleted = "リネームが完了しました。\n";
+
+ChildResult runCli(const std::vector<std::string>& arguments) {
+  ChildResult result = runChild(kCli, arguments);
+  EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
+  return result;
+}
+
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> result;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    result.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TEST(CliNames, ANameThatIsNotUtf8IsMatchedByItsReadablePartAndShownByItsBytes) {
+  TempFolder folder;
+  const std::string root = folder.path();
+  folder.addFile("写真_1.jpg");
+  folder.addFile("写真_\xff.jpg");         // the bytes after "写真_" are no UTF-8
+  folder.addFile("写真_\\2.jpg");          // "\" would split an engine path
+  folder.addFile("写真_\xfe/写真_3.jpg");  // a folder that cannot be entered
+  folder.addFile("他_\xff.jpg");           // the search text is not in it: no word on it
+  const std::vector<std::string> before = folder.tree();
+  const std::vector<std::string> arguments{"--folder", root, "--search", "写真_", "--replace", "旅_", "--subfolders"};
+
+  std::vector<std::string> dryRun = arguments;
+  dryRun.push_back("--dry-run");
+  const ChildResult plan = runCli(dryRun);
+  EXPECT_EQ(plan.exitStatus, 0);
+  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(sortedLines(plan.output), (std::vector<std::string>{
+                                          root + "/写真_1.jpg\t" + root + "/旅_1.jpg",
+                                          "skipped\t" + root + "/写真_\\2.jpg",
+                                          "skipped\t" + root + "/写真_\xfe",
+                                          "skipped\t" + root + "/写真_\xff.jpg",
+                                      }));
+  EXPECT_EQ(folder.tree(), before);
+
+  const ChildResult run = runCli(arguments);
+  EXPECT_EQ(run.exitStatus, 3);  // they count as failed renames
+  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(sortedLines(run.error), (std::vector<std::string>{
+                                        root + "/写真_\\2.jpg",
+                                        root + "/写真_\xfe",
+                                        root + "/写真_\xff.jpg",
+                                        "名前を扱えないため、名前を変えなかったファイルがあります。",
+                                    }));
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"他_\xff.jpg", "写真_\\2.jpg", "写真_\xfe/",
+                                                     "写真_\xfe/写真_3.jpg", "写真_\xff.jpg", "旅_1.jpg"}));
+}
+
+TEST(CliNames, AFileWhoseNewNameIsEmptyIsLeftAloneSilently) {
+  TempFolder folder;
+  const std::string root = folder.path();
+  folder.addFile("_");   // its new name is empty: its new path is the folder, which exists
+  folder.addFile("a_");  // renamed as usual beside it
+  const std::vector<std::string> arguments{"--folder", root, "--search", "_"};
+
+  std::vector<std::string> dryRun = arguments;
+  dryRun.push_back("--dry-run");
+  const ChildResult plan = runCli(dryRun);
+  EXPECT_EQ(plan.exitStatus, 0);
+  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(sortedLines(plan.output),
+            (std::vector<std::string>{root + "/a_\t" + root + "/a", "skipped\t" + root + "/_\t" + root + "/"}));
+
+  const ChildResult run = runCli(arguments);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"_", "a"}));
+}
+
+}  // namespace
+}  // namespace orvalis::testing
