@@ -39,6 +39,13 @@ struct ListingEntry {
   bool representable = true;
 };
 
+// Which folder a path leads to, whatever name or link reached it.
+struct FolderIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
 // One folder's listing, open until destroyed.
 class FolderListing {
  public:
@@ -46,13 +53,10 @@ class FolderListing {
   // The next entry, the first one included; false once the listing has ended or cannot go on
   // (the two are not told apart).
   virtual bool next(ListingEntry& entry) = 0;
-};
-
-// Which folder a path leads to, whatever name or link reached it.
-struct FolderIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+  // The folder listed, whatever name or link reached it; empty when it cannot be learnt (such a
+  // folder is walked regardless). A listing knows it at little or no cost: it has the folder
+  // open, or has had.
+  virtual std::optional<FolderIdentity> folderIdentity() = 0;
 };
 
 enum class MoveResult {
@@ -72,8 +76,6 @@ class FileSystem {
   // Renames source to target within its folder. Never replaces an existing entry; a change of
   // letter case of one and the same file is a move like any other.
   virtual MoveResult move(const Text& source, const Text& target) = 0;
-  // Empty when the folder's identity cannot be learnt; such a folder is walked regardless.
-  virtual std::optional<FolderIdentity> folderIdentity(const Text& folder) = 0;
   // The form under which this volume matches a name within a folder: two names with equal keys
   // name the same entry.
   virtual Text nameKey(TextView name) = 0;

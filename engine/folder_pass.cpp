@@ -56,7 +56,6 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
 
   std::vector<Frame> stack;
   path_.clear();
-  firstVisit(folder);
   enter(stack, folder);
 
   ListingEntry entry;
@@ -85,7 +84,7 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
       }
       const std::size_t parentLength = path_.size();
       path_ = joinPath(path_, entry.name);
-      if (!firstVisit(path_) || !enter(stack, path_)) {
+      if (!enter(stack, path_)) {
         if (refused_ && !walkPastProblems_) break;
         path_.resize(parentLength);
       }
@@ -104,6 +103,8 @@ bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
     problem(ProblemKind::CannotList, folder, {});
     return false;
   }
+  // A folder walked before in this pass, or being walked, reached again through a link.
+  if (!firstVisit(*listing)) return false;
   if (stack.empty()) path_ = folder;
   stack.emplace_back(fileSystem_, path_.size(), std::move(listing));
   return true;
@@ -134,8 +135,8 @@ bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
   return true;
 }
 
-bool FolderPass::firstVisit(const Text& folder) {
-  const std::optional<FolderIdentity> identity = fileSystem_.folderIdentity(folder);
+bool FolderPass::firstVisit(FolderListing& listing) {
+  const std::optional<FolderIdentity> identity = listing.folderIdentity();
   return !identity || walked_.insert(*identity).second;
 }
 

@@ -85,14 +85,15 @@ class FolderPass {
     std::size_t operator()(const FolderIdentity& id) const noexcept;
   };
 
+  // False when the folder is not entered: it cannot be listed (a problem) or was walked before.
   bool enter(std::vector<Frame>& stack, const Text& folder);
   // False when the pass must end: a problem it does not walk past, or a stop.
   bool examineFile(Frame& frame, ListingEntry& entry);
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);
-  // False when the folder was walked before in this pass, or is being walked.
-  bool firstVisit(const Text& folder);
+  // False when the listed folder was walked before in this pass, or is being walked.
+  bool firstVisit(FolderListing& listing);
   bool isSelected(const ListingEntry& entry) const;
   // Reports a problem; true when the pass walks on past it.
   bool problem(ProblemKind kind, Text path, Text newPath);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ namespace {
 
 class ReadFolder final : public FolderListing {
  public:
-  explicit ReadFolder(std::uint64_t device) : device_(device) {}
+  explicit ReadFolder(std::optional<FolderIdentity> folder) : folder_(folder) {}
 
   // Called while the folder is still open at folder: a link or an entry of unknown type is
   // looked at there and then.
@@ -29,13 +30,15 @@ class ReadFolder final : public FolderListing {
     entries_.push_back({inode, names_.size(), attributesOf(name, type, folder)});
   }
 
+  std::optional<FolderIdentity> folderIdentity() override { return folder_; }
+
   bool next(ListingEntry& entry) override {
     if (next_ == entries_.size()) return false;
     const std::size_t start = next_ == 0 ? 0 : entries_[next_ - 1].nameEnd;
     const Entry& found = entries_[next_++];
     const std::string_view name = std::string_view(names_).substr(start, found.nameEnd - start);
     entry.attributes = found.attributes;
-    entry.identity = FileIdentity{device_, found.inode};
+    entry.identity = FileIdentity{folder_ ? folder_->volume : 0, found.inode};
     std::optional<Text> engineName;
     if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
     entry.representable = engineName.has_value();
@@ -69,7 +72,7 @@ class ReadFolder final : public FolderListing {
     return attributes;
   }
 
-  std::uint64_t device_;
+  std::optional<FolderIdentity> folder_;  // the folder's own device and inode
   std::string names_;  // every name, one after another
   std::vector<Entry> entries_;
   std::size_t next_ = 0;
@@ -78,9 +81,13 @@ class ReadFolder final : public FolderListing {
 }  // namespace
 
 std::unique_ptr<FolderListing> readFolder(int descriptor) {
+  // The folder open here is the one a link leads to: its identity is what the walk needs.
   struct stat status;
-  const std::uint64_t device = fstat(descriptor, &status) == 0 ? static_cast<std::uint64_t>(status.st_dev) : 0;
-  auto listing = std::make_unique<ReadFolder>(device);
+  std::optional<FolderIdentity> folder;
+  if (fstat(descriptor, &status) == 0) {
+    folder = FolderIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  }
+  auto listing = std::make_unique<ReadFolder>(folder);
   // getdents64 rather than readdir: a DIR would need a descriptor of its own (closedir closes
   // it) and three more calls to set it up, for every folder of the walk.
   alignas(struct dirent64) char buffer[32 * 1024];

@@ -122,11 +122,5 @@ MoveResult PosixFileSystem::moveWithin(int fromFolder, const std::string& from, 
 
 Text PosixFileSystem::nameKey(TextView name) { return Text(name); }
 
-std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const Text& folder) {
-  struct stat status;
-  if (!statPath(folder, status, true)) return std::nullopt;
-  return FolderIdentity{static_cast<std::uint64_t>(status.st_dev),
-                        static_cast<std::uint64_t>(status.st_ino)};
-}
 
 }  // namespace orvalis

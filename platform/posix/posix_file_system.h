@@ -6,8 +6,8 @@
 // displayFormOf), and the engine never renames it nor, as a folder, enters it.
 //
 // Names beginning with "." are hidden. A symbolic link to a folder is listed as a folder (with
-// the reparse-point bit, as Windows shows links) and identified by the folder it leads to, so
-// the engine's walked-once rule sees through it. exists() matches names exactly, as the volume
+// the reparse-point bit, as Windows shows links), and its listing identifies the folder it leads
+// to, so the engine's walked-once rule sees through it. exists() matches names exactly, as the volume
 // does. move() never replaces: renameat2 with RENAME_NOREPLACE, or, where the file system does not
 // offer it, an existence test and then rename(2).
 //
@@ -38,7 +38,6 @@ class PosixFileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
-  std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
   // Names match exactly, byte for byte.
   Text nameKey(TextView name) override;
 

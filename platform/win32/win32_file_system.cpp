@@ -9,14 +9,35 @@ namespace orvalis {
 
 namespace {
 
+std::optional<FolderIdentity> identityOf(const Text& folder) {
+  const std::wstring apiPath = win32::pathForApi(toWide(folder));
+  if (apiPath.empty()) return std::nullopt;
+  // Opened without FILE_FLAG_OPEN_REPARSE_POINT, so a link answers with the folder it leads to;
+  // FILE_FLAG_BACKUP_SEMANTICS is what lets CreateFileW open a folder at all.
+  const HANDLE handle = CreateFileW(apiPath.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FolderIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
 // FindFirstFileW hands back the first entry together with the handle; it waits here until the
 // first next() and every later entry comes from FindNextFileW.
 class Win32FolderListing final : public FolderListing {
  public:
-  Win32FolderListing(HANDLE find, const WIN32_FIND_DATAW& first) : find_(find), data_(first) {}
+  Win32FolderListing(Text folder, HANDLE find, const WIN32_FIND_DATAW& first)
+      : folder_(std::move(folder)), find_(find), data_(first) {}
   ~Win32FolderListing() override { FindClose(find_); }
   Win32FolderListing(const Win32FolderListing&) = delete;
   Win32FolderListing& operator=(const Win32FolderListing&) = delete;
+
+  // The listing handle does not tell, so the folder is opened for this once.
+  std::optional<FolderIdentity> folderIdentity() override { return identityOf(folder_); }
 
   bool next(ListingEntry& entry) override {
     if (firstPending_) {
@@ -34,6 +55,7 @@ class Win32FolderListing final : public FolderListing {
   }
 
  private:
+  Text folder_;
   HANDLE find_;
   WIN32_FIND_DATAW data_;
   bool firstPending_ = true;
@@ -62,7 +84,7 @@ std::unique_ptr<FolderListing> Win32FileSystem::openListing(const Text& folder) 
   WIN32_FIND_DATAW first;
   const HANDLE find = FindFirstFileW(pattern.c_str(), &first);
   if (find == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<Win32FolderListing>(find, first);
+  return std::make_unique<Win32FolderListing>(folder, find, first);
 }
 
 bool Win32FileSystem::exists(const Text& path) {
@@ -87,22 +109,6 @@ MoveResult Win32FileSystem::move(const Text& source, const Text& target) {
                                                                      : MoveResult::Failed;
 }
 
-std::optional<FolderIdentity> Win32FileSystem::folderIdentity(const Text& folder) {
-  const std::wstring apiPath = win32::pathForApi(toWide(folder));
-  if (apiPath.empty()) return std::nullopt;
-  // Opened without FILE_FLAG_OPEN_REPARSE_POINT, so a link answers with the folder it leads to;
-  // FILE_FLAG_BACKUP_SEMANTICS is what lets CreateFileW open a folder at all.
-  const HANDLE handle = CreateFileW(apiPath.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information;
-  const bool known = GetFileInformationByHandle(handle, &information) != 0;
-  CloseHandle(handle);
-  if (!known) return std::nullopt;
-  return FolderIdentity{information.dwVolumeSerialNumber,
-                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
-}
 
 bool Win32FileSystem::acceptsName(TextView name) {
   if (!FileSystem::acceptsName(name) || name.find_first_of(u":*?\"<>|") != TextView::npos) return false;

@@ -1,6 +1,6 @@
 // The engine's file-system port on the Win32 API: listings through FindFirstFileW/FindNextFileW
 // (which give each file's size and last-write time, its identity), path tests through
-// GetFileAttributesW, renames through MoveFileExW, folder identity through
+// GetFileAttributesW, renames through MoveFileExW, a listed folder's identity through
 // GetFileInformationByHandle, and names matched as the volume matches them.
 //
 // Every path is handed to the API in the form it can take (see path_form.h), so a folder deeper
@@ -20,7 +20,6 @@ class Win32FileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
-  std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
   Text nameKey(TextView name) override;
   // Not the reserved characters nor control characters, which Win32 names never hold.
   bool acceptsName(TextView name) override;

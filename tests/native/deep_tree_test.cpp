@@ -25,7 +25,7 @@ class ChainFileSystem final : public FileSystem {
     std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory},
                                       {isRenamed(depth) ? u"y.txt" : u"x.txt", 0}};
     if (depth < kDepth) entries.push_back({u"d", kAttributeDirectory});
-    return std::make_unique<testing::VectorListing>(std::move(entries));
+    return std::make_unique<testing::VectorListing>(std::move(entries), FolderIdentity{1, depth});
   }
   bool exists(const Text& path) override {
     const std::size_t depth = depthOf(path.size() - 6);  // "\x.txt"
@@ -37,9 +37,6 @@ class ChainFileSystem final : public FileSystem {
     return MoveResult::Moved;
   }
   Text nameKey(TextView name) override { return Text(name); }
-  std::optional<FolderIdentity> folderIdentity(const Text& folder) override {
-    return FolderIdentity{1, depthOf(folder.size())};
-  }
 
  private:
   static std::size_t depthOf(std::size_t folderLength) { return (folderLength - kRoot.size()) / 2; }

@@ -79,10 +79,11 @@ TEST(RenamePlan, AStoppedPlanIsEmpty) {
   fs.addFolder(u"C:\\t");
   fs.addFile(u"C:\\t\\a.txt");
   const std::atomic<bool> stop{true};
+  RunControl control;
+  control.stop = &stop;
   RecordingNotifier notifier;
   RenamePlan plan;
-  EXPECT_EQ(planRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}, plan,
-                       {.stop = &stop}),
+  EXPECT_EQ(planRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}, plan, control),
             PlanOutcome::Stopped);
   EXPECT_TRUE(plan.rows().empty());
   EXPECT_EQ(fs.names(u"C:\\t"), std::vector<Text>{u"a.txt"});

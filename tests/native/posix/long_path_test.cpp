@@ -36,9 +36,6 @@ class DescriptorWatch final : public FileSystem {
     note();
     return result;
   }
-  std::optional<FolderIdentity> folderIdentity(const Text& folder) override {
-    return adapter_.folderIdentity(folder);
-  }
   Text nameKey(TextView name) override { return adapter_.nameKey(name); }
   bool acceptsName(TextView name) override { return adapter_.acceptsName(name); }
 

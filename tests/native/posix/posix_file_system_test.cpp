@@ -125,8 +125,10 @@ TEST(PosixFileSystem, ListsNamesAsTheEngineSeesThemAndMarksThoseItCannotRepresen
   EXPECT_FALSE(fileSystem.exists(root + u"\\写真.JPG"));  // the volume matches names exactly
   EXPECT_TRUE(fileSystem.isDirectory(root + u"\\link"));
   EXPECT_FALSE(fileSystem.isDirectory(root + u"\\😀.txt"));
-  EXPECT_EQ(fileSystem.folderIdentity(root + u"\\link"), fileSystem.folderIdentity(root + u"\\フォルダ"));
-  EXPECT_NE(fileSystem.folderIdentity(root), fileSystem.folderIdentity(root + u"\\フォルダ"));
+  const auto identityOf = [&fileSystem](const Text& folder) { return fileSystem.openListing(folder)->folderIdentity(); };
+  EXPECT_EQ(identityOf(root + u"\\link"), identityOf(root + u"\\フォルダ"));
+  EXPECT_NE(identityOf(root), identityOf(root + u"\\フォルダ"));
+  EXPECT_TRUE(identityOf(root).has_value());
   EXPECT_EQ(fileSystem.openListing(root + u"\\missing"), nullptr);
 }
 

@@ -158,7 +158,7 @@ std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
     const Node& child = *node->children[i];
     entries.push_back({child.name, child.attributes, FileIdentity{1, child.index}});
   }
-  return std::make_unique<VectorListing>(std::move(entries));
+  return std::make_unique<VectorListing>(std::move(entries), FolderIdentity{1, node->index});
 }
 
 bool FakeFileSystem::exists(const Text& path) { return find(path) != nullptr; }
@@ -201,11 +201,6 @@ bool FakeFileSystem::acceptsName(TextView name) {
 
 Text FakeFileSystem::nameKey(TextView name) { return folded(name); }
 
-std::optional<FolderIdentity> FakeFileSystem::folderIdentity(const Text& folder) {
-  const Node* node = find(folder);
-  if (!node || !node->isFolder()) return std::nullopt;
-  return FolderIdentity{1, node->index};
-}
 
 std::vector<Text> FakeFileSystem::names(const Text& folder) const {
   std::vector<Text> result;

@@ -48,7 +48,6 @@ class FakeFileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
-  std::optional<FolderIdentity> folderIdentity(const Text& folder) override;
   Text nameKey(TextView name) override;
   // As on Windows, the reserved characters are refused too.
   bool acceptsName(TextView name) override;

@@ -93,7 +93,6 @@ class CrashingFileSystem final : public FileSystem {
     if (!crash_.step()) return MoveResult::Failed;
     return inner_.move(source, target);
   }
-  std::optional<FolderIdentity> folderIdentity(const Text& folder) override { return inner_.folderIdentity(folder); }
   Text nameKey(TextView name) override { return inner_.nameKey(name); }
   bool acceptsName(TextView name) override { return inner_.acceptsName(name); }
 

@@ -11,15 +11,18 @@ namespace orvalis::testing {
 
 class VectorListing final : public FolderListing {
  public:
-  explicit VectorListing(std::vector<ListingEntry> entries) : entries_(std::move(entries)) {}
+  VectorListing(std::vector<ListingEntry> entries, FolderIdentity identity)
+      : entries_(std::move(entries)), identity_(identity) {}
   bool next(ListingEntry& entry) override {
     if (next_ == entries_.size()) return false;
     entry = entries_[next_++];
     return true;
   }
+  std::optional<FolderIdentity> folderIdentity() override { return identity_; }
 
  private:
   std::vector<ListingEntry> entries_;
+  FolderIdentity identity_;
   std::size_t next_ = 0;
 };
 
