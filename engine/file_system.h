@@ -79,6 +79,9 @@ class FileSystem {
   // The form under which this volume matches a name within a folder: two names with equal keys
   // name the same entry.
   virtual Text nameKey(TextView name) = 0;
+  // The same, written into key: a walk asks for it several times per file, and an adapter that
+  // fills the caller's string spares an allocation each time.
+  virtual void nameKeyInto(TextView name, Text& key) { key = nameKey(name); }
   // Whether this platform can give a file the name (no folder part), for names that come from
   // elsewhere than a listing: a journal edited by hand, say. This much holds everywhere.
   virtual bool acceptsName(TextView name) {

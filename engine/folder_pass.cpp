@@ -167,18 +167,34 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
 // names take part too: a new name equal to a sibling's current name is caught here.
 bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   std::vector<PlannedFile>& files = plan.files;
-  std::unordered_map<TextView, std::size_t> firstWithName;
-  firstWithName.reserve(files.size());
   std::vector<bool> shared;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].decision == FileDecision::Unrepresentable) continue;
-    const auto [first, inserted] = firstWithName.emplace(files[i].newName, i);
-    if (inserted) continue;
+  auto sameName = [&](std::size_t first, std::size_t i) {
     if (!walkPastProblems_) {
       return problem(ProblemKind::SameName, joinPath(path_, files[i].name), joinPath(path_, files[i].newName));
     }
     shared.resize(files.size());
-    shared[i] = shared[first->second] = true;
+    shared[i] = shared[first] = true;
+    return true;
+  };
+  // Most folders hold a few files, which are compared pair by pair for less than a table costs.
+  constexpr std::size_t kComparedInPairs = 24;
+  if (files.size() <= kComparedInPairs) {
+    for (std::size_t i = 1; i < files.size(); ++i) {
+      if (files[i].decision == FileDecision::Unrepresentable) continue;
+      for (std::size_t first = 0; first < i; ++first) {
+        if (files[first].decision == FileDecision::Unrepresentable || files[first].newName != files[i].newName) continue;
+        if (!sameName(first, i)) return false;
+        break;
+      }
+    }
+  } else {
+    std::unordered_map<TextView, std::size_t> firstWithName;
+    firstWithName.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (files[i].decision == FileDecision::Unrepresentable) continue;
+      const auto [first, inserted] = firstWithName.emplace(files[i].newName, i);
+      if (!inserted && !sameName(first->second, i)) return false;
+    }
   }
   for (std::size_t i = 0; i < shared.size(); ++i) {
     if (!shared[i]) continue;
@@ -200,10 +216,12 @@ void FolderPass::rename(const FolderPlan& plan) {
       stopped_ = true;
       return;
     }
-    Text source = joinPath(path_, file.name);
-    const MoveResult result = fileSystem_.move(source, joinPath(path_, file.newName));
+    // Built in place, as joinPath would, without two new strings per file.
+    source_.assign(path_).append(1, u'\\').append(file.name);
+    target_.assign(path_).append(1, u'\\').append(file.newName);
+    const MoveResult result = fileSystem_.move(source_, target_);
     if (result == MoveResult::Moved) ++renamed_;
-    if (result == MoveResult::Failed) failedRenames_.push_back(std::move(source));
+    if (result == MoveResult::Failed) failedRenames_.push_back(source_);
     if (listener_) listener_->onRenamed(plan, i, result);
   }
 }

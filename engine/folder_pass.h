@@ -110,6 +110,8 @@ class FolderPass {
   bool stopped_ = false;
   std::unordered_set<FolderIdentity, IdentityHash> walked_;
   Text path_;  // the folder being listed
+  Text source_;  // of the rename being made
+  Text target_;
   std::size_t renamed_ = 0;
   std::vector<Text> failedRenames_;
   std::vector<Text> unrepresentable_;

@@ -1,12 +1,15 @@
 #include "folder_plan.h"
 
-#include <functional>
-
 namespace orvalis {
 
 namespace {
 
-std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(std::hash<TextView>{}(key)); }
+// FNV-1a over the UTF-16 units: names are short, and this is cheaper than a general hash.
+std::uint32_t hashOf(TextView key) {
+  std::uint32_t hash = 2166136261u;
+  for (const char16_t unit : key) hash = (hash ^ unit) * 16777619u;
+  return hash;
+}
 
 }  // namespace
 
@@ -48,13 +51,18 @@ bool FolderNames::holds(TextView key) {
   return slot.start != kEmpty && slot.count > 0;
 }
 
-void FolderNames::add(TextView name) { changeCount(fileSystem_->nameKey(name), +1); }
+void FolderNames::add(TextView name) {
+  fileSystem_->nameKeyInto(name, scratch_);
+  changeCount(scratch_, +1);
+}
 
 void decideRenames(FolderPlan& plan, FolderNames& names) {
   for (PlannedFile& file : plan.files) {
     if (file.decision != FileDecision::Unchanged || file.newName == file.name) continue;
-    const Text targetKey = names.fileSystem_->nameKey(file.newName);
-    const Text sourceKey = names.fileSystem_->nameKey(file.name);
+    Text& targetKey = names.scratch_;
+    Text& sourceKey = names.otherScratch_;
+    names.fileSystem_->nameKeyInto(file.newName, targetKey);
+    names.fileSystem_->nameKeyInto(file.name, sourceKey);
     // Something at the target that is not this same file under other ASCII letter case belongs
     // to someone else (on a volume that tells letter case apart, even when only case differs).
     const bool sameFileInOtherCase = sourceKey == targetKey && equalsIgnoringAsciiCase(file.name, file.newName);

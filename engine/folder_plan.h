@@ -64,6 +64,8 @@ class FolderNames {
   bool holds(TextView key);
 
   FileSystem* fileSystem_;
+  Text scratch_;  // a key being looked up
+  Text otherScratch_;
   Text keys_;
   std::vector<Slot> slots_;  // a power of two in size, never more than three quarters used
   std::size_t used_ = 0;

@@ -107,7 +107,13 @@ bool appendUtf8(std::string& bytes, TextView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c < 0x80) {
-      bytes.push_back(static_cast<char>(c));
+      // Names are mostly ASCII: a whole run of it is copied at once.
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] < 0x80) ++end;
+      const std::size_t at = bytes.size();
+      bytes.resize(at + (end - i));
+      for (std::size_t j = i; j < end; ++j) bytes[at + (j - i)] = static_cast<char>(text[j]);
+      i = end - 1;
       continue;
     }
     if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {

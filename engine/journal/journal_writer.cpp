@@ -68,9 +68,11 @@ void JournalWriter::mark(RecordKind kind, std::uint64_t number) {
   buffer_ += kind == RecordKind::Done ? "d\t" : "u\t";
   appendNumber(buffer_, number);
   buffer_.push_back('\n');
-  if (++marksSinceSync_ >= kMarksPerBatch) {
+  if (++marksSinceFlush_ < kMarksPerBatch && buffer_.size() < kBufferedBytes) return;
+  marksSinceFlush_ = 0;
+  if (std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) {
     sync();
-  } else if (buffer_.size() >= kBufferedBytes) {
+  } else {
     flush();
   }
 }
@@ -87,7 +89,7 @@ bool JournalWriter::flush() {
 }
 
 bool JournalWriter::sync() {
-  marksSinceSync_ = 0;
+  lastSync_ = std::chrono::steady_clock::now();
   if (!flush()) return false;
   if (!file_.sync()) failed_ = true;
   return !failed_;

@@ -18,8 +18,12 @@
 
 namespace orvalis::journal {
 
-// Marks written to the operating system and made durable together.
+// Marks written to the operating system together; a batch is made durable too once a second
+// has passed since the last time. A sync waits for the disk, which a rename does not, so one per
+// batch of a fast run would cost more than its renames; and the marks are the journal's least
+// part: the plan is durable before the first rename, and the disk tells which renames happened.
 inline constexpr std::uint64_t kMarksPerBatch = 4096;
+inline constexpr std::chrono::seconds kSyncInterval{1};
 // How much the writer holds before it writes; a plan of any size costs no more memory.
 inline constexpr std::size_t kBufferedBytes = 1 << 16;
 
@@ -36,7 +40,7 @@ class JournalWriter {
   // Buffered; reaches the file with the next flush, or once the buffer has grown.
   void add(const Record& record) { addLine(encode(record)); }
   void addLine(std::string_view line);
-  // A mark of one rename made or reversed; every kMarksPerBatch marks are flushed and synced.
+  // A mark of one rename made or reversed, written in batches (see kMarksPerBatch).
   void mark(RecordKind kind, std::uint64_t number);
 
   bool flush();  // to the operating system
@@ -54,7 +58,8 @@ class JournalWriter {
   std::string buffer_;
   std::uint64_t id_ = 0;
   std::uint64_t start_ = 0;  // where the entry's first line begins
-  std::uint64_t marksSinceSync_ = 0;
+  std::uint64_t marksSinceFlush_ = 0;
+  std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
   bool opened_ = false;
   bool failed_ = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/utf8.h"
 #include "folder_reading.h"
 #include "utf8_text.h"
 
@@ -84,9 +85,12 @@ bool PosixFileSystem::isDirectory(const Text& path) {
 MoveResult PosixFileSystem::move(const Text& source, const Text& target) {
   const SplitPath from = splitPath(source);
   const SplitPath to = splitPath(target);
-  const std::optional<std::string> fromName = toUtf8(from.name);
-  const std::optional<std::string> toName = toUtf8(to.name);
-  if (source.empty() || target.empty() || !fromName || !toName) return MoveResult::Failed;
+  // Into strings kept from one rename to the next: a run makes a hundred thousand of them.
+  fromName_.clear();
+  toName_.clear();
+  if (source.empty() || target.empty() || !appendUtf8(fromName_, from.name) || !appendUtf8(toName_, to.name)) {
+    return MoveResult::Failed;
+  }
   // The engine's renames stay in their folder: both names resolve against one descriptor, and
   // a rename costs that one call. Between folders the source's folder is held by a copy of its
   // descriptor while the trail goes to the target's.
@@ -103,7 +107,7 @@ MoveResult PosixFileSystem::move(const Text& source, const Text& target) {
     toFolder = trail_.reach(to.folder);
   }
   const MoveResult result = toFolder == -1 ? MoveResult::Failed
-                                           : moveWithin(fromFolder, *fromName, toFolder, *toName);
+                                           : moveWithin(fromFolder, fromName_, toFolder, toName_);
   if (heldFolder >= 0) close(heldFolder);
   return result;
 }

@@ -40,6 +40,7 @@ class PosixFileSystem final : public FileSystem {
   MoveResult move(const Text& source, const Text& target) override;
   // Names match exactly, byte for byte.
   Text nameKey(TextView name) override;
+  void nameKeyInto(TextView name, Text& key) override { key.assign(name); }
 
  private:
   // A path as a folder descriptor (AT_FDCWD for the working folder) and the name within it.
@@ -49,6 +50,8 @@ class PosixFileSystem final : public FileSystem {
   MoveResult moveWithin(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
   FolderTrail trail_;
+  std::string fromName_;  // of the rename being made
+  std::string toName_;
 };
 
 }  // namespace orvalis

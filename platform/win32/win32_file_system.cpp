@@ -62,13 +62,6 @@ class Win32FolderListing final : public FolderListing {
   bool ended_ = false;
 };
 
-bool isAscii(std::wstring_view text) {
-  for (const wchar_t c : text) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
-
 DWORD attributesOf(const Text& path) {
   const std::wstring apiPath = win32::pathForApi(toWide(path));
   if (apiPath.empty()) return INVALID_FILE_ATTRIBUTES;
@@ -119,24 +112,28 @@ bool Win32FileSystem::acceptsName(TextView name) {
 }
 
 Text Win32FileSystem::nameKey(TextView name) {
+  Text key;
+  nameKeyInto(name, key);
+  return key;
+}
+
+void Win32FileSystem::nameKeyInto(TextView name, Text& key) {
   // The Win32 path rules drop trailing dots and spaces from a name ("b." is "b"), and the volume
   // matches letters without regard to case, each UTF-16 unit to one upper-case unit.
   std::size_t length = name.size();
   while (length > 0 && (name[length - 1] == u'.' || name[length - 1] == u' ')) --length;
-  std::wstring key(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
-  if (key.empty()) return {};
-  if (!isAscii(key)) {
-    std::wstring upper(key.size(), L'\0');
-    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(),
-                                     static_cast<int>(key.size()), upper.data(),
-                                     static_cast<int>(upper.size()), nullptr, nullptr, 0);
-    return length == static_cast<int>(upper.size()) ? fromWide(upper) : fromWide(key);
-  }
-  Text ascii = fromWide(key);
-  for (char16_t& c : ascii) {
+  key.assign(name.substr(0, length));
+  bool ascii = true;
+  for (char16_t& c : key) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    ascii = ascii && c < 0x80;
   }
-  return ascii;
+  if (ascii || key.empty()) return;
+  std::wstring upper(key.size(), L'\0');
+  const std::wstring wide = toWide(key);
+  const int mapped = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(wide.size()),
+                                   upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
+  if (mapped == static_cast<int>(upper.size())) key = fromWide(upper);
 }
 
 }  // namespace orvalis

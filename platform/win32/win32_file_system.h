@@ -21,6 +21,7 @@ class Win32FileSystem final : public FileSystem {
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
   Text nameKey(TextView name) override;
+  void nameKeyInto(TextView name, Text& key) override;
   // Not the reserved characters nor control characters, which Win32 names never hold.
   bool acceptsName(TextView name) override;
 };

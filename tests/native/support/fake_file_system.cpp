@@ -201,6 +201,11 @@ bool FakeFileSystem::acceptsName(TextView name) {
 
 Text FakeFileSystem::nameKey(TextView name) { return folded(name); }
 
+void FakeFileSystem::nameKeyInto(TextView name, Text& key) {
+  key.assign(name);
+  for (char16_t& c : key) c = windowsFold(c);
+}
+
 
 std::vector<Text> FakeFileSystem::names(const Text& folder) const {
   std::vector<Text> result;

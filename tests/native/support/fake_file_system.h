@@ -49,6 +49,7 @@ class FakeFileSystem final : public FileSystem {
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
   Text nameKey(TextView name) override;
+  void nameKeyInto(TextView name, Text& key) override;
   // As on Windows, the reserved characters are refused too.
   bool acceptsName(TextView name) override;
 
