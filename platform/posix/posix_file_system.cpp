@@ -126,5 +126,4 @@ MoveResult PosixFileSystem::moveWithin(int fromFolder, const std::string& from, 
 
 Text PosixFileSystem::nameKey(TextView name) { return Text(name); }
 
-
 }  // namespace orvalis

@@ -6,10 +6,10 @@
 // displayFormOf), and the engine never renames it nor, as a folder, enters it.
 //
 // Names beginning with "." are hidden. A symbolic link to a folder is listed as a folder (with
-// the reparse-point bit, as Windows shows links), and its listing identifies the folder it leads
-// to, so the engine's walked-once rule sees through it. exists() matches names exactly, as the volume
-// does. move() never replaces: renameat2 with RENAME_NOREPLACE, or, where the file system does not
-// offer it, an existence test and then rename(2).
+// the reparse-point bit, as Windows shows links), and its listing identifies the folder it
+// leads to, so the engine's walked-once rule sees through it. exists() matches names exactly,
+// as the volume does. move() never replaces: renameat2 with RENAME_NOREPLACE, or, where the
+// file system does not offer it, an existence test and then rename(2).
 //
 // Every path is reached one name at a time from the descriptors of a few folders along the path
 // worked in last (see FolderTrail), never as a whole: a file is renamed whatever the length of
