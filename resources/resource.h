@@ -22,6 +22,13 @@
 // number with the main window's search field; the two never meet in one dialog.
 #define IDC_PRESET_NAME 1006
 
+// Preview: 実行 and 閉じる are IDOK and IDCANCEL. The command arrives as WM_SYSCOMMAND from the
+// main window's system menu, whose own commands are multiples of 16 at 0xF000 and above.
+#define IDD_PREVIEW 107
+#define IDC_PREVIEW_LIST 1101
+#define IDC_PREVIEW_SUMMARY 1102
+#define IDM_PREVIEW 0x0110
+
 #ifndef IDC_STATIC
 #define IDC_STATIC -1
 #endif

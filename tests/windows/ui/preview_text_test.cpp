@@ -1,0 +1,159 @@
+// What the preview writes in its cells and its summary, without a window: names with characters
+// that would break a row spelled out, the status word of every kind of row, and the cells of
+// a folder that cannot be listed, which no folder on a Wine volume can be made into.
+#include "ui/preview_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/rename_plan.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_file_system.h"
+#include "support/temp_folder.h"
+#include "tests/native/support/recording_notifier.h"
+
+namespace orvalis::ui {
+namespace {
+
+struct VisibleCase {
+  const char* edge;
+  Text name;
+  Text shown;
+};
+
+class PreviewVisibleText : public ::testing::TestWithParam<VisibleCase> {};
+
+TEST_P(PreviewVisibleText, SpellsOutWhatWouldBreakOrHideARow) {
+  EXPECT_EQ(toWide(visibleText(GetParam().name)), toWide(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PreviewVisibleText,
+    ::testing::Values(
+        VisibleCase{"plain", u"IMG_0001.jpg", u"IMG_0001.jpg"},
+        // Kana, full-width letters, an accented letter and a pair of surrogates stay as they are.
+        VisibleCase{"japanese", u"旅行ＡＢé😀.jpg", u"旅行ＡＢé😀.jpg"},
+        VisibleCase{"tab", u"a\tb.txt", u"a\\tb.txt"},
+        VisibleCase{"line feed", u"a\nb.txt", u"a\\nb.txt"},
+        VisibleCase{"carriage return", u"a\rb.txt", u"a\\rb.txt"},
+        VisibleCase{"other C0 control", u"a\x1F" u"b\x01.txt", u"a\\x1Fb\\x01.txt"},
+        VisibleCase{"NUL", Text(u"a\0b", 3), u"a\\x00b"},
+        VisibleCase{"DEL and C1 controls", u"a\x7F\x85\x9F", u"a\\x7F\\x85\\x9F"},
+        // The first character past the C1 range is an ordinary one.
+        VisibleCase{"no-break space", u"a\xA0" u"b", u"a\xA0" u"b"},
+        VisibleCase{"line and paragraph separators", u"a\u2028b\u2029", u"a\\u2028b\\u2029"},
+        // A right-to-left override would show "gpj.exe" as "exe.jpg".
+        VisibleCase{"direction override", u"photo\u202Egpj.exe", u"photo\\u202Egpj.exe"},
+        VisibleCase{"direction isolates", u"\u2066a\u2069", u"\\u2066a\\u2069"},
+        // A folder path keeps its separators; a name never holds one.
+        VisibleCase{"path", u"C:\\photos\\new", u"C:\\photos\\new"},
+        VisibleCase{"empty", u"", u""}),
+    [](const ::testing::TestParamInfo<VisibleCase>& info) {
+      std::string name = info.param.edge;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST(PreviewStatus, EveryKindOfRowHasItsWord) {
+  EXPECT_EQ(toWide(statusText(PlanRowKind::Rename)), L"変更");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::NameTaken)), L"スキップ");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedTaken)), L"存在する名前");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedSame)), L"同じ名前");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedUnlistable)), L"一覧できない");
+}
+
+// The Win32 volume as it is, but with one folder that cannot be listed.
+class OneFolderLocked final : public FileSystem {
+ public:
+  explicit OneFolderLocked(Text locked) : locked_(std::move(locked)) {}
+  std::unique_ptr<FolderListing> openListing(const Text& folder) override {
+    return folder == locked_ ? nullptr : volume_.openListing(folder);
+  }
+  bool exists(const Text& path) override { return volume_.exists(path); }
+  bool isDirectory(const Text& path) override { return volume_.isDirectory(path); }
+  MoveResult move(const Text& source, const Text& target) override { return volume_.move(source, target); }
+  Text nameKey(TextView name) override { return volume_.nameKey(name); }
+  bool acceptsName(TextView name) override { return volume_.acceptsName(name); }
+
+ private:
+  Win32FileSystem volume_;
+  Text locked_;
+};
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+Rows cellsOf(const RenamePlan& plan) {
+  Rows rows;
+  for (const PlanRow& row : plan.rows()) {
+    std::vector<std::wstring> cells;
+    for (const PreviewColumn column :
+         {PreviewColumn::Status, PreviewColumn::Name, PreviewColumn::NewName, PreviewColumn::Folder}) {
+      cells.push_back(toWide(previewCell(plan, row, column)));
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(PreviewCells, ARefusedPlanShowsEveryReasonFirstWithTheUnlistableFolderAndNoNames) {
+  testing::TempFolder temp;
+  const std::wstring top = temp.path();
+  for (const wchar_t* folder : {L"s", L"s\\locked"}) ASSERT_TRUE(testing::makeFolder(temp.at(folder)));
+  for (const wchar_t* file : {L"aXa.txt", L"bXa.txt", L"s\\a1.txt", L"s\\b1.txt"}) {
+    ASSERT_TRUE(testing::writeFile(temp.at(file), ""));
+  }
+  OneFolderLocked fs(fromWide(temp.at(L"s\\locked")));
+  testing::RecordingNotifier notifier;
+  RenamePlan plan;
+  ASSERT_EQ(planRename(fs, notifier,
+                       {.folder = fromWide(top), .searchText = u"a", .replacementText = u"b", .subfoldersOn = true},
+                       plan),
+            PlanOutcome::Refused);
+
+  // The walk's order between the folder's own files and its subfolder is the listing's, so the
+  // problem rows are compared as a set; each is one of these four.
+  Rows problems = cellsOf(plan);
+  problems.resize(plan.problemCount());
+  std::sort(problems.begin(), problems.end());
+  Rows expected{
+      {L"一覧できない", L"", L"", temp.at(L"s\\locked")},
+      {L"同じ名前", L"a1.txt", L"b1.txt", temp.at(L"s")},
+      {L"同じ名前", L"b1.txt", L"b1.txt", temp.at(L"s")},
+      // aXa.txt's new name bXa.txt still holds "a" and is taken.
+      {L"存在する名前", L"aXa.txt", L"bXa.txt", top},
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(problems, expected);
+  EXPECT_EQ(toWide(previewSummary(plan)), L"4 件の問題があるため実行できません。");
+}
+
+TEST(PreviewCells, APlanThatRunsShowsItsRenamesAndSkipsAndCountsTheRenames) {
+  testing::TempFolder temp;
+  // IMG_1 becomes trip_1; IMG_2's new name is taken by a folder, so it is left alone.
+  for (const wchar_t* file : {L"IMG_1.jpg", L"IMG_2.jpg", L"notes.txt"}) {
+    ASSERT_TRUE(testing::writeFile(temp.at(file), ""));
+  }
+  ASSERT_TRUE(testing::makeFolder(temp.at(L"trip_2.jpg")));
+  Win32FileSystem fs;
+  testing::RecordingNotifier notifier;
+  RenamePlan plan;
+  ASSERT_EQ(planRename(fs, notifier, {.folder = fromWide(temp.path()), .searchText = u"IMG_", .replacementText = u"trip_"},
+                       plan),
+            PlanOutcome::Planned);
+  Rows rows = cellsOf(plan);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{{L"スキップ", L"IMG_2.jpg", L"trip_2.jpg", temp.path()},
+                        {L"変更", L"IMG_1.jpg", L"trip_1.jpg", temp.path()}}));
+  EXPECT_EQ(toWide(previewSummary(plan)), L"1 件のファイル名を変更します。");
+  EXPECT_TRUE(notifier.shown.empty());
+}
+
+}  // namespace
+}  // namespace orvalis::ui

@@ -1,0 +1,76 @@
+#include "ui/preview_text.h"
+
+#include "engine/messages.h"
+
+namespace orvalis::ui {
+namespace {
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+// A list view cell is drawn on one line: a line break would cut the name short or run it into
+// the next cell, and a direction override would show the characters after it in another order
+// than the name has them.
+bool breaksTheRow(char16_t c) {
+  return c == u'\u2028' || c == u'\u2029' || (c >= u'\u202A' && c <= u'\u202E') ||
+         (c >= u'\u2066' && c <= u'\u2069');
+}
+
+void appendHex(Text& out, char16_t c, int digits) {
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(c >> shift) & 0xF];
+}
+
+}  // namespace
+
+TextView statusText(PlanRowKind kind) {
+  switch (kind) {
+    case PlanRowKind::RefusedTaken: return u"存在する名前";
+    case PlanRowKind::RefusedSame: return u"同じ名前";
+    case PlanRowKind::RefusedUnlistable: return u"一覧できない";
+    case PlanRowKind::Rename: return u"変更";
+    case PlanRowKind::NameTaken:
+    case PlanRowKind::Unrepresentable: return u"スキップ";
+  }
+  return u"";
+}
+
+Text visibleText(TextView text) {
+  Text out;
+  out.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c == u'\t') {
+      out += u"\\t";
+    } else if (c == u'\n') {
+      out += u"\\n";
+    } else if (c == u'\r') {
+      out += u"\\r";
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      out += u"\\x";
+      appendHex(out, c, 2);
+    } else if (breaksTheRow(c)) {
+      out += u"\\u";
+      appendHex(out, c, 4);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column) {
+  switch (column) {
+    case PreviewColumn::Status: return Text(statusText(row.kind));
+    case PreviewColumn::Name: return visibleText(row.name);
+    case PreviewColumn::NewName: return visibleText(row.newName);
+    case PreviewColumn::Folder: return visibleText(plan.folders()[row.folder]);
+  }
+  return {};
+}
+
+Text previewSummary(const RenamePlan& plan) {
+  if (plan.problemCount() > 0) {
+    return messages::countText(plan.problemCount()) + u" 件の問題があるため実行できません。";
+  }
+  return messages::countText(plan.renameCount()) + u" 件のファイル名を変更します。";
+}
+
+}  // namespace orvalis::ui
