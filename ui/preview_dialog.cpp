@@ -105,6 +105,9 @@ void onSize(HWND dialog, int width, int height) {
     }
   }
   if (moves != nullptr) EndDeferWindowPos(moves);
+  // A dialog does not clip its children: painting the area the resize uncovered can wipe out
+  // a button already drawn at its new place, so everything is drawn again, children included.
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void onInitDialog(HWND dialog) {
