@@ -14,6 +14,10 @@ namespace orvalis::settings {
 // already exists and the volume has one. Call once, when the main window initialises.
 void computeSettingsPath();
 const std::wstring& settingsPath();
+// The window's run journal, beside the settings file under the same name with the extension
+// ".journal" (the long form of the path); set by computeSettingsPath() and useSettingsPath().
+// Empty when the program's own path could not be learnt.
+const std::wstring& journalPath();
 void useSettingsPath(std::wstring path);
 
 inline constexpr wchar_t kSystemSection[] = L"SystemSetting";

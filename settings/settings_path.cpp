@@ -14,6 +14,11 @@ std::wstring& storedPath() {
   return path;
 }
 
+std::wstring& storedJournalPath() {
+  static std::wstring path;
+  return path;
+}
+
 // A program installed in a deep folder has a path longer than MAX_PATH; a fixed buffer would cut
 // it and the settings file would be looked for somewhere else. A cut path comes back with the
 // buffer's full size as its length, so grow until it does not.
@@ -35,11 +40,13 @@ std::wstring moduleFileName() {
 
 // The engine's twin of PathFindExtensionW: the shell helper that would also rename the extension
 // is bound to MAX_PATH, which is the limit we just left behind.
-std::wstring withIniExtension(const std::wstring& path) {
+std::wstring withExtension(const std::wstring& path, const wchar_t* extension) {
   const Text text = fromWide(path);
-  const TextView extension = findExtension(text);
-  return path.substr(0, path.size() - extension.size()) + L".ini";
+  const TextView current = findExtension(text);
+  return path.substr(0, path.size() - current.size()) + extension;
 }
+
+std::wstring withIniExtension(const std::wstring& path) { return withExtension(path, L".ini"); }
 
 // Either form names the same file, so a failed conversion (the file does not exist yet on the
 // first start) simply keeps the long form.
@@ -70,10 +77,18 @@ std::wstring settingsFileBeside(const std::wstring& program) {
 void computeSettingsPath() {
   const std::wstring program = moduleFileName();
   storedPath() = program.empty() ? std::wstring() : settingsFileBeside(program);
+  // From the long form: the journal needs no short path, and a short form's name can differ
+  // from the long one's (ORVALI~1 for orvalis-portable), which would put it under another name.
+  storedJournalPath() = program.empty() ? std::wstring() : withExtension(program, L".journal");
 }
 
 const std::wstring& settingsPath() { return storedPath(); }
 
-void useSettingsPath(std::wstring path) { storedPath() = std::move(path); }
+const std::wstring& journalPath() { return storedJournalPath(); }
+
+void useSettingsPath(std::wstring path) {
+  storedJournalPath() = path.empty() ? std::wstring() : withExtension(path, L".journal");
+  storedPath() = std::move(path);
+}
 
 }  // namespace orvalis::settings
