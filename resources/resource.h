@@ -4,6 +4,7 @@
 
 #define IDD_MAIN 101
 #define IDD_PRESET_NAME 103
+#define IDD_PROGRESS 109
 #define IDI_LARGE 105
 #define IDI_SMALL 106
 
@@ -21,6 +22,13 @@
 // Preset-name dialog: its OK and Cancel are IDOK and IDCANCEL again. The name field shares its
 // number with the main window's search field; the two never meet in one dialog.
 #define IDC_PRESET_NAME 1006
+
+// Progress dialog: its 中止 button is IDCANCEL, so Escape and the close box stop the job too.
+#define IDC_PROGRESS_BAR 1201
+#define IDC_PROGRESS_STATUS 1202
+
+// The main window's own command in its system menu, arriving as WM_SYSCOMMAND.
+#define IDM_UNDO 0x0120
 
 // Preview: 実行 and 閉じる are IDOK and IDCANCEL. The command arrives as WM_SYSCOMMAND from the
 // main window's system menu, whose own commands are multiples of 16 at 0xF000 and above.

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "engine/rename_request.h"
-#include "engine/rename_run.h"
-#include "platform/win32/message_box_notifier.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_file_system.h"
 #include "resources/resource.h"
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
+#include "ui/jobs.h"
 #include "ui/main_window_state.h"
 #include "ui/options.h"
 #include "ui/presets.h"
+#include "ui/system_menu.h"
+#include "ui/window_messages.h"
 #include "ui/window_position.h"
 
 namespace orvalis::ui {
@@ -72,9 +72,14 @@ void onInitDialog(HWND window) {
 
   restorePosition(window);
   DragAcceptFiles(window, TRUE);
+  addSystemMenuCommands(window);
+  PostMessageW(window, kMessageShown, 0, 0);
 }
 
+// The job runs on the worker; the folder goes on top of the history once it has ended, if it
+// reached its completion message (jobs.h). A press while a job is in progress does nothing.
 void onRun(HWND window) {
+  if (jobInProgress()) return;
   const std::wstring folder = controlText(folderBox);
   RenameRequest request;
   request.folder = fromWide(folder);
@@ -83,12 +88,7 @@ void onRun(HWND window) {
   request.replacementText = fromWide(controlText(replacementField));
   request.subfoldersOn = subfoldersOn != 0;
   request.replaceAllOn = replaceAllOn != 0;
-
-  Win32FileSystem fileSystem;
-  MessageBoxNotifier notifier(window);
-  if (!reachedCompletion(runRename(fileSystem, notifier, request))) return;
-  settings::moveToFront(folderBox, folder);
-  SetWindowTextW(folderBox, folder.c_str());
+  startRun(window, folder, std::move(request));
 }
 
 void onFolderChosen() {
@@ -135,8 +135,10 @@ void onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   if (id == IDCANCEL) SendMessageW(window, WM_CLOSE, 0, 0);
 }
 
-// One save for every key, so the file is left wholly as it was or wholly as it is now.
+// One save for every key, so the file is left wholly as it was or wholly as it is now. A job in
+// progress is stopped first; its boxes are shown, and then this runs again.
 void onClose(HWND window) {
+  if (closeAfterJob(window)) return;
   settings::beginSave();
   settings::saveFolderHistory(folderBox);
   settings::writeString(kSystemSection, L"dir", controlText(folderBox));
@@ -148,6 +150,15 @@ void onClose(HWND window) {
   settings::writeString(kSystemSection, L"y", std::to_wstring(frame.top));
   if (!settings::commitSave()) settings::showSettingsNotSaved(window);
   DestroyWindow(window);
+}
+
+void onSysCommand(HWND window, WPARAM wParam) {
+  if ((wParam & 0xFFF0) == IDM_UNDO && !jobInProgress()) startUndo(window);
+}
+
+void onInitMenuPopup(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(lParam) == 0) return;  // not the system menu
+  updateSystemMenuCommands(reinterpret_cast<HMENU>(wParam), undoAvailable() && !jobInProgress());
 }
 
 // Only the first item counts, and only when it is a folder; the history is left as it is.
@@ -187,6 +198,35 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_DROPFILES:
       onDropFiles(reinterpret_cast<HDROP>(wParam));
+      break;
+    case WM_SYSCOMMAND:
+      onSysCommand(window, wParam);
+      break;
+    case WM_INITMENUPOPUP:
+      onInitMenuPopup(wParam, lParam);
+      break;
+    case WM_TIMER:
+      onTimer(window, wParam);
+      break;
+    // Only to let a running job end cleanly: the settings are not written at the end of a session.
+    case WM_ENDSESSION:
+      if (wParam) onEndSession(window);
+      break;
+    case kMessageShown:
+      onShown(window);
+      break;
+    case kMessageNotice:
+      onNotice(lParam);
+      break;
+    case kMessageChecking:
+    case kMessageRenaming:
+      onProgress(message, wParam, lParam);
+      break;
+    case kMessageQuestion:
+      onQuestion(window);
+      break;
+    case kMessageJobEnded:
+      onRunFinished(window, lParam);
       break;
     default:
       break;

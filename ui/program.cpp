@@ -1,5 +1,7 @@
 #include "ui/program.h"
 
+#include <commctrl.h>
+
 #include "resources/resource.h"
 #include "ui/main_window.h"
 
@@ -22,6 +24,10 @@ int runProgram(HINSTANCE instance, int showCommand) {
   // the ones that reach the loop some other way.
   ACCEL escape{FVIRTKEY, VK_ESCAPE, IDCANCEL};
   const HACCEL accelerators = CreateAcceleratorTableW(&escape, 1);
+  // The progress dialog's bar; the manifest names no common-controls version, so it is the
+  // classic one.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
 
   const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr,
                                          mainWindowProc, 0);

@@ -1,0 +1,70 @@
+// The thread a run, an undo or a resume works on, so that the main window keeps answering.
+//
+// The worker never touches a window: everything it has to say reaches the main window as a
+// posted message (window_messages.h), in the order it was said, and the window owns every box. A
+// stop is the window's atomic flag, read by the engine between two files; the one question a
+// run may ask (rename without a journal?) is posted too, and the worker waits for the answer,
+// or for the stop flag, whichever comes first. The window joins the worker before it closes.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/rename_request.h"
+#include "engine/text.h"
+#include "ui/journal_state.h"
+#include "ui/window_messages.h"
+
+namespace orvalis::ui {
+
+enum class JobKind { Run, Undo, Resume };
+
+struct Job {
+  JobKind kind = JobKind::Run;
+  RenameRequest request;     // Run only
+  std::wstring journalPath;  // the journal every kind of job reads and writes
+};
+
+struct PostedNotice {
+  bool completion = false;  // the closing message of a job, shown without an icon
+  Text text;
+};
+
+struct JobEnd {
+  bool reachedCompletion = false;  // a Run or Resume that reached its completion message
+  JournalState journal;            // read again once the job had ended
+};
+
+class RunWorker {
+ public:
+  RunWorker() = default;
+  ~RunWorker() { join(); }
+  RunWorker(const RunWorker&) = delete;
+  RunWorker& operator=(const RunWorker&) = delete;
+
+  // Starts the job on a new thread; stop must outlive it. One job at a time: the window starts
+  // the next only after the previous one's kMessageJobEnded.
+  void start(HWND window, Job job, const std::atomic<bool>* stop);
+  // Wakes a worker waiting for an answer, so that it sees the stop flag just set.
+  void wake();
+  void answer(bool renameWithoutJournal);
+  // Waits for the thread to end; nothing when none was started or it was joined already.
+  void join();
+
+ private:
+  enum class Answer { None, Pending, Yes, No };
+  void work(HWND window, Job job, const std::atomic<bool>* stop);
+  bool ask(HWND window, const std::atomic<bool>* stop);
+
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  Answer answer_ = Answer::None;
+};
+
+}  // namespace orvalis::ui

@@ -1,0 +1,18 @@
+#include "ui/system_menu.h"
+
+#include "resources/resource.h"
+
+namespace orvalis::ui {
+
+void addSystemMenuCommands(HWND mainWindow) {
+  const HMENU menu = GetSystemMenu(mainWindow, FALSE);
+  if (menu == nullptr) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_UNDO, L"元に戻す(&U)");
+}
+
+void updateSystemMenuCommands(HMENU systemMenu, bool undoAvailable) {
+  EnableMenuItem(systemMenu, IDM_UNDO, MF_BYCOMMAND | (undoAvailable ? MF_ENABLED : MF_GRAYED));
+}
+
+}  // namespace orvalis::ui

@@ -1,0 +1,18 @@
+// The main window's own commands in its system menu, after a separator below the system's:
+// 元に戻す (IDM_UNDO), greyed while there is nothing to undo or a job is running.
+//
+// Commands of the main window that belong in this menu go in here, in the order shown; the
+// window handles each as WM_SYSCOMMAND with (wParam & 0xFFF0) equal to its id.
+#pragma once
+
+#include <windows.h>
+
+namespace orvalis::ui {
+
+// Once, when the window initialises.
+void addSystemMenuCommands(HWND mainWindow);
+
+// As the system menu opens (WM_INITMENUPOPUP with the system-menu flag).
+void updateSystemMenuCommands(HMENU systemMenu, bool undoAvailable);
+
+}  // namespace orvalis::ui
