@@ -68,6 +68,31 @@ TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapan
   }
 }
 
+// The progress dialog of a job that lasts: the status line, the bar (the classic common control,
+// named by its class, not an ordinal) and the one button, 中止, which is not the default.
+TEST_F(BuiltResources, ProgressDialogTemplateHoldsTheStatusTheBarAndTheStopButton) {
+  const DialogTemplate dialog = readDialogTemplate(program, 109);
+  EXPECT_EQ(dialog.style, 0x80C800C8u);
+  EXPECT_EQ(dialog.caption, L"処理中");
+  EXPECT_EQ(dialog.font, L"MS Shell Dlg");
+  EXPECT_EQ(dialog.pointSize, 8);
+  ASSERT_EQ(dialog.controls.size(), 3u);
+  EXPECT_EQ(dialog.controls[0].id, 1202);
+  EXPECT_EQ(dialog.controls[0].windowClass, kStatic);
+  EXPECT_EQ(dialog.controls[0].style, kLabelStyle);
+  EXPECT_EQ(dialog.controls[1].id, 1201);
+  // The resource compiler writes a class named by a string in capitals; classes match ignoring case.
+  EXPECT_EQ(dialog.controls[1].windowClass, L"MSCTLS_PROGRESS32");
+  EXPECT_EQ(dialog.controls[1].style, kChild | WS_BORDER);
+  EXPECT_EQ(dialog.controls[2], (TemplateControl{2, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP,
+                                                 L"中止", 68, 40, 50, 14}));
+  // Every control inside the dialog.
+  for (const TemplateControl& control : dialog.controls) {
+    EXPECT_LE(control.x + control.cx, dialog.cx) << "control " << control.id;
+    EXPECT_LE(control.y + control.cy, dialog.cy) << "control " << control.id;
+  }
+}
+
 // An icon group lists its images; each image is a BITMAPINFOHEADER-led icon resource.
 std::vector<std::pair<int, int>> iconImages(HMODULE module, int group) {
 #pragma pack(push, 2)

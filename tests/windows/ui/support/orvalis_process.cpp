@@ -15,6 +15,9 @@ constexpr DWORD kPollInterval = 20;
 // the icon in one with this id.
 constexpr int kMessageBoxTextId = 0xFFFF;
 constexpr int kMessageBoxIconId = 0x0440;
+// A control only the main window has, and one only the progress dialog has.
+constexpr int kFolderBoxId = 1001;
+constexpr int kProgressBarId = 1201;
 
 std::wstring className(HWND window) {
   wchar_t name[64] = {};
@@ -22,11 +25,22 @@ std::wstring className(HWND window) {
   return name;
 }
 
+// Which of the program's dialogs a search is after: the main window (the first that has the
+// folder box), the progress dialog, or any other (a message box or the preset-name dialog).
+enum class DialogKind { Main, Progress, Other };
+
 struct DialogSearch {
   DWORD processId;
   HWND except;
+  DialogKind kind;
   HWND found;
 };
+
+DialogKind kindOf(HWND dialog) {
+  if (GetDlgItem(dialog, kFolderBoxId) != nullptr) return DialogKind::Main;
+  if (GetDlgItem(dialog, kProgressBarId) != nullptr) return DialogKind::Progress;
+  return DialogKind::Other;
+}
 
 BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<DialogSearch*>(parameter);
@@ -34,12 +48,13 @@ BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
   GetWindowThreadProcessId(window, &owner);
   if (owner != search->processId || window == search->except) return TRUE;
   if (!IsWindowVisible(window) || className(window) != L"#32770") return TRUE;
+  if (kindOf(window) != search->kind) return TRUE;
   search->found = window;
   return FALSE;
 }
 
-HWND visibleDialogOf(DWORD processId, HWND except) {
-  DialogSearch search{processId, except, nullptr};
+HWND visibleDialogOf(DWORD processId, HWND except, DialogKind kind = DialogKind::Other) {
+  DialogSearch search{processId, except, kind, nullptr};
   EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -54,13 +69,22 @@ std::wstring windowText(HWND window) {
   return text;
 }
 
-MessageBoxSeen readAndDismiss(HWND box) {
+MessageBoxSeen readAndDismiss(HWND box) { return readAndAnswer(box, IDOK); }
+
+MessageBoxSeen readAndAnswer(HWND box, int button) {
   MessageBoxSeen seen;
   seen.caption = windowText(box);
   seen.text = windowText(GetDlgItem(box, kMessageBoxTextId));
   const HWND icon = GetDlgItem(box, kMessageBoxIconId);
   seen.hasIcon = icon != nullptr && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+    const HWND shown = GetDlgItem(box, id);
+    if (shown == nullptr || !IsWindowVisible(shown)) continue;
+    seen.buttons.push_back(id);
+    // A message box marks its default button by the style alone, not by DM_SETDEFID.
+    if ((GetWindowLongW(shown, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) seen.defaultButton = id;
+  }
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
   const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
   while (IsWindow(box) && GetTickCount64() < deadline) Sleep(kPollInterval);
   if (IsWindow(box)) ADD_FAILURE() << "the message box did not close";
@@ -129,7 +153,7 @@ bool OrvalisProcess::start() {
   }
   const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
   while (GetTickCount64() < deadline) {
-    mainWindow_ = visibleDialogOf(process_.dwProcessId, nullptr);
+    mainWindow_ = visibleDialogOf(process_.dwProcessId, nullptr, DialogKind::Main);
     if (mainWindow_ != nullptr) {
       waitUntilIdle();
       return true;
@@ -220,7 +244,9 @@ void OrvalisProcess::drop(const std::vector<std::wstring>& paths) const {
                                   SMTO_NORMAL, kWindowDeadline, &ignored));
 }
 
-std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() {
+std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() { return answerMessageBox(IDOK); }
+
+std::optional<MessageBoxSeen> OrvalisProcess::answerMessageBox(int button) {
   const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
   HWND box = nullptr;
   while (box == nullptr && GetTickCount64() < deadline) {
@@ -233,7 +259,7 @@ std::optional<MessageBoxSeen> OrvalisProcess::dismissMessageBox() {
     ADD_FAILURE() << "no message box appeared";
     return std::nullopt;
   }
-  return readAndDismiss(box);
+  return readAndAnswer(box, button);
 }
 
 void OrvalisProcess::waitUntilIdle() const {
@@ -282,5 +308,28 @@ RECT OrvalisProcess::windowRect() const {
   GetWindowRect(mainWindow_, &rect);
   return rect;
 }
+
+HWND OrvalisProcess::progressDialog() const {
+  return visibleDialogOf(process_.dwProcessId, mainWindow_, DialogKind::Progress);
+}
+
+HWND OrvalisProcess::waitForProgressDialog() const {
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  while (GetTickCount64() < deadline) {
+    if (const HWND dialog = progressDialog()) return dialog;
+    if (WaitForSingleObject(process_.hProcess, kPollInterval) == WAIT_OBJECT_0) break;
+  }
+  ADD_FAILURE() << "the progress dialog did not appear";
+  return nullptr;
+}
+
+void OrvalisProcess::kill() {
+  if (process_.hProcess == nullptr) return;
+  TerminateProcess(process_.hProcess, 255);
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, kWindowDeadline), WAIT_OBJECT_0)
+      << "the program did not end";
+}
+
+std::wstring OrvalisProcess::journalFile() const { return programFolder_ + L"\\orvalis.journal"; }
 
 }  // namespace orvalis::e2e

@@ -24,6 +24,8 @@ struct MessageBoxSeen {
   std::wstring caption;
   std::wstring text;
   bool hasIcon = false;  // the exclamation icon of a warning; the completion box has none
+  std::vector<int> buttons;  // of IDOK, IDCANCEL, IDYES, IDNO, the ones it has, in that order
+  int defaultButton = 0;     // the one Enter presses
 };
 
 // A window's text (up to 1023 characters).
@@ -31,6 +33,8 @@ std::wstring windowText(HWND window);
 
 // Reads an open message box and presses its OK button; a test failure if it does not close.
 MessageBoxSeen readAndDismiss(HWND box);
+// The same with the button given (IDYES, IDNO, IDCANCEL, ...).
+MessageBoxSeen readAndAnswer(HWND box, int button);
 
 enum class CloseWay { ExitButton, EscapeKey, CaptionCloseBox };
 
@@ -79,8 +83,11 @@ class OrvalisProcess {
   // returns once the window has handled it.
   void drop(const std::vector<std::wstring>& paths) const;
 
-  // Waits for the program's next message box, reads it and presses its OK button.
+  // Waits for the program's next message box, reads it and presses its OK button. The progress
+  // dialog is no message box: these never take it for one.
   std::optional<MessageBoxSeen> dismissMessageBox();
+  // The same, pressing the button given.
+  std::optional<MessageBoxSeen> answerMessageBox(int button);
   // Waits until the program is idle and has answered a message sent to it.
   void waitUntilIdle() const;
   bool messageBoxOpen() const;
@@ -90,6 +97,16 @@ class OrvalisProcess {
   std::optional<DWORD> waitForExit(DWORD milliseconds = 20000);
   // Window rectangle of the main window in screen coordinates.
   RECT windowRect() const;
+
+  // Waits for the progress dialog of a job; none (and a failure) if it does not appear.
+  HWND waitForProgressDialog() const;
+  // The progress dialog if it is shown now.
+  HWND progressDialog() const;
+  // Ends the program at once, through its own process handle, and waits until it has gone.
+  void kill();
+  HANDLE processHandle() const { return process_.hProcess; }
+  // The run journal beside the copy.
+  std::wstring journalFile() const;
 
  private:
   std::wstring programFolder_;

@@ -1,0 +1,24 @@
+// The program's system menu as read inside the program's own process: menus belong to the
+// process that made them (under Wine another process cannot read them at all), so a small DLL
+// loaded into the program reads it into this block, which the test then copies back.
+// Shared, byte for byte, by that DLL and the test.
+#pragma once
+
+#include <windows.h>
+
+namespace orvalis::e2e {
+
+struct MenuItemReadout {
+  UINT type;   // MFT_ flags: MFT_SEPARATOR for a separator
+  UINT id;
+  UINT state;  // MFS_ flags: MFS_GRAYED when greyed
+  wchar_t text[64];
+};
+
+struct SystemMenuReadout {
+  HWND window;  // filled in by the test
+  int count;    // items read, -1 when the window has no system menu
+  MenuItemReadout items[32];
+};
+
+}  // namespace orvalis::e2e
