@@ -171,3 +171,59 @@ bench_wine "1,000 files in one folder" flat 1000
 bench_wine "3,000 files in one folder" flat 3000
 bench_wine "10,000 files in one folder" flat 10000
 bench_wine "1,000 folders x 10 files" wide 1000 10
+
+# The main window under Wine: orvalis.exe driven by control id (bench/gui_bench_win32.cpp) on
+# the sizes above, against the bare MoveFileExW loop timed in the same driver on a twin of each
+# tree, with the longest time its main window left a message unanswered and its own peak
+# memory. It needs a display (the one given, or a virtual one of its own) and a prefix without
+# window management, as the tests use: bare Xvfb makes Wine wait on every window it hides, the
+# progress dialog among them. Both belong to the subshell and end with it.
+echo
+echo "bench: building orvalis.exe and the window driver"
+cmake --build "$windows" -j "$jobs" --target orvalis >/dev/null
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/gui_bench_win32.exe" \
+    "$root/bench/gui_bench_win32.cpp" -lpsapi
+(
+  gui_xvfb=""
+  export WINEPREFIX="$work/gui-prefix"
+  trap 'wineserver -k 2>/dev/null || true; [ -n "$gui_xvfb" ] && kill "$gui_xvfb" 2>/dev/null || true' EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/gui-display" >/dev/null 2>&1 &
+    gui_xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/gui-display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$work/gui-display")"
+  fi
+  echo "bench: making a throw-away Wine prefix for the window"
+  bash "$root/scripts/wine-prefix.sh" --test "$WINEPREFIX" >/dev/null 2>&1
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+  bench_window() {
+    local label=$1 kind=$2; shift 2
+    local subfolders=()
+    [ "$kind" = flat ] || subfolders=(--subfolders)
+    rm -rf "$work/gui-tree" "$work/gui-floor" "$work/gui-program"
+    mkdir "$work/gui-tree" "$work/gui-floor" "$work/gui-program"
+    "$tools/make_tree" "$kind" "$work/gui-tree" "$@"
+    "$tools/make_tree" "$kind" "$work/gui-floor" "$@"
+    cp "$windows/ui/orvalis.exe" "$work/gui-program/"
+    sync
+    local report
+    report=$(wine "$tools/gui_bench_win32.exe" "$(winpath "$work/gui-program/orvalis.exe")" \
+                  "$(winpath "$work/gui-tree")" "$(winpath "$work/gui-floor")" IMG_ PIC_ "${subfolders[@]}") ||
+      { echo "bench: the window's run of $label failed" >&2; exit 1; }
+    value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$report"; }
+    echo
+    echo "== under Wine, through the window: $label"
+    printf '%-34s %9s s  %7s x floor  %8s\n' "floor (MoveFileExW loop)" "$(value floor_seconds)" "1.00" \
+           "renamed $(value floor_renamed)"
+    printf '%-34s %9s s  %7s x floor  %8s MiB peak  unanswered at most %s ms  renamed %s\n' "orvalis.exe" \
+           "$(value seconds)" "$(value ratio)" "$(value peak_mib)" "$(value unanswered_ms)" "$(value renamed)"
+  }
+
+  echo "(the window's time runs from the Run button to the completion box; its peak memory is orvalis.exe's own)"
+  bench_window "1,000 files in one folder" flat 1000
+  bench_window "3,000 files in one folder" flat 3000
+  bench_window "10,000 files in one folder" flat 10000
+  bench_window "1,000 folders x 10 files" wide 1000 10
+)
