@@ -11,6 +11,7 @@
 #include "settings/settings_file.h"
 #include "ui/journal_state.h"
 #include "ui/main_window_state.h"
+#include "ui/preview_command.h"
 #include "ui/progress_dialog.h"
 #include "ui/run_worker.h"
 
@@ -32,6 +33,8 @@ std::wstring runFolder;
 std::vector<PostedNotice> notices;
 bool reachedCompletion = false;
 JournalState journal;
+std::unique_ptr<RenamePlan> previewPlan;
+PlanOutcome previewOutcome = PlanOutcome::Stopped;
 
 std::atomic<bool> stopRequested{false};
 RunWorker worker;
@@ -72,8 +75,10 @@ void showNotices(HWND window) {
 void finishJob(HWND window) {
   if (state != JobState::Ended || inProgressDialog || asking) return;
   resetProgress();
+  std::unique_ptr<RenamePlan> plan = std::move(previewPlan);
   if (!sessionEnded) {
-    showNotices(window);
+    // A preview says only what validation says: a refused plan's warning is in its rows.
+    if (runningKind != JobKind::Preview || previewOutcome == PlanOutcome::Invalid) showNotices(window);
     if (runningKind == JobKind::Run && reachedCompletion) {
       settings::moveToFront(folderBox, runFolder);
       SetWindowTextW(folderBox, runFolder.c_str());
@@ -84,6 +89,10 @@ void finishJob(HWND window) {
   if (closeWanted && !sessionEnded) {
     closeWanted = false;
     SendMessageW(window, WM_CLOSE, 0, 0);
+    return;
+  }
+  if (plan && !sessionEnded && previewOutcome != PlanOutcome::Invalid && previewOutcome != PlanOutcome::Stopped) {
+    showPlannedPreview(window, *plan);
   }
 }
 
@@ -118,6 +127,10 @@ void startRun(HWND window, const std::wstring& folder, RenameRequest request) {
 
 void startUndo(HWND window) { startJob(window, Job{JobKind::Undo, {}, {}}); }
 
+void startPreview(HWND window, RenameRequest request) {
+  startJob(window, Job{JobKind::Preview, std::move(request), {}});
+}
+
 void onNotice(LPARAM notice) {
   std::unique_ptr<PostedNotice> posted(reinterpret_cast<PostedNotice*>(notice));
   if (posted) notices.push_back(std::move(*posted));
@@ -148,6 +161,8 @@ void onRunFinished(HWND window, LPARAM end) {
   if (ended) {
     reachedCompletion = ended->reachedCompletion;
     journal = ended->journal;
+    previewPlan = std::move(ended->plan);
+    previewOutcome = ended->planOutcome;
   }
   endProgressDialog();
   finishJob(window);

@@ -31,6 +31,9 @@ void onShown(HWND window);
 // folder: the text of the folder box the request was made from, for the history.
 void startRun(HWND window, const std::wstring& folder, RenameRequest request);
 void startUndo(HWND window);
+// Plans the request as a run would check it and, unless validation refused it or a stop cut it
+// short, shows the plan (preview_command.h) once the job has ended.
+void startPreview(HWND window, RenameRequest request);
 
 // The worker's messages (see run_worker.h) and the progress timer.
 void onNotice(LPARAM notice);

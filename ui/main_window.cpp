@@ -15,6 +15,7 @@
 #include "ui/main_window_state.h"
 #include "ui/options.h"
 #include "ui/presets.h"
+#include "ui/preview_command.h"
 #include "ui/system_menu.h"
 #include "ui/window_messages.h"
 #include "ui/window_position.h"
@@ -73,6 +74,7 @@ void onInitDialog(HWND window) {
   restorePosition(window);
   DragAcceptFiles(window, TRUE);
   addSystemMenuCommands(window);
+  addPreviewMenuItem(window);
   PostMessageW(window, kMessageShown, 0, 0);
 }
 
@@ -154,11 +156,13 @@ void onClose(HWND window) {
 
 void onSysCommand(HWND window, WPARAM wParam) {
   if ((wParam & 0xFFF0) == IDM_UNDO && !jobInProgress()) startUndo(window);
+  if (isPreviewCommand(wParam)) previewFromFields(window);
 }
 
 void onInitMenuPopup(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(lParam) == 0) return;  // not the system menu
   updateSystemMenuCommands(reinterpret_cast<HMENU>(wParam), undoAvailable() && !jobInProgress());
+  updatePreviewMenuItem(reinterpret_cast<HMENU>(wParam), !jobInProgress());
 }
 
 // Only the first item counts, and only when it is a folder; the history is left as it is.

@@ -129,6 +129,10 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
       case JobKind::Undo:
         undoNewestRun(fileSystem, notifier, journalFile, control);
         break;
+      case JobKind::Preview:
+        end->plan = std::make_unique<RenamePlan>();
+        end->planOutcome = planRename(fileSystem, notifier, job.request, *end->plan, control);
+        break;
       case JobKind::Resume:
         end->reachedCompletion =
             reachedCompletion(resumeCutShortRun(fileSystem, notifier, journalFile, control));

@@ -10,11 +10,13 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "engine/rename_plan.h"
 #include "engine/rename_request.h"
 #include "engine/text.h"
 #include "ui/journal_state.h"
@@ -22,11 +24,11 @@
 
 namespace orvalis::ui {
 
-enum class JobKind { Run, Undo, Resume };
+enum class JobKind { Run, Undo, Resume, Preview };
 
 struct Job {
   JobKind kind = JobKind::Run;
-  RenameRequest request;     // Run only
+  RenameRequest request;     // Run and Preview
   std::wstring journalPath;  // the journal every kind of job reads and writes
 };
 
@@ -38,6 +40,9 @@ struct PostedNotice {
 struct JobEnd {
   bool reachedCompletion = false;  // a Run or Resume that reached its completion message
   JournalState journal;            // read again once the job had ended
+  // Preview only: the plan, and whether validation refused it or a stop cut it short.
+  std::unique_ptr<RenamePlan> plan;
+  PlanOutcome planOutcome = PlanOutcome::Stopped;
 };
 
 class RunWorker {

@@ -27,13 +27,13 @@ class SystemMenu : public ::testing::Test {
   TestFolder root;
   OrvalisProcess program{root.path()};
 
-  // The last two items: the separator, then 元に戻す.
+  // The last three items: the separator, プレビュー (preview_test.cpp), then 元に戻す.
   void expectUndoItem(bool greyed) {
     const auto items = readSystemMenu(program.processHandle(), program.mainWindow(),
                                       hostPathToWindows(SYSTEM_MENU_READER_DLL));
     ASSERT_TRUE(items);
-    ASSERT_GE(items->size(), 3u);
-    const MenuItem& separator = (*items)[items->size() - 2];
+    ASSERT_GE(items->size(), 4u);
+    const MenuItem& separator = (*items)[items->size() - 3];
     const MenuItem& undo = items->back();
     EXPECT_TRUE(separator.separator) << ::testing::PrintToString(separator);
     EXPECT_FALSE(undo.separator);

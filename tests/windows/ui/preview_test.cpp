@@ -1,0 +1,538 @@
+// The preview driven through the shipped orvalis.exe: asked for from the main window's system
+// menu with the fields as Run reads them, its rows and summary read back, each way of leaving it,
+// and 実行 holding the run to what the rows promised.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog_template.h"
+#include "orvalis_process.h"
+#include "preview_window.h"
+#include "support/temp_folder.h"
+#include "system_menu_reader.h"
+#include "test_folder.h"
+
+namespace orvalis::e2e {
+namespace {
+
+using Names = std::vector<std::wstring>;
+using Rows = std::vector<PreviewRow>;
+
+constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1006,
+              kReplacement = 1007, kReplaceAll = 1009;
+
+const std::wstring kCompleted = L"リネームが完了しました。";
+const std::wstring kSameName = L"置換すると同じファイル名になるファイルがあります。";
+
+class PreviewThroughWindow : public ::testing::Test {
+ protected:
+  TestFolder root;
+  OrvalisProcess program{root.path()};
+  std::wstring photos = root.pathOf(L"photos");
+
+  void SetUp() override { root.addFolder(L"photos"); }
+
+  bool startWithHistory() {
+    program.writeSettings({L"[SystemSetting]", L"dir0=C:\\earlier"});
+    return program.start();
+  }
+
+  void fill(const std::wstring& folder, const std::wstring& search, const std::wstring& replacement) {
+    program.setText(kFolder, folder);
+    program.setText(kExtension, L"");
+    program.setText(kSearch, search);
+    program.setText(kReplacement, replacement);
+  }
+
+  std::optional<PreviewWindow> openPreview() {
+    requestPreview(program.mainWindow());
+    return PreviewWindow::waitFor(program.mainWindow());
+  }
+
+  // Nothing more is shown, and the history is as the settings gave it.
+  void expectNothingElseHappened() {
+    program.waitUntilIdle();
+    EXPECT_FALSE(program.messageBoxOpen());
+    EXPECT_FALSE(PreviewWindow::isOpen(program.mainWindow()));
+    EXPECT_TRUE(IsWindowEnabled(program.mainWindow()));
+    EXPECT_EQ(program.listEntries(kFolder), Names{L"C:\\earlier"});
+  }
+
+  void closeWithExit() {
+    program.close(CloseWay::ExitButton);
+    EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+  }
+};
+
+Rows sorted(Rows rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The rows as orvalis-cli --dry-run writes the same plan, line for line.
+std::vector<std::wstring> planLines(const Rows& rows) {
+  std::vector<std::wstring> lines;
+  for (const PreviewRow& row : rows) {
+    const std::wstring from = row[3] + L"\\" + row[1], to = row[3] + L"\\" + row[2];
+    if (row[0] == L"変更") lines.push_back(from + L"\t" + to);
+    if (row[0] == L"スキップ") lines.push_back(L"skipped\t" + from + L"\t" + to);
+    if (row[0] == L"存在する名前") lines.push_back(L"refused\ttaken\t" + from + L"\t" + to);
+    if (row[0] == L"同じ名前") lines.push_back(L"refused\tsame\t" + from + L"\t" + to);
+    if (row[0] == L"一覧できない") lines.push_back(L"refused\tunlistable\t" + row[3]);
+  }
+  return lines;
+}
+
+struct DryRun {
+  DWORD exitStatus = 0xFFFFFFFF;
+  std::vector<std::wstring> lines;
+};
+
+// orvalis-cli.exe --dry-run's plan lines for the same request, read from its redirected
+// standard output (UTF-8). The arguments hold no quotation mark and end in no backslash, so
+// quoting each one is enough.
+DryRun dryRun(const std::vector<std::wstring>& arguments) {
+  DryRun result;
+  orvalis::testing::TempFolder capture;
+  const std::wstring outFile = capture.at(L"out.txt");
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  const HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(out, INVALID_HANDLE_VALUE);
+  const std::wstring cli = hostPathToWindows(ORVALIS_CLI_PATH);
+  std::wstring commandLine = L"\"" + cli + L"\" --dry-run";
+  for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(cli.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  EXPECT_TRUE(started) << "cannot start orvalis-cli.exe, error " << GetLastError();
+  CloseHandle(out);
+  if (started) {
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "orvalis-cli.exe did not end in time";
+      TerminateProcess(process.hProcess, 99);
+      WaitForSingleObject(process.hProcess, 10000);
+    }
+    GetExitCodeProcess(process.hProcess, &result.exitStatus);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  const std::string text = orvalis::testing::readFile(outFile);
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                  static_cast<int>(wide.size())));
+  for (std::size_t start = 0; start < wide.size();) {
+    std::size_t end = wide.find(L'\n', start);
+    if (end == std::wstring::npos) end = wide.size();
+    std::wstring line = wide.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    // A refused job also says why on standard error, in a line that is no plan line.
+    if (line.find(L'\t') != std::wstring::npos) result.lines.push_back(line);
+    start = end + 1;
+  }
+  EXPECT_FALSE(result.lines.empty() && !text.empty()) << "orvalis-cli.exe wrote: " << text;
+  return result;
+}
+
+// ---- The template -------------------------------------------------------------------------
+
+TEST(PreviewTemplate, HoldsTheSummaryTheOwnerDataListAndTheTwoButtonsInAResizableDialog) {
+  const HMODULE module = LoadLibraryExW(hostPathToWindows(ORVALIS_EXE).c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
+  DialogTemplate dialog = readDialogTemplate(module, 107);
+  FreeLibrary(module);
+  for (TemplateControl& control : dialog.controls) CharLowerW(control.windowClass.data());
+
+  // Popup, caption, system menu, thick frame and maximise box; set-font, fixed-system font and
+  // modal frame, as the other dialogs.
+  EXPECT_EQ(dialog.style, 0x80CD00C8u);
+  EXPECT_EQ(dialog.caption, L"プレビュー");
+  EXPECT_EQ(dialog.font, L"MS Shell Dlg");
+  EXPECT_EQ(dialog.pointSize, 8);
+  EXPECT_EQ(dialog.cx, 360);
+  EXPECT_EQ(dialog.cy, 220);
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+  const std::vector<TemplateControl> expected{
+      {1102, L"#130", kChild | SS_LEFT | WS_GROUP, L"", 7, 7, 346, 8},
+      // A class named, not an ordinal; the resource compiler may change its letters' case.
+      {1101, L"syslistview32",
+       kChild | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, L"", 7, 20, 346, 173},
+      {1, L"#128", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行", 249, 199, 50, 14},
+      {2, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"閉じる", 303, 199, 50, 14},
+  };
+  ASSERT_EQ(dialog.controls.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(dialog.controls[i], expected[i]) << "control " << i << " in template order";
+  }
+}
+
+// ---- The system menu ----------------------------------------------------------------------
+
+TEST_F(PreviewThroughWindow, SystemMenuHasThePreviewAfterTheSeparatorJustAboveUndo) {
+  ASSERT_TRUE(program.start());
+  const auto items = readSystemMenu(program.processHandle(), program.mainWindow(),
+                                    hostPathToWindows(SYSTEM_MENU_READER_DLL));
+  ASSERT_TRUE(items);
+  ASSERT_GE(items->size(), 4u);
+  const std::size_t last = items->size() - 1;
+  EXPECT_TRUE((*items)[last - 2].separator);
+  const MenuItem& preview = (*items)[last - 1];
+  EXPECT_EQ(preview.id, 0x0110u);
+  EXPECT_EQ(preview.text, L"プレビュー(&P)...");
+  EXPECT_FALSE(preview.separator);
+  EXPECT_FALSE(preview.greyed);
+  EXPECT_EQ((*items)[last].id, 0x0120u);
+  EXPECT_EQ((*items)[last].text, L"元に戻す(&U)");
+  closeWithExit();
+}
+
+// ---- Validation: Run's own messages, and no preview ---------------------------------------
+
+struct InvalidRequest {
+  const char* edge;
+  std::wstring folder;  // relative to the test folder, or absolute when it starts with a drive
+  std::wstring replacement;
+  std::wstring message;
+  friend void PrintTo(const InvalidRequest& request, std::ostream* out) { *out << request.edge; }
+};
+
+std::wstring folderField(const TestFolder& root, const std::wstring& folder) {
+  if (folder.empty() || (folder.size() > 1 && folder[1] == L':')) return folder;
+  return root.pathOf(folder);
+}
+
+class InvalidPreview : public PreviewThroughWindow, public ::testing::WithParamInterface<InvalidRequest> {};
+
+TEST_P(InvalidPreview, ShowsRunsWarningOwnedByTheMainWindowAndNoPreview) {
+  root.addFile(L"photos\\a.txt");
+  ASSERT_TRUE(startWithHistory());
+  const std::wstring& folder = GetParam().folder;
+  fill(folderField(root, folder), L"a", GetParam().replacement);
+  requestPreview(program.mainWindow());
+
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, L"Orvalis");
+  EXPECT_EQ(box->text, GetParam().message);
+  EXPECT_TRUE(box->hasIcon);
+  expectNothingElseHappened();
+  EXPECT_EQ(root.names(L"photos"), Names{L"a.txt"});
+  closeWithExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachRefusal, InvalidPreview,
+    ::testing::Values(
+        InvalidRequest{"folder missing", L"nowhere", L"b", L"フォルダが見つかりません。"},
+        InvalidRequest{"folder is a file", L"photos\\a.txt", L"b", L"フォルダが見つかりません。"},
+        InvalidRequest{"empty folder text", L"", L"b", L"フォルダが見つかりません。"},
+        // The box's buffer keeps the first 259 characters, which name no folder.
+        InvalidRequest{"folder of 30,000 characters", L"C:\\" + std::wstring(29997, L'x'), L"b",
+                       L"フォルダが見つかりません。"},
+        InvalidRequest{"reserved character", L"photos", L"x:y", L"ファイル名に使えない文字が含まれます。"}),
+    [](const ::testing::TestParamInfo<InvalidRequest>& info) {
+      std::string name = info.param.edge;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// ---- A plan that runs: the rows, then 実行 doing what they promised --------------------------
+
+struct PromiseCase {
+  const char* edge;
+  std::function<void(TestFolder&)> tree;  // under photos
+  std::wstring search, replacement;
+  bool subfolders;
+  // The rows with their folders relative to photos ("" for photos itself), in any order.
+  std::function<Rows()> rows;
+  std::wstring summary;
+  friend void PrintTo(const PromiseCase& promise, std::ostream* out) { *out << promise.edge; }
+};
+
+class PreviewPromise : public PreviewThroughWindow, public ::testing::WithParamInterface<PromiseCase> {};
+
+// A chain of folders under photos whose path passes 1,000 characters, a photo in the deepest.
+std::wstring deepFolder() {
+  std::wstring relative;
+  for (int level = 0; level < 12; ++level) relative += (level ? L"\\" : L"") + std::wstring(90, static_cast<wchar_t>(L'a' + level));
+  return relative;
+}
+
+TEST_P(PreviewPromise, RowsSayWhatRunThenDoes) {
+  const PromiseCase& c = GetParam();
+  c.tree(root);
+  ASSERT_TRUE(startWithHistory());
+  fill(photos, c.search, c.replacement);
+  if (c.subfolders) program.tick(kSubfolders);
+
+  const auto preview = openPreview();
+  ASSERT_TRUE(preview);
+  // Modal to the main window, and nothing said in a box: the rows say it all.
+  EXPECT_FALSE(IsWindowEnabled(program.mainWindow()));
+  EXPECT_FALSE(preview->boxOpenOverIt());
+  EXPECT_EQ(preview->columnTitles(), (Names{L"状態", L"元の名前", L"新しい名前", L"フォルダ"}));
+  wchar_t className[32] = {};
+  GetClassNameW(preview->list(), className, 32);
+  EXPECT_EQ(std::wstring(className), L"SysListView32");
+  EXPECT_EQ(GetWindowLongW(preview->list(), GWL_STYLE) & (LVS_TYPEMASK | LVS_OWNERDATA),
+            LVS_REPORT | LVS_OWNERDATA);
+  Rows expected = c.rows();
+  for (PreviewRow& row : expected) row[3] = row[3].empty() ? photos : photos + L"\\" + row[3];
+  const Rows shown = preview->rows();
+  EXPECT_EQ(sorted(shown), sorted(expected));
+  EXPECT_EQ(preview->summary(), c.summary);
+  EXPECT_TRUE(preview->runEnabled());
+  // One plan: the command line's dry run says the same, in the same order.
+  std::vector<std::wstring> arguments{L"--folder", photos, L"--search", c.search, L"--replace", c.replacement};
+  if (c.subfolders) arguments.push_back(L"--subfolders");
+  const DryRun cli = dryRun(arguments);
+  EXPECT_EQ(cli.exitStatus, 0u);
+  EXPECT_EQ(cli.lines, planLines(shown));
+
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_FALSE(box->hasIcon);
+  program.waitUntilIdle();
+  EXPECT_FALSE(program.messageBoxOpen());
+  // What was promised is what happened: each 変更 has its new name and not its old one, each
+  // スキップ keeps its old name.
+  for (const PreviewRow& row : shown) {
+    const Names names = orvalis::testing::namesIn(row[3]);
+    const bool hasOld = std::ranges::find(names, row[1]) != names.end();
+    const bool hasNew = std::ranges::find(names, row[2]) != names.end();
+    if (row[0] == L"変更") {
+      EXPECT_TRUE(hasNew && !hasOld) << "renamed: " << ::testing::PrintToString(row);
+    } else {
+      EXPECT_TRUE(hasOld) << "left alone: " << ::testing::PrintToString(row);
+    }
+  }
+  // Run's own success: the folder goes on top of the history.
+  EXPECT_EQ(program.listEntries(kFolder), (Names{photos, L"C:\\earlier"}));
+  closeWithExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, PreviewPromise,
+    ::testing::Values(
+        // IMG_0003's new name is taken by a folder, so it is skipped; notes.txt does not change
+        // and has no row; the subfolder's photo is renamed too.
+        PromiseCase{"renames, a skip and a subfolder",
+                    [](TestFolder& root) {
+                      for (const wchar_t* name : {L"IMG_0001.jpg", L"IMG_0002.jpg", L"IMG_0003.jpg", L"notes.txt"}) {
+                        root.addFile(L"photos\\" + std::wstring(name));
+                      }
+                      root.addFolder(L"photos\\trip_0003.jpg");
+                      root.addFolder(L"photos\\day1");
+                      root.addFile(L"photos\\day1\\IMG_0004.jpg");
+                    },
+                    L"IMG_", L"trip_", true,
+                    [] {
+                      return Rows{{L"変更", L"IMG_0001.jpg", L"trip_0001.jpg", L""},
+                                  {L"変更", L"IMG_0002.jpg", L"trip_0002.jpg", L""},
+                                  {L"スキップ", L"IMG_0003.jpg", L"trip_0003.jpg", L""},
+                                  {L"変更", L"IMG_0004.jpg", L"trip_0004.jpg", L"day1"}};
+                    },
+                    L"3 件のファイル名を変更します。"},
+        // The new names differ from the existing B1.txt only in letter case: not the same name to
+        // the duplicate check, but taken on this case-blind volume, so a1.txt is left alone.
+        PromiseCase{"names that differ only in letter case",
+                    [](TestFolder& root) {
+                      root.addFile(L"photos\\a1.txt");
+                      root.addFile(L"photos\\B1.txt");
+                      root.addFile(L"photos\\a2.txt");
+                    },
+                    L"a", L"b", false,
+                    [] {
+                      return Rows{{L"スキップ", L"a1.txt", L"b1.txt", L""}, {L"変更", L"a2.txt", L"b2.txt", L""}};
+                    },
+                    L"1 件のファイル名を変更します。"},
+        PromiseCase{"a folder path past 1,000 characters",
+                    [](TestFolder& root) {
+                      std::wstring folder = L"photos\\";
+                      for (const wchar_t c : deepFolder()) {
+                        if (c == L'\\') root.addFolder(folder);
+                        folder += c;
+                      }
+                      root.addFolder(folder);
+                      root.addFile(folder + L"\\IMG_1.jpg");
+                    },
+                    L"IMG_", L"trip_", true,
+                    [] { return Rows{{L"変更", L"IMG_1.jpg", L"trip_1.jpg", deepFolder()}}; },
+                    L"1 件のファイル名を変更します。"},
+        PromiseCase{"nothing to rename", [](TestFolder& root) { root.addFile(L"photos\\notes.txt"); },
+                    L"IMG_", L"trip_", false, [] { return Rows{}; }, L"0 件のファイル名を変更します。"}),
+    [](const ::testing::TestParamInfo<PromiseCase>& info) {
+      std::string name = info.param.edge;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// ---- A refused plan -----------------------------------------------------------------------
+
+TEST_F(PreviewThroughWindow, ARefusedJobListsEveryReasonFirstAndCannotBeRun) {
+  // aXa.txt's new name bXa.txt still holds "a" and is taken by BXa.txt (the volume ignores the
+  // case); in s, a1.txt would take b1.txt's unchanged name; z's a3.txt alone would be renamed.
+  for (const wchar_t* folder : {L"photos\\s", L"photos\\z"}) root.addFolder(folder);
+  for (const wchar_t* file : {L"photos\\aXa.txt", L"photos\\BXa.txt", L"photos\\s\\a1.txt",
+                              L"photos\\s\\b1.txt", L"photos\\z\\a3.txt"}) {
+    root.addFile(file);
+  }
+  ASSERT_TRUE(startWithHistory());
+  fill(photos, L"a", L"b");
+  program.tick(kSubfolders);
+
+  const auto preview = openPreview();
+  ASSERT_TRUE(preview);
+  // The first problem's warning is not shown: the rows say it, with every other problem.
+  EXPECT_FALSE(preview->boxOpenOverIt());
+  const Rows shown = preview->rows();
+  ASSERT_GE(shown.size(), 3u);
+  const Rows problems(shown.begin(), shown.begin() + 3);
+  EXPECT_EQ(sorted(problems), sorted(Rows{{L"存在する名前", L"aXa.txt", L"bXa.txt", photos},
+                                          {L"同じ名前", L"a1.txt", L"b1.txt", photos + L"\\s"},
+                                          {L"同じ名前", L"b1.txt", L"b1.txt", photos + L"\\s"}}));
+  // After them, what the run would otherwise have done.
+  for (std::size_t i = 3; i < shown.size(); ++i) {
+    EXPECT_TRUE(shown[i][0] == L"変更" || shown[i][0] == L"スキップ") << ::testing::PrintToString(shown[i]);
+  }
+  EXPECT_EQ(preview->summary(), L"3 件の問題があるため実行できません。");
+  EXPECT_FALSE(preview->runEnabled());
+  // One plan: the command line's dry run refuses the job too, and says every reason, first.
+  const DryRun cli = dryRun({L"--folder", photos, L"--search", L"a", L"--replace", L"b", L"--subfolders"});
+  EXPECT_EQ(cli.exitStatus, 1u);
+  EXPECT_EQ(cli.lines, planLines(shown));
+
+  // Enter lands on 閉じる, not on the disabled 実行.
+  ASSERT_TRUE(preview->leave(PreviewExit::EnterKey));
+  expectNothingElseHappened();
+  EXPECT_EQ(root.names(L"photos"), (Names{L"BXa.txt", L"aXa.txt", L"s", L"z"}));
+  EXPECT_EQ(root.names(L"photos\\s"), (Names{L"a1.txt", L"b1.txt"}));
+  EXPECT_EQ(root.names(L"photos\\z"), Names{L"a3.txt"});
+  closeWithExit();
+}
+
+// ---- Leaving without running --------------------------------------------------------------
+
+class LeftPreview : public PreviewThroughWindow, public ::testing::WithParamInterface<PreviewExit> {};
+
+TEST_P(LeftPreview, ChangesNothing) {
+  root.addFile(L"photos\\IMG_1.jpg");
+  ASSERT_TRUE(startWithHistory());
+  fill(photos, L"IMG_", L"trip_");
+  const auto preview = openPreview();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->rowCount(), 1);
+  ASSERT_TRUE(preview->leave(GetParam()));
+  expectNothingElseHappened();
+  EXPECT_EQ(root.names(L"photos"), Names{L"IMG_1.jpg"});
+  // The fields are as they were, and the preview can be asked for again.
+  EXPECT_EQ(program.text(kSearch), L"IMG_");
+  const auto again = openPreview();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->rowCount(), 1);
+  EXPECT_TRUE(again->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, LeftPreview,
+                         ::testing::Values(PreviewExit::CloseButton, PreviewExit::EscapeKey,
+                                           PreviewExit::CaptionCloseBox),
+                         [](const ::testing::TestParamInfo<PreviewExit>& info) {
+                           std::string name = exitName(info.param);
+                           for (char& c : name) {
+                             if (c == ' ') c = '_';
+                           }
+                           return name;
+                         });
+
+// ---- Its size ------------------------------------------------------------------------------
+
+RECT rectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+TEST_F(PreviewThroughWindow, GrowsTheListWithTheDialogKeepsTheButtonsInTheCornerAndStopsAtAMinimum) {
+  root.addFile(L"photos\\IMG_1.jpg");
+  ASSERT_TRUE(startWithHistory());
+  fill(photos, L"IMG_", L"trip_");
+  const auto preview = openPreview();
+  ASSERT_TRUE(preview);
+  const HWND dialog = preview->handle();
+  const HWND summary = GetDlgItem(dialog, 1102), run = GetDlgItem(dialog, IDOK), close = GetDlgItem(dialog, IDCANCEL);
+  const RECT frame = rectOf(dialog), list = rectOf(preview->list()), text = rectOf(summary),
+             runAt = rectOf(run), closeAt = rectOf(close);
+
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(dialog, nullptr, 0, 0, width + 300, height + 200, SWP_NOMOVE | SWP_NOZORDER);
+  program.waitUntilIdle();
+  const RECT grown = rectOf(dialog), grownList = rectOf(preview->list());
+  const int dx = grown.left - frame.left, dy = grown.top - frame.top;  // the frame did not move
+  EXPECT_EQ(grownList.right - grownList.left, list.right - list.left + 300);
+  EXPECT_EQ(grownList.bottom - grownList.top, list.bottom - list.top + 200);
+  EXPECT_EQ(rectOf(summary).right - rectOf(summary).left, text.right - text.left + 300);
+  EXPECT_EQ(rectOf(run).left, runAt.left + dx + 300);
+  EXPECT_EQ(rectOf(run).top, runAt.top + dy + 200);
+  EXPECT_EQ(rectOf(close).left, closeAt.left + dx + 300);
+
+  // Far smaller than anyone could read: held at a size that still shows the buttons below the
+  // list, inside the dialog.
+  SetWindowPos(dialog, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+  program.waitUntilIdle();
+  const RECT small = rectOf(dialog);
+  EXPECT_GE(small.right - small.left, width / 2);
+  EXPECT_GE(small.bottom - small.top, height / 2);
+  EXPECT_LT(small.right - small.left, width);
+  EXPECT_GT(rectOf(run).top, rectOf(preview->list()).bottom);
+  EXPECT_LE(rectOf(close).right, small.right);
+  EXPECT_LE(rectOf(close).bottom, small.bottom);
+  EXPECT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+// ---- A tree that changes while the preview is open ----------------------------------------
+
+TEST_F(PreviewThroughWindow, RunAfterTheTreeChangedChecksAgainAndSaysWhatTheChecksSay) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(startWithHistory());
+  fill(photos, L"a", L"b");
+  const auto preview = openPreview();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"b1.txt", photos}}));
+
+  // Now a1.txt would take the unchanged name of the new b1.txt.
+  root.addFile(L"photos\\b1.txt");
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, kSameName);
+  EXPECT_TRUE(box->hasIcon);
+  expectNothingElseHappened();
+  EXPECT_EQ(root.names(L"photos"), (Names{L"a1.txt", L"b1.txt"}));
+  closeWithExit();
+}
+
+}  // namespace
+}  // namespace orvalis::e2e

@@ -1,0 +1,220 @@
+#include "preview_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "orvalis_process.h"
+
+namespace orvalis::e2e {
+namespace {
+
+constexpr DWORD kDeadline = 20000;
+constexpr DWORD kPollInterval = 20;
+constexpr UINT kPreviewCommand = 0x0110;
+constexpr int kListId = 1101, kSummaryId = 1102;
+constexpr int kColumns = 4;
+
+struct OwnedDialogSearch {
+  HWND owner;
+  HWND found;
+};
+
+bool isVisibleDialog(HWND window) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  return std::wstring(className) == L"#32770" && IsWindowVisible(window);
+}
+
+BOOL CALLBACK findPreview(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<OwnedDialogSearch*>(parameter);
+  if (GetWindow(window, GW_OWNER) != search->owner || !isVisibleDialog(window) ||
+      windowText(window) != L"プレビュー") {
+    return TRUE;
+  }
+  search->found = window;
+  return FALSE;
+}
+
+HWND previewOf(HWND mainWindow) {
+  OwnedDialogSearch search{mainWindow, nullptr};
+  EnumWindows(findPreview, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A block of the program's memory: a list view structure followed by the text buffer it points
+// to, written before the message and read back after it.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND window, std::size_t bytes) : bytes_(bytes) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process_ != nullptr) {
+      address_ = static_cast<BYTE*>(
+          VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    }
+    EXPECT_NE(address_, nullptr) << "cannot reach the program's memory, error " << GetLastError();
+  }
+  ~RemoteBlock() {
+    if (address_ != nullptr) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_ != nullptr) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+
+  bool ok() const { return address_ != nullptr; }
+  BYTE* at(std::size_t offset) const { return address_ + offset; }
+  void write(const void* data, std::size_t size) const {
+    WriteProcessMemory(process_, address_, data, size, nullptr);
+  }
+  std::wstring readText(std::size_t offset, std::size_t characters) const {
+    std::wstring text(characters, L'\0');
+    ReadProcessMemory(process_, address_ + offset, text.data(), characters * sizeof(wchar_t), nullptr);
+    text.resize(wcsnlen(text.c_str(), characters));
+    return text;
+  }
+
+ private:
+  std::size_t bytes_;
+  HANDLE process_ = nullptr;
+  BYTE* address_ = nullptr;
+};
+
+// Sends a message that fills in a structure holding a text pointer; returns the text.
+template <typename Structure>
+std::wstring askForText(HWND window, UINT message, WPARAM wParam, Structure structure, int capacity) {
+  RemoteBlock block(window, sizeof(Structure) + capacity * sizeof(wchar_t));
+  if (!block.ok()) return L"<unreadable>";
+  structure.pszText = reinterpret_cast<wchar_t*>(block.at(sizeof(Structure)));
+  structure.cchTextMax = capacity;
+  block.write(&structure, sizeof structure);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, message, wParam, reinterpret_cast<LPARAM>(block.at(0)), SMTO_NORMAL, kDeadline,
+                      &ignored);
+  return block.readText(sizeof(Structure), capacity);
+}
+
+}  // namespace
+
+void requestPreview(HWND mainWindow) { PostMessageW(mainWindow, WM_SYSCOMMAND, kPreviewCommand, 0); }
+
+std::optional<PreviewWindow> PreviewWindow::waitFor(HWND mainWindow) {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (GetTickCount64() < deadline) {
+    if (const HWND dialog = previewOf(mainWindow)) {
+      // Once it answers, its initialisation (the list's rows, the summary) is done.
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+      return PreviewWindow(dialog);
+    }
+    Sleep(kPollInterval);
+  }
+  ADD_FAILURE() << "no preview appeared";
+  return std::nullopt;
+}
+
+bool PreviewWindow::isOpen(HWND mainWindow) { return previewOf(mainWindow) != nullptr; }
+
+HWND PreviewWindow::list() const { return GetDlgItem(dialog_, kListId); }
+
+std::wstring PreviewWindow::summary() const { return windowText(GetDlgItem(dialog_, kSummaryId)); }
+
+bool PreviewWindow::runEnabled() const { return IsWindowEnabled(GetDlgItem(dialog_, IDOK)) != FALSE; }
+
+int PreviewWindow::rowCount() const { return static_cast<int>(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0)); }
+
+std::vector<std::wstring> PreviewWindow::columnTitles() const {
+  std::vector<std::wstring> titles;
+  for (int column = 0;; ++column) {
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    // A column past the last one leaves the buffer as it was: empty.
+    const std::wstring title = askForText(list(), LVM_GETCOLUMNW, column, header, 64);
+    if (title.empty() || column >= 16) break;
+    titles.push_back(title);
+  }
+  return titles;
+}
+
+std::wstring PreviewWindow::cell(int row, int column, int capacity) const {
+  LVITEMW item{};
+  item.iSubItem = column;
+  return askForText(list(), LVM_GETITEMTEXTW, row, item, capacity);
+}
+
+std::vector<PreviewRow> PreviewWindow::rows() const {
+  std::vector<PreviewRow> rows;
+  for (int row = 0, count = rowCount(); row < count; ++row) {
+    PreviewRow cells;
+    for (int column = 0; column < kColumns; ++column) cells.push_back(cell(row, column, 32768));
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+bool PreviewWindow::boxOpenOverIt() const {
+  struct Search {
+    DWORD processId;
+    HWND mainWindow, preview;
+    bool found;
+  } search{0, GetWindow(dialog_, GW_OWNER), dialog_, false};
+  GetWindowThreadProcessId(dialog_, &search.processId);
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId != s->processId || window == s->mainWindow || window == s->preview ||
+            !isVisibleDialog(window)) {
+          return TRUE;
+        }
+        s->found = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool PreviewWindow::leave(PreviewExit way) const {
+  const UINT scanEscape = MapVirtualKeyW(VK_ESCAPE, MAPVK_VK_TO_VSC);
+  const UINT scanEnter = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+  switch (way) {
+    case PreviewExit::RunButton:
+      PostMessageW(GetDlgItem(dialog_, IDOK), BM_CLICK, 0, 0);
+      break;
+    case PreviewExit::CloseButton:
+      PostMessageW(GetDlgItem(dialog_, IDCANCEL), BM_CLICK, 0, 0);
+      break;
+    // To the list, which has the keyboard focus, as the key itself would go.
+    case PreviewExit::EscapeKey:
+      PostMessageW(list(), WM_KEYDOWN, VK_ESCAPE, 1 | (scanEscape << 16));
+      PostMessageW(list(), WM_KEYUP, VK_ESCAPE, 1 | (scanEscape << 16) | 0xC0000000u);
+      break;
+    case PreviewExit::EnterKey:
+      PostMessageW(list(), WM_KEYDOWN, VK_RETURN, 1 | (scanEnter << 16));
+      PostMessageW(list(), WM_KEYUP, VK_RETURN, 1 | (scanEnter << 16) | 0xC0000000u);
+      break;
+    case PreviewExit::CaptionCloseBox:
+      PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+  }
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (IsWindow(dialog_) && GetTickCount64() < deadline) Sleep(kPollInterval);
+  EXPECT_FALSE(IsWindow(dialog_)) << "the preview did not close (" << exitName(way) << ")";
+  return !IsWindow(dialog_);
+}
+
+const char* exitName(PreviewExit way) {
+  switch (way) {
+    case PreviewExit::RunButton: return "run button";
+    case PreviewExit::CloseButton: return "close button";
+    case PreviewExit::EscapeKey: return "Escape";
+    case PreviewExit::EnterKey: return "Enter";
+    case PreviewExit::CaptionCloseBox: return "caption close box";
+  }
+  return "?";
+}
+
+}  // namespace orvalis::e2e

@@ -1,0 +1,57 @@
+// The preview of a running orvalis.exe, read and driven from another process as a user reads and
+// drives it: its summary, its list's columns and cells, whether 実行 can be pressed, and each way
+// of leaving it.
+//
+// The list is asked for its cells with the list view's own messages; their LVITEMW and text
+// buffer live in the program's memory, since a pointer of ours means nothing there. Every wait has
+// a deadline; a deadline missed is a test failure.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orvalis::e2e {
+
+using PreviewRow = std::vector<std::wstring>;  // 状態, 元の名前, 新しい名前, フォルダ
+
+enum class PreviewExit { RunButton, CloseButton, EscapeKey, EnterKey, CaptionCloseBox };
+
+// Asks the main window for the preview through its system menu's command.
+void requestPreview(HWND mainWindow);
+
+class PreviewWindow {
+ public:
+  // The program's open preview, owned by its main window; nullopt (and a failure) when none
+  // comes in time.
+  static std::optional<PreviewWindow> waitFor(HWND mainWindow);
+  // Whether the program has a preview open now.
+  static bool isOpen(HWND mainWindow);
+
+  HWND handle() const { return dialog_; }
+  HWND list() const;
+  std::wstring summary() const;
+  bool runEnabled() const;
+  int rowCount() const;
+  std::vector<std::wstring> columnTitles() const;
+  // One cell, read through a buffer of the given size (the list cuts a longer text there).
+  std::wstring cell(int row, int column, int capacity = 1024) const;
+  std::vector<PreviewRow> rows() const;
+  // Whether another dialog of the program, a message box say, is open over the preview.
+  bool boxOpenOverIt() const;
+
+  // Leaves the preview that way and waits until it has gone; false (and a failure) if it stays.
+  bool leave(PreviewExit way) const;
+
+ private:
+  explicit PreviewWindow(HWND dialog) : dialog_(dialog) {}
+  HWND dialog_;
+};
+
+const char* exitName(PreviewExit way);
+inline void PrintTo(PreviewExit way, std::ostream* out) { *out << exitName(way); }
+
+}  // namespace orvalis::e2e

@@ -1,0 +1,47 @@
+#include "ui/preview_command.h"
+
+#include "platform/win32/wide_text.h"
+#include "ui/jobs.h"
+#include "ui/main_window.h"
+#include "ui/main_window_state.h"
+#include "ui/preview_dialog.h"
+
+namespace orvalis::ui {
+
+void addPreviewMenuItem(HWND mainWindow) {
+  const HMENU menu = GetSystemMenu(mainWindow, FALSE);
+  if (menu == nullptr) return;
+  if (InsertMenuW(menu, IDM_UNDO, MF_BYCOMMAND | MF_STRING, IDM_PREVIEW, kPreviewMenuText)) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, IDM_PREVIEW, kPreviewMenuText);
+}
+
+void updatePreviewMenuItem(HMENU systemMenu, bool available) {
+  EnableMenuItem(systemMenu, IDM_PREVIEW, MF_BYCOMMAND | (available ? MF_ENABLED : MF_GRAYED));
+}
+
+RenameRequest requestFromFields() {
+  RenameRequest request;
+  request.folder = fromWide(controlText(folderBox));
+  request.extensionFilter = fromWide(controlText(extensionField));
+  request.searchText = fromWide(controlText(searchField));
+  request.replacementText = fromWide(controlText(replacementField));
+  request.subfoldersOn = subfoldersOn != 0;
+  request.replaceAllOn = replaceAllOn != 0;
+  return request;
+}
+
+void previewFromFields(HWND mainWindow) {
+  if (jobInProgress()) return;
+  startPreview(mainWindow, requestFromFields());
+}
+
+void showPlannedPreview(HWND mainWindow, const RenamePlan& plan) {
+  if (!runPreviewDialog(mainWindow, plan)) return;
+  // Posted, so that the run starts from the main window's own loop once the plan is gone,
+  // exactly as a click on Run would start it.
+  PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(mainWindow, IDOK)));
+}
+
+}  // namespace orvalis::ui
