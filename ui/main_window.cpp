@@ -82,14 +82,8 @@ void onInitDialog(HWND window) {
 // reached its completion message (jobs.h). A press while a job is in progress does nothing.
 void onRun(HWND window) {
   if (jobInProgress()) return;
-  const std::wstring folder = controlText(folderBox);
-  RenameRequest request;
-  request.folder = fromWide(folder);
-  request.extensionFilter = fromWide(controlText(extensionField));
-  request.searchText = fromWide(controlText(searchField));
-  request.replacementText = fromWide(controlText(replacementField));
-  request.subfoldersOn = subfoldersOn != 0;
-  request.replaceAllOn = replaceAllOn != 0;
+  RenameRequest request = requestFromFields();
+  const std::wstring folder = toWide(request.folder);
   startRun(window, folder, std::move(request));
 }
 

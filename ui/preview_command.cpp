@@ -7,6 +7,13 @@
 #include "ui/preview_dialog.h"
 
 namespace orvalis::ui {
+namespace {
+
+// The preview is modal, but a command posted to the disabled main window still arrives: it must
+// not plan again underneath the plan on show.
+bool previewOpen = false;
+
+}  // namespace
 
 void addPreviewMenuItem(HWND mainWindow) {
   const HMENU menu = GetSystemMenu(mainWindow, FALSE);
@@ -32,12 +39,15 @@ RenameRequest requestFromFields() {
 }
 
 void previewFromFields(HWND mainWindow) {
-  if (jobInProgress()) return;
+  if (jobInProgress() || previewOpen) return;
   startPreview(mainWindow, requestFromFields());
 }
 
 void showPlannedPreview(HWND mainWindow, const RenamePlan& plan) {
-  if (!runPreviewDialog(mainWindow, plan)) return;
+  previewOpen = true;
+  const bool run = runPreviewDialog(mainWindow, plan);
+  previewOpen = false;
+  if (!run) return;
   // Posted, so that the run starts from the main window's own loop once the plan is gone,
   // exactly as a click on Run would start it.
   PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

@@ -25,11 +25,11 @@ void updatePreviewMenuItem(HMENU systemMenu, bool available);
 // The system uses the low four bits of a system command.
 constexpr bool isPreviewCommand(WPARAM wParam) { return (wParam & 0xFFF0) == IDM_PREVIEW; }
 
-// The request the Run command builds: the four texts through their 260-character buffers, as
-// typed, and the two flags.
+// The request from the main window's fields, read one way for Run and the preview alike: the four
+// texts through their 260-character buffers, as typed, and the two flags.
 RenameRequest requestFromFields();
 
-// The system menu's command; nothing while a job is in progress.
+// The system menu's command; nothing while a job is in progress or a preview is open.
 void previewFromFields(HWND mainWindow);
 
 // Once the plan has been made: the preview, and Run pressed when 実行 was chosen.
