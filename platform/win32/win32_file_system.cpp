@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/win32/path_form.h"
 #include "platform/win32/wide_text.h"
 
@@ -9,56 +11,72 @@ namespace orvalis {
 
 namespace {
 
-std::optional<FolderIdentity> identityOf(const Text& folder) {
-  const std::wstring apiPath = win32::pathForApi(toWide(folder));
-  if (apiPath.empty()) return std::nullopt;
-  // Opened without FILE_FLAG_OPEN_REPARSE_POINT, so a link answers with the folder it leads to;
-  // FILE_FLAG_BACKUP_SEMANTICS is what lets CreateFileW open a folder at all.
-  const HANDLE handle = CreateFileW(apiPath.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+std::optional<FolderIdentity> identityOfOpen(HANDLE folder) {
   BY_HANDLE_FILE_INFORMATION information;
-  const bool known = GetFileInformationByHandle(handle, &information) != 0;
-  CloseHandle(handle);
-  if (!known) return std::nullopt;
+  if (!GetFileInformationByHandle(folder, &information)) return std::nullopt;
   return FolderIdentity{information.dwVolumeSerialNumber,
                         (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
 }
 
-// FindFirstFileW hands back the first entry together with the handle; it waits here until the
-// first next() and every later entry comes from FindNextFileW.
+// One open handle lists the folder (GetFileInformationByHandleEx, the way FindFirstFileW lists
+// it), so a walk opens each folder once per pass. Its entries carry their file ids: a subfolder
+// that is no reparse point lives on its parent's volume under that id, which is its identity,
+// and the walk, which lists a subfolder right after its entry, need not ask the volume (under
+// Wine that query reads the mount table, a third of a millisecond a folder).
 class Win32FolderListing final : public FolderListing {
  public:
-  Win32FolderListing(Text folder, HANDLE find, const WIN32_FIND_DATAW& first)
-      : folder_(std::move(folder)), find_(find), data_(first) {}
-  ~Win32FolderListing() override { FindClose(find_); }
+  Win32FolderListing(HANDLE folder, Text path, std::optional<FolderIdentity> known,
+                     Win32FileSystem::PendingFolder& pending)
+      : folder_(folder), path_(std::move(path)), identity_(known), pending_(pending),
+        buffer_(kBufferBytes / sizeof(LONGLONG)) {}
+  ~Win32FolderListing() override { CloseHandle(folder_); }
   Win32FolderListing(const Win32FolderListing&) = delete;
   Win32FolderListing& operator=(const Win32FolderListing&) = delete;
 
-  // The listing handle does not tell, so the folder is opened for this once.
-  std::optional<FolderIdentity> folderIdentity() override { return identityOf(folder_); }
+  std::optional<FolderIdentity> folderIdentity() override {
+    if (!identity_) identity_ = identityOfOpen(folder_);
+    return identity_;
+  }
 
   bool next(ListingEntry& entry) override {
-    if (firstPending_) {
-      firstPending_ = false;
-    } else if (ended_ || !FindNextFileW(find_, &data_)) {
-      ended_ = true;
-      return false;
+    if (!current_ && !fill()) return false;
+    const auto* found = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(current_);
+    entry.name.assign(reinterpret_cast<const char16_t*>(found->FileName), found->FileNameLength / sizeof(WCHAR));
+    entry.attributes = found->FileAttributes;
+    entry.identity = FileIdentity{static_cast<std::uint64_t>(found->EndOfFile.QuadPart),
+                                  static_cast<std::uint64_t>(found->LastWriteTime.QuadPart)};
+    const DWORD kind = found->FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    if (kind == FILE_ATTRIBUTE_DIRECTORY && identity_) {
+      pending_.path.assign(path_).append(1, u'\\').append(entry.name);
+      pending_.identity = FolderIdentity{identity_->volume, static_cast<std::uint64_t>(found->FileId.QuadPart)};
     }
-    entry.name = fromWide(data_.cFileName);
-    entry.attributes = data_.dwFileAttributes;
-    entry.identity = FileIdentity{
-        (std::uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow,
-        (std::uint64_t{data_.ftLastWriteTime.dwHighDateTime} << 32) | data_.ftLastWriteTime.dwLowDateTime};
+    current_ = found->NextEntryOffset == 0 ? nullptr : current_ + found->NextEntryOffset;
     return true;
   }
 
  private:
-  Text folder_;
-  HANDLE find_;
-  WIN32_FIND_DATAW data_;
-  bool firstPending_ = true;
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  // The next batch of entries; false once there is none, or the folder cannot be read on.
+  bool fill() {
+    if (ended_) return false;
+    const FILE_INFO_BY_HANDLE_CLASS batch = first_ ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo;
+    first_ = false;
+    if (!GetFileInformationByHandleEx(folder_, batch, buffer_.data(), static_cast<DWORD>(kBufferBytes))) {
+      ended_ = true;
+      return false;
+    }
+    current_ = reinterpret_cast<const char*>(buffer_.data());
+    return true;
+  }
+
+  HANDLE folder_;
+  Text path_;
+  std::optional<FolderIdentity> identity_;
+  Win32FileSystem::PendingFolder& pending_;
+  std::vector<LONGLONG> buffer_;  // the entries need 8-byte alignment
+  const char* current_ = nullptr;
+  bool first_ = true;
   bool ended_ = false;
 };
 
@@ -71,13 +89,26 @@ DWORD attributesOf(const Text& path) {
 }  // namespace
 
 std::unique_ptr<FolderListing> Win32FileSystem::openListing(const Text& folder) {
-  // The form is chosen for the pattern, the string FindFirstFileW receives, not for the folder.
-  const std::wstring pattern = win32::pathForApi(toWide(folder).append(L"\\*.*"));
-  if (pattern.empty()) return nullptr;
-  WIN32_FIND_DATAW first;
-  const HANDLE find = FindFirstFileW(pattern.c_str(), &first);
-  if (find == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<Win32FolderListing>(folder, find, first);
+  std::wstring path = toWide(folder);
+  // "C:" alone would be the drive's current folder; its joined paths ("C:\\name") are its root.
+  if (path.ends_with(L':')) path.push_back(L'\\');
+  const std::wstring apiPath = win32::pathForApi(path);
+  if (apiPath.empty()) return nullptr;
+  // Opened without FILE_FLAG_OPEN_REPARSE_POINT, so a link is listed (and identified) as the
+  // folder it leads to; FILE_FLAG_BACKUP_SEMANTICS is what lets CreateFileW open a folder at all.
+  // Renames in the folder go on while it is open.
+  const HANDLE handle = CreateFileW(apiPath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  std::optional<FolderIdentity> known;
+  if (pending_.identity && pending_.path == folder) known = pending_.identity;
+  pending_.identity.reset();
+  // The walk needs the identity of every folder it lists; asked for now, it lets this listing
+  // pass its volume on to its subfolders.
+  auto listing = std::make_unique<Win32FolderListing>(handle, folder, known, pending_);
+  listing->folderIdentity();
+  return listing;
 }
 
 bool Win32FileSystem::exists(const Text& path) {

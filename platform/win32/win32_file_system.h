@@ -1,7 +1,7 @@
-// The engine's file-system port on the Win32 API: listings through FindFirstFileW/FindNextFileW
-// (which give each file's size and last-write time, its identity), path tests through
-// GetFileAttributesW, renames through MoveFileExW, a listed folder's identity through
-// GetFileInformationByHandle, and names matched as the volume matches them.
+// The engine's file-system port on the Win32 API: listings through a folder handle and
+// GetFileInformationByHandleEx (each file's size and last-write time are its identity, the
+// folder's own identity comes from the same handle), path tests through GetFileAttributesW,
+// renames through MoveFileExW, and names matched as the volume matches them.
 //
 // Every path is handed to the API in the form it can take (see path_form.h), so a folder deeper
 // than the ordinary 259-character form is listed, tested and renamed like any other. move()
@@ -16,6 +16,13 @@ class Win32FileSystem final : public FileSystem {
  public:
   Win32FileSystem() = default;
 
+  // The subfolder a listing yielded last and its identity, which the listing of it then takes
+  // without asking the volume. Not for use from two threads at once.
+  struct PendingFolder {
+    Text path;
+    std::optional<FolderIdentity> identity;
+  };
+
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
@@ -24,6 +31,9 @@ class Win32FileSystem final : public FileSystem {
   void nameKeyInto(TextView name, Text& key) override;
   // Not the reserved characters nor control characters, which Win32 names never hold.
   bool acceptsName(TextView name) override;
+
+ private:
+  PendingFolder pending_;
 };
 
 }  // namespace orvalis
