@@ -67,6 +67,7 @@ TEST_F(LongRun, ShowsItsProgressKeepsAnsweringAndStopsAfterTheFileBeingRenamed) 
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
   ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(progress, nullptr), &thread));
+  ASSERT_NE(thread.hwndFocus, nullptr);
   ASSERT_NE(thread.hwndFocus, GetDlgItem(progress, IDCANCEL));
   for (int i = 0; i < 5; ++i) PostMessageW(thread.hwndFocus, WM_KEYDOWN, VK_RETURN, 0x401C0001);
   ASSERT_TRUE(waitUntilRenamedMoreThan(progress, early->done + 1));
@@ -101,6 +102,50 @@ TEST_F(LongRun, ShowsItsProgressKeepsAnsweringAndStopsAfterTheFileBeingRenamed) 
   program.close(CloseWay::ExitButton);
   EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
 }
+
+struct OtherStop {
+  const char* edge;
+  void (*stop)(HWND progress);
+};
+
+class StoppedAnotherWay : public LongRun, public ::testing::WithParamInterface<OtherStop> {};
+
+TEST_P(StoppedAnotherWay, StopsTheRunAsTheStopButtonDoes) {
+  addPhotos(root, kManyPhotos);
+  ASSERT_TRUE(program.start());
+  fill(L"IMG_", L"trip_");
+  program.press(kRun);
+  const HWND progress = program.waitForProgressDialog();
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(waitUntilRenamedMoreThan(progress, 0));
+
+  GetParam().stop(progress);
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  const int renamed = countStartingWith(names(), L"trip_");
+  EXPECT_LT(renamed, kManyPhotos);
+  EXPECT_EQ(box->text, stoppedWhileRenaming(renamed));
+  EXPECT_EQ(newestRunEnd(program.journalFile()), "end\tstopped\t" + std::to_string(renamed));
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EscapeOrCloseBox, StoppedAnotherWay,
+    ::testing::Values(
+        // To the control with the focus, as the key goes; the dialog manager makes it IDCANCEL.
+        OtherStop{"EscapeKey",
+                  [](HWND progress) {
+                    GUITHREADINFO thread{};
+                    thread.cbSize = sizeof thread;
+                    GetGUIThreadInfo(GetWindowThreadProcessId(progress, nullptr), &thread);
+                    const HWND focus = thread.hwndFocus != nullptr ? thread.hwndFocus : progress;
+                    PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+                    PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+                  }},
+        OtherStop{"CloseBox",
+                  [](HWND progress) { PostMessageW(progress, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    [](const ::testing::TestParamInfo<OtherStop>& info) { return std::string(info.param.edge); });
 
 TEST_F(LongRun, ARunThatEndsSoonerThanHalfASecondNeverShowsTheProgressDialog) {
   addPhotos(root, 5);
