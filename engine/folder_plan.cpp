@@ -13,7 +13,8 @@ std::uint32_t hashOf(TextView key) {
 
 }  // namespace
 
-FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slots_(16) {
+FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slots_(kFirstSlots) {
+  keys_.reserve(kFirstKeyUnits);
   for (const TextView always : {u"", u".", u".."}) add(always);
 }
 

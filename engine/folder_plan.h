@@ -57,6 +57,9 @@ class FolderNames {
     std::uint32_t count = 0;  // names under the key now; 0 once all have moved away
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  // Room for a folder of a couple of dozen names without growing: most folders are that small.
+  static constexpr std::size_t kFirstSlots = 32;
+  static constexpr std::size_t kFirstKeyUnits = 512;
 
   // The slot that holds the key, or the empty one where it would go.
   Slot& slotFor(TextView key, std::uint32_t hash);

@@ -25,14 +25,16 @@ bool JournalWriter::open(const JournalSummary& summary, Record header) {
   }
   std::uint64_t length = summary.wholeLines;
   if (length == 0) {
-    // A new journal, or one that holds no whole line: it starts again with its version line.
+    // A new journal starts with its version line; one that holds no whole line (a first write
+    // cut short) starts again with it, in one step.
     Record version;
     version.number = kVersion;
-    if (!file_.rewrite(encode(version), summary.length)) {
+    const std::string head = encode(version);
+    if (!(summary.length == 0 ? file_.append(head) : file_.rewrite(head, summary.length))) {
       failed_ = true;
       return false;
     }
-    length = encode(version).size();
+    length = head.size();
   } else {
     if (summary.length != length && !file_.truncate(length)) {
       failed_ = true;
