@@ -123,15 +123,21 @@ std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& not
     }
     run.renames.push_back({std::move(record)});
   }
+  read.renames = {};
 
-  // Each folder is listed once, when its first rename comes up.
-  std::unordered_map<Text, FolderNow> folders;
+  // A run's renames come folder by folder: each folder is listed when its first rename comes up,
+  // and only one folder's names are held at a time. A folder whose renames come in two runs
+  // (the rename pass found it changed) is listed again, which finds it as it was: nothing has
+  // moved since.
+  Text listedFolder;
+  FolderNow folder;
   for (RecordedRename& rename : run.renames) {
-    const Text folderPath(split(rename.record.oldPath).folder);
-    FolderNow& folder = folders[folderPath];
-    if (!folder.listed) {
+    const TextView folderPath = split(rename.record.oldPath).folder;
+    if (!folder.listed || folderPath != listedFolder) {
+      listedFolder.assign(folderPath);
+      folder = FolderNow{};
       folder.listed = true;
-      if (std::unique_ptr<FolderListing> listing = fileSystem.openListing(folderPath)) {
+      if (std::unique_ptr<FolderListing> listing = fileSystem.openListing(listedFolder)) {
         ListingEntry listed;
         while (listing->next(listed)) {
           if (listed.name == u"." || listed.name == u".." || !listed.representable) continue;
