@@ -4,23 +4,10 @@ namespace orvalis {
 
 namespace {
 
-constexpr bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 std::size_t asciiPrefix(std::string_view bytes) {
   std::size_t length = 0;
   while (length < bytes.size() && static_cast<unsigned char>(bytes[length]) < 0x80) ++length;
   return length;
-}
-
-void appendCodePoint(Text& text, char32_t c) {
-  if (c < 0x10000) {
-    text.push_back(static_cast<char16_t>(c));
-    return;
-  }
-  c -= 0x10000;
-  text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-  text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
 void appendCodePointUtf8(std::string& bytes, char32_t c) {
@@ -42,6 +29,16 @@ void appendCodePointUtf8(std::string& bytes, char32_t c) {
 }
 
 }  // namespace
+
+void appendCodePoint(Text& text, char32_t c) {
+  if (c < 0x10000) {
+    text.push_back(static_cast<char16_t>(c));
+    return;
+  }
+  c -= 0x10000;
+  text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+  text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+}
 
 std::size_t decodeUtf8Sequence(std::string_view bytes, char32_t& codePoint) {
   if (bytes.empty()) return 0;

@@ -22,6 +22,12 @@
 
 namespace orvalis {
 
+constexpr bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A code point appended to UTF-16 text: one unit, or a surrogate pair above U+FFFF.
+void appendCodePoint(Text& text, char32_t codePoint);
+
 // nullopt when the text holds a lone surrogate.
 std::optional<std::string> encodeUtf8(TextView text);
 

@@ -8,22 +8,10 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // The only bytes displayFormOf escapes: those of 0x80 and above that are not part of
 // well-formed UTF-8, and "\\".
 constexpr bool isEscapedByte(char16_t c) {
   return (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF) || c == kEscapeBase + u'\\';
-}
-
-void appendCodePoint(Text& text, char32_t c) {
-  if (c < 0x10000) {
-    text.push_back(static_cast<char16_t>(c));
-    return;
-  }
-  c -= 0x10000;
-  text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-  text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
 }  // namespace

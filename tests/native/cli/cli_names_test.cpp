@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "cli_support.h"
 #include "temp_folder.h"
 
 namespace orvalis::testing {
 namespace {
 
-const std::string kCli = ORVALIS_CLI_PATH;
 const std::string kCompleted = "リネームが完了しました。\n";
-
-ChildResult runCli(const std::vector<std::string>& arguments) {
-  ChildResult result = runChild(kCli, arguments);
-  EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
-  return result;
-}
 
 std::vector<std::string> sortedLines(const std::string& text) {
   std::vector<std::string> result;

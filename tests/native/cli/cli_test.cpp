@@ -7,35 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "cli_support.h"
 #include "temp_folder.h"
 
 namespace orvalis::testing {
 namespace {
 
-const std::string kCli = ORVALIS_CLI_PATH;
 const std::string kCompleted = "リネームが完了しました。\n";
 
-// Every test program gets a state folder of its own, so the default journal of one test's
-// runs is never another's.
-class OwnStateFolder final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    folder_ = std::make_unique<TempFolder>();
-    setenv("XDG_STATE_HOME", folder_->path().c_str(), 1);
-  }
-  void TearDown() override { folder_.reset(); }
-
- private:
-  std::unique_ptr<TempFolder> folder_;
-};
-const auto* const kOwnStateFolder = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
-
-ChildResult runCli(const std::vector<std::string>& arguments) {
-  ChildResult result = runChild(kCli, arguments);
-  EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
-  return result;
-}
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 

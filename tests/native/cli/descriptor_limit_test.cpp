@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "cli_support.h"
 #include "cli/console.h"
 #include "posix/folder_chain.h"
 #include "temp_folder.h"
 
 namespace orvalis::testing {
 namespace {
-
-const std::string kCli = ORVALIS_CLI_PATH;
 
 TEST(CliDescriptorLimit, ATreeDeeperThanTheOpenFileLimitIsWalkedAndRenamed) {
   TempFolder folder;

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "cli_support.h"
 #include "temp_folder.h"
 
 extern char** environ;
@@ -27,37 +27,10 @@ extern char** environ;
 namespace orvalis::testing {
 namespace {
 
-const std::string kCli = ORVALIS_CLI_PATH;
 
-class OwnStateFolder final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    folder_ = std::make_unique<TempFolder>();
-    setenv("XDG_STATE_HOME", folder_->path().c_str(), 1);
-  }
-  void TearDown() override { folder_.reset(); }
-
- private:
-  std::unique_ptr<TempFolder> folder_;
-};
-const auto* const kOwnStateFolder = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
-
-ChildResult runCli(const std::vector<std::string>& arguments) {
-  ChildResult result = runChild(kCli, arguments);
-  EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
-  return result;
-}
 
 std::string defaultJournal() { return std::string(std::getenv("XDG_STATE_HOME")) + "/orvalis/orvalis.journal"; }
 
-std::size_t countNamesStartingWith(const std::string& folder, const std::string& prefix) {
-  std::size_t count = 0;
-  DIR* directory = opendir(folder.c_str());
-  if (!directory) return 0;
-  while (const dirent* entry = readdir(directory)) count += std::string(entry->d_name).starts_with(prefix);
-  closedir(directory);
-  return count;
-}
 
 // orvalis-cli started and killed (SIGKILL, by its pid) once it has renamed some files but not
 // all of them. False when it finished first.

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "cli_support.h"
 #include "temp_folder.h"
 
 extern char** environ;
@@ -26,29 +26,7 @@ extern char** environ;
 namespace orvalis::testing {
 namespace {
 
-const std::string kCli = ORVALIS_CLI_PATH;
 
-class OwnStateFolder final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    folder_ = std::make_unique<TempFolder>();
-    setenv("XDG_STATE_HOME", folder_->path().c_str(), 1);
-  }
-  void TearDown() override { folder_.reset(); }
-
- private:
-  std::unique_ptr<TempFolder> folder_;
-};
-const auto* const kOwnStateFolder = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
-
-std::size_t countNamesStartingWith(const std::string& folder, const std::string& prefix) {
-  std::size_t count = 0;
-  DIR* directory = opendir(folder.c_str());
-  if (!directory) return 0;
-  while (const dirent* entry = readdir(directory)) count += std::string(entry->d_name).starts_with(prefix);
-  closedir(directory);
-  return count;
-}
 
 struct Stopped {
   bool signalled = false;  // the signal went out while the run was renaming
