@@ -67,7 +67,8 @@ void placeOnDisk(FileSystem& fileSystem, RecordedRename& rename, FolderNow& fold
 
 std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file,
                                            JournalSummary& summary, RunChoice choice,
-                                           TextView nothingMessage, bool& nothingToDo) {
+                                           TextView nothingMessage, bool& nothingToDo,
+                                           RunProgress* progress) {
   nothingToDo = false;
   summary = readSummary(file);
   switch (summary.status) {
@@ -147,6 +148,7 @@ std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& not
       }
     }
     placeOnDisk(fileSystem, rename, folder);
+    if (progress) progress->checking(static_cast<std::size_t>(&rename - run.renames.data()) + 1);
   }
   return run;
 }

@@ -15,6 +15,7 @@
 #include "engine/journal/journal_file.h"
 #include "engine/journal/journal_reader.h"
 #include "engine/notifier.h"
+#include "engine/run_control.h"
 
 namespace orvalis::journal {
 
@@ -41,9 +42,11 @@ enum class RunChoice { NewestNotUndone, NewestIfCutShort };
 
 // The run the choice names, read, checked and placed on disk; empty after a warning (the
 // journal cannot be read or trusted) or, with nothingMessage, when there is no such run.
+// progress, if given, is told of each rename placed, as a check of files.
 std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file,
                                            JournalSummary& summary, RunChoice choice,
-                                           TextView nothingMessage, bool& nothingToDo);
+                                           TextView nothingMessage, bool& nothingToDo,
+                                           RunProgress* progress = nullptr);
 
 // Whether a rename not marked as made happened all the same: its mark was lost with the
 // process that made it.

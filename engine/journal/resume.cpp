@@ -22,7 +22,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   bool nothing = false;
   const std::optional<journal::RecordedRun> run =
       journal::loadRecordedRun(fileSystem, notifier, journal, summary, journal::RunChoice::NewestIfCutShort,
-                               messages::kNothingToResume, nothing);
+                               messages::kNothingToResume, nothing, control.progress);
   if (!run) return RunOutcome::Refused;
 
   std::vector<const RecordedRename*> toMake;

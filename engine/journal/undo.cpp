@@ -45,11 +45,12 @@ UndoPlan planFor(const RecordedRun& run) {
 }
 
 std::optional<RecordedRun> load(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
-                                journal::JournalSummary& summary, UndoOutcome& outcome) {
+                                journal::JournalSummary& summary, UndoOutcome& outcome,
+                                RunProgress* progress = nullptr) {
   bool nothing = false;
   std::optional<RecordedRun> run = journal::loadRecordedRun(fileSystem, notifier, journal, summary,
                                                             journal::RunChoice::NewestNotUndone,
-                                                            messages::kNothingToUndo, nothing);
+                                                            messages::kNothingToUndo, nothing, progress);
   outcome = nothing ? UndoOutcome::NothingToUndo : UndoOutcome::Refused;
   return run;
 }
@@ -86,7 +87,7 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
                           const RunControl& control) {
   journal::JournalSummary summary;
   UndoOutcome outcome;
-  const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome);
+  const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome, control.progress);
   if (!run) return outcome;
   const UndoPlan plan = planFor(*run);
   if (!plan.taken.empty()) {
