@@ -227,3 +227,58 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/gui_ben
   bench_window "10,000 files in one folder" flat 10000
   bench_window "1,000 folders x 10 files" wide 1000 10
 )
+
+# The preview under Wine: orvalis.exe driven from its system menu's command (bench/preview_win32.cpp)
+# until the preview of 100,000 files in one folder is up and its list drawn, against
+# orvalis-cli.exe --dry-run writing the same plan on the same tree, in the same prefix; each with
+# its own peak memory. Like the window's benchmark above, it needs a display (the one given, or a
+# virtual one of its own) and a prefix without window management; both belong to the subshell.
+echo
+echo "bench: building orvalis.exe and the preview driver"
+cmake --build "$windows" -j "$jobs" --target orvalis >/dev/null
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview_win32.exe" \
+    "$root/bench/preview_win32.cpp" -lpsapi
+(
+  preview_xvfb=""
+  export WINEPREFIX="$work/preview-prefix"
+  trap 'wineserver -k 2>/dev/null || true; [ -n "$preview_xvfb" ] && kill "$preview_xvfb" 2>/dev/null || true' EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/preview-display" >/dev/null 2>&1 &
+    preview_xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/preview-display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$work/preview-display")"
+  fi
+  echo "bench: making a throw-away Wine prefix for the preview"
+  bash "$root/scripts/wine-prefix.sh" --test "$WINEPREFIX" >/dev/null 2>&1
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+  bench_preview() {
+    local label=$1 files=$2
+    echo
+    echo "== under Wine, the preview: $label (median of $wine_repeat)"
+    measure "$wine_repeat" flat "$work/tree" "$files" -- \
+        wine "$windows/cli/orvalis-cli.exe" --folder "$(winpath "$work/tree")" --search IMG_ --replace PIC_ --dry-run
+    local dry_run=$median
+    printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s lines\n' "orvalis-cli.exe --dry-run" "$median" "1.00" \
+           "$peak_mib" "$(grep -c . "$work/out")"
+    local all=() peak=0 report="" rows=""
+    for _ in $(seq "$wine_repeat"); do
+      fresh flat "$work/tree" "$files"
+      rm -rf "$work/preview-program"
+      report=$(wine "$tools/preview_win32.exe" "$(winpath "$windows/ui/orvalis.exe")" \
+                    "$(winpath "$work/preview-program")" "$(winpath "$work/tree")" IMG_ PIC_) ||
+        { echo "bench: the preview of $label did not come" >&2; exit 1; }
+      all+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$report")")
+      peak=$(awk -v a="$peak" -v b="$(sed -n 's/.*peak_mib=\([0-9.]*\).*/\1/p' <<<"$report")" \
+                 'BEGIN { print (b > a ? b : a) }')
+      rows=$(sed -n 's/.*rows=\([0-9]*\).*/\1/p' <<<"$report")
+    done
+    median=$(printf '%s\n' "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s rows\n' "orvalis.exe preview" "$median" \
+           "$(ratio "$median" "$dry_run")" "$peak" "$rows"
+  }
+
+  echo "(the preview's time runs from the menu command to the drawn list; its peak memory is orvalis.exe's own)"
+  bench_preview "100,000 files in one folder" 100000
+)
