@@ -60,6 +60,14 @@ void FolderNames::add(TextView name) {
 void decideRenames(FolderPlan& plan, FolderNames& names) {
   for (PlannedFile& file : plan.files) {
     if (file.decision != FileDecision::Unchanged || file.newName == file.name) continue;
+    // A new name the platform cannot give a file (on Windows one holding a control character)
+    // would only make the rename fail. "", "." and ".." name the folder or its parent, which
+    // are there: such a file is left alone as any whose new name is taken.
+    const bool namesAnEntry = file.newName != u"" && file.newName != u"." && file.newName != u"..";
+    if (namesAnEntry && !names.fileSystem_->acceptsName(file.newName)) {
+      file.decision = FileDecision::Unrepresentable;
+      continue;
+    }
     Text& targetKey = names.scratch_;
     Text& sourceKey = names.otherScratch_;
     names.fileSystem_->nameKeyInto(file.newName, targetKey);

@@ -22,7 +22,8 @@ enum class FileDecision {
   Rename,           // the rename step renames it
   NameTaken,        // left alone without a word: something else already has the new name
   Refused,          // one of the reasons the job is refused (kept only by a pass that finds them all)
-  Unrepresentable,  // left alone: the platform cannot name it; name is a form to show the user
+  Unrepresentable,  // left alone: the platform cannot give it its name or its new name; a name
+                    // it cannot represent is only a form to show the user
 };
 
 struct PlannedFile {
@@ -74,10 +75,11 @@ class FolderNames {
   std::size_t used_ = 0;
 };
 
-// Decides every file still Unchanged: Rename, NameTaken, or Unchanged when its name stays. A
-// new name that is taken leaves the file alone unless what holds it is the file itself and the
-// two names differ only in ASCII letter case. Each planned rename frees its old name and takes
-// its new one for the files after it.
+// Decides every file still Unchanged: Rename, NameTaken, Unrepresentable (a new name the
+// platform cannot give a file), or Unchanged when its name stays. A new name that is taken
+// leaves the file alone unless what holds it is the file itself and the two names differ only
+// in ASCII letter case. Each planned rename frees its old name and takes its new one for the
+// files after it.
 void decideRenames(FolderPlan& plan, FolderNames& names);
 
 }  // namespace orvalis

@@ -142,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Trees, PlanPromise, ::testing::Values(
     fs.addFile(u"C:\\t\\a1.txt");
     fs.addFile(u"C:\\t\\b1.txt");
   }, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"B"}},
+  PromiseCase{"a new name the volume cannot give a file", [](FakeFileSystem& fs) {
+    fs.addFile(u"C:\\t\\x:y_1");  // listed from elsewhere; "x:y1" is no name the volume takes
+    fs.addFile(u"C:\\t\\z_2");
+  }, {.folder = u"C:\\t", .searchText = u"_", .replacementText = u""}},
   PromiseCase{"an empty new name is the folder itself", [](FakeFileSystem& fs) {
     fs.addFile(u"C:\\t\\_");
     fs.addFile(u"C:\\t\\x_");

@@ -177,6 +177,7 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
   if (!node || !targetParent) return MoveResult::Failed;
   // An empty name is the folder itself, which is there.
   if (targetName.empty()) return MoveResult::TargetExists;
+  if (!acceptsName(targetName)) return MoveResult::Failed;
   if (Node* existing = targetParent->child(targetName); existing && existing != node) {
     return MoveResult::TargetExists;
   }

@@ -55,14 +55,16 @@ TEST_F(PreviewOfTree, ShowsEachControlCharacterAndDirectionOverrideOfANameSpelle
 
   Rows rows = preview->rows();
   std::sort(rows.begin(), rows.end());
-  Rows expected{{L"変更", L"IMG\\t1.jpg", L"trip\\t1.jpg", folder},
-                {L"変更", L"IMG\\n2.jpg", L"trip\\n2.jpg", folder},
-                {L"変更", L"IMG\\x1F3.jpg", L"trip\\x1F3.jpg", folder},
+  // Windows gives no file a name with a control character: the run would leave these three
+  // alone, and so the preview says.
+  Rows expected{{L"スキップ", L"IMG\\t1.jpg", L"trip\\t1.jpg", folder},
+                {L"スキップ", L"IMG\\n2.jpg", L"trip\\n2.jpg", folder},
+                {L"スキップ", L"IMG\\x1F3.jpg", L"trip\\x1F3.jpg", folder},
                 // Shown as it is, the override would make this "IMG_exe.4.jpg".
                 {L"変更", L"IMG\\u202Egpj.4.exe", L"trip\\u202Egpj.4.exe", folder}};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(preview->summary(), L"4 件のファイル名を変更します。");
+  EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。");
 
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   program.waitUntilIdle();
