@@ -9,4 +9,10 @@ Text joinPath(TextView folder, TextView name) {
   return path;
 }
 
+SplitPath splitPath(TextView path) {
+  const std::size_t separator = path.rfind(u'\\');
+  if (separator == TextView::npos) return {{}, path};
+  return {path.substr(0, separator), path.substr(separator + 1)};
+}
+
 }  // namespace orvalis

@@ -10,4 +10,12 @@ namespace orvalis {
 
 Text joinPath(TextView folder, TextView name);
 
+// A joined path taken apart again, at its last "\" (a name holds none): the folder exactly as it
+// was joined, trailing "\" included, and the name. A path without one is all name.
+struct SplitPath {
+  TextView folder;
+  TextView name;
+};
+SplitPath splitPath(TextView path);
+
 }  // namespace orvalis

@@ -19,12 +19,9 @@ class PlanBuilder final : public PassListener {
       problems_.push_back({PlanRowKind::RefusedUnlistable, folderIndex(problem.path), {}, {}});
       return;
     }
-    // Every path the pass builds is folder + "\" + name, and a name holds no "\".
-    const std::size_t separator = problem.path.rfind(u'\\');
-    const std::uint32_t folder = folderIndex(problem.path.substr(0, separator));
+    const SplitPath path = splitPath(problem.path);
     problems_.push_back({problem.kind == ProblemKind::NameTaken ? PlanRowKind::RefusedTaken : PlanRowKind::RefusedSame,
-                         folder, problem.path.substr(separator + 1),
-                         problem.newPath.substr(problem.newPath.rfind(u'\\') + 1)});
+                         folderIndex(Text(path.folder)), Text(path.name), Text(splitPath(problem.newPath).name)});
   }
 
   void onFileChecked() override {

@@ -3,22 +3,11 @@
 #include <unordered_map>
 
 #include "engine/messages.h"
+#include "engine/path_join.h"
 
 namespace orvalis::journal {
 
 namespace {
-
-struct Split {
-  TextView folder;
-  TextView name;
-};
-
-// Engine paths are folder + "\" + name, and a name holds no "\".
-Split split(TextView path) {
-  const std::size_t separator = path.rfind(u'\\');
-  if (separator == TextView::npos) return {{}, path};
-  return {path.substr(0, separator), path.substr(separator + 1)};
-}
 
 bool insideRunFolder(TextView folder, TextView runFolder) {
   if (folder == runFolder) return true;
@@ -37,8 +26,8 @@ struct FolderNow {
 };
 
 void placeOnDisk(FileSystem& fileSystem, RecordedRename& rename, FolderNow& folder) {
-  const Split oldPath = split(rename.record.oldPath);
-  const Split newPath = split(rename.record.newPath);
+  const SplitPath oldPath = splitPath(rename.record.oldPath);
+  const SplitPath newPath = splitPath(rename.record.newPath);
   const Text oldKey = fileSystem.nameKey(oldPath.name);
   const Text newKey = fileSystem.nameKey(newPath.name);
   const auto atOld = folder.byKey.find(oldKey);
@@ -115,8 +104,8 @@ std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& not
   run.cutShort = summary.isCutShort(*entry);
   run.renames.reserve(read.renames.size());
   for (PlannedRename& record : read.renames) {
-    const Split oldPath = split(record.oldPath);
-    const Split newPath = split(record.newPath);
+    const SplitPath oldPath = splitPath(record.oldPath);
+    const SplitPath newPath = splitPath(record.newPath);
     if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, entry->request.folder) ||
         !fileSystem.acceptsName(oldPath.name) || !fileSystem.acceptsName(newPath.name)) {
       notifier.showWarning(messages::journalUntrustedMessage(record.line));
@@ -133,7 +122,7 @@ std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& not
   Text listedFolder;
   FolderNow folder;
   for (RecordedRename& rename : run.renames) {
-    const TextView folderPath = split(rename.record.oldPath).folder;
+    const TextView folderPath = splitPath(rename.record.oldPath).folder;
     if (!folder.listed || folderPath != listedFolder) {
       listedFolder.assign(folderPath);
       folder = FolderNow{};
