@@ -27,6 +27,10 @@ class JournalFile {
   // Replaces the file, in one step the volume makes atomic, with head followed by the file's
   // own bytes from offset on; the old file stays as it was when this fails.
   virtual bool rewrite(std::string_view head, std::uint64_t from) = 0;
+  // Takes the file for this writer alone, until the object goes, creating it when needed; false
+  // when another writer (another run, from another process) holds it. A writer takes it before
+  // it reads what is there, so that nobody appends behind its back.
+  virtual bool lock() = 0;
 };
 
 }  // namespace orvalis

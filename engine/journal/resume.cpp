@@ -18,6 +18,10 @@ using journal::RecordedRename;
 
 RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
                              const RunControl& control) {
+  if (!journal.lock()) {
+    notifier.showWarning(Text(messages::kJournalCannotBeWritten));
+    return RunOutcome::Refused;
+  }
   journal::JournalSummary summary;
   bool nothing = false;
   const std::optional<journal::RecordedRun> run =

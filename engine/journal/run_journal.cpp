@@ -56,6 +56,7 @@ bool RunJournal::begin(const RenameRequest& request, std::chrono::system_clock::
   header.kind = RecordKind::Run;
   header.time = journal::timeText(now);
   header.request = request;
+  if (!file_.lock()) return false;
   return writer_.open(journal::readSummary(file_), std::move(header));
 }
 

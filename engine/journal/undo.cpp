@@ -85,6 +85,11 @@ UndoOutcome planUndo(FileSystem& fileSystem, Notifier& notifier, JournalFile& jo
 
 UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
                           const RunControl& control) {
+  // Taken before the journal is read: another run appending meanwhile would be undone unseen.
+  if (!journal.lock()) {
+    notifier.showWarning(Text(messages::kJournalCannotBeWritten));
+    return UndoOutcome::Refused;
+  }
   journal::JournalSummary summary;
   UndoOutcome outcome;
   const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome, control.progress);

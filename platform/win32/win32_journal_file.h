@@ -27,6 +27,7 @@ class Win32JournalFile final : public JournalFile {
   bool truncate(std::uint64_t length) override;
   bool sync() override;
   bool rewrite(std::string_view head, std::uint64_t from) override;
+  bool lock() override { return openForWriting(); }
 
  private:
   bool openForWriting();

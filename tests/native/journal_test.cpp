@@ -211,6 +211,23 @@ TEST(RunJournal, ARunThatCannotBeJournaledRenamesNothingUnlessTheUserSaysSo) {
   EXPECT_EQ(fs.toString(), treeAfter(true));
 }
 
+TEST(RunJournal, AJournalAnotherWriterHoldsIsNotWrittenBehindItsBack) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  MemoryJournalFile journal;
+  journal.locked = true;
+  RecordingNotifier notifier;
+  RunJournal runJournal(journal);
+  RunControl control;
+  bool asked = false;
+  control.renameWithoutJournal = [&asked] { asked = true; return false; };
+  EXPECT_EQ(runRename(fs, notifier, kRequest, control, &runJournal), RunOutcome::Refused);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(journal.content, "");
+  EXPECT_EQ(undoNewestRun(fs, notifier, journal), UndoOutcome::Refused);
+  EXPECT_EQ(notifier.shown.back(), u"warning: 元に戻すための記録を書けません。");
+}
+
 TEST(RunJournal, ARunThatRenamesNothingLeavesNoEntry) {
   FakeFileSystem fs;
   buildTree(fs);

@@ -70,6 +70,8 @@ class MemoryJournalFile final : public JournalFile {
     synced = content.size();
     return true;
   }
+  bool lock() override { return !failWrites && !locked; }
+  bool locked = false;  // another writer holds it
   bool rewrite(std::string_view head, std::uint64_t from) override {
     if (failWrites || (crash && !crash->step())) return false;
     content = std::string(head) + content.substr(std::min<std::size_t>(from, content.size()));
