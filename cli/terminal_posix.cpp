@@ -12,7 +12,8 @@ bool isTerminal(Stream stream) { return isatty(stream == Stream::Output ? STDOUT
 
 void writeOverLine(Stream stream, TextView text) {
   std::FILE* file = stream == Stream::Output ? stdout : stderr;
-  const std::string bytes = "\r" + encodeUtf8(text).value_or("");
+  std::string bytes(1, '\r');
+  appendUtf8(bytes, text);
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fflush(file);
 }
