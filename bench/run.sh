@@ -172,31 +172,38 @@ bench_wine "3,000 files in one folder" flat 3000
 bench_wine "10,000 files in one folder" flat 10000
 bench_wine "1,000 folders x 10 files" wide 1000 10
 
+# window_prefix NAME, in a subshell: a Wine prefix of its own without window management, as the
+# tests use (bare Xvfb makes Wine wait on every window it hides, the progress dialog among them),
+# and a display (the one given, or a virtual one of the subshell's own). Both end with the
+# subshell, each by its own process.
+window_prefix() {
+  local name=$1
+  window_xvfb=""  # not local: the subshell's trap reads it when the subshell ends
+  export WINEPREFIX="$work/$name-prefix"
+  trap 'wineserver -k 2>/dev/null || true; [ -n "$window_xvfb" ] && kill "$window_xvfb" 2>/dev/null || true' EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name-display" >/dev/null 2>&1 &
+    window_xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/$name-display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$work/$name-display")"
+  fi
+  echo "bench: making a throw-away Wine prefix for the $name"
+  bash "$root/scripts/wine-prefix.sh" --test "$WINEPREFIX" >/dev/null 2>&1
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
 # The main window under Wine: orvalis.exe driven by control id (bench/gui_bench_win32.cpp) on
 # the sizes above, against the bare MoveFileExW loop timed in the same driver on a twin of each
 # tree, with the longest time its main window left a message unanswered and its own peak
-# memory. It needs a display (the one given, or a virtual one of its own) and a prefix without
-# window management, as the tests use: bare Xvfb makes Wine wait on every window it hides, the
-# progress dialog among them. Both belong to the subshell and end with it.
+# memory, in a prefix and on a display of its own (window_prefix).
 echo
 echo "bench: building orvalis.exe and the window driver"
 cmake --build "$windows" -j "$jobs" --target orvalis >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/gui_bench_win32.exe" \
     "$root/bench/gui_bench_win32.cpp" -lpsapi
 (
-  gui_xvfb=""
-  export WINEPREFIX="$work/gui-prefix"
-  trap 'wineserver -k 2>/dev/null || true; [ -n "$gui_xvfb" ] && kill "$gui_xvfb" 2>/dev/null || true' EXIT
-  if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/gui-display" >/dev/null 2>&1 &
-    gui_xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/gui-display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$work/gui-display")"
-  fi
-  echo "bench: making a throw-away Wine prefix for the window"
-  bash "$root/scripts/wine-prefix.sh" --test "$WINEPREFIX" >/dev/null 2>&1
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  window_prefix window
 
   bench_window() {
     local label=$1 kind=$2; shift 2
@@ -231,27 +238,14 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/gui_ben
 # The preview under Wine: orvalis.exe driven from its system menu's command (bench/preview_win32.cpp)
 # until the preview of 100,000 files in one folder is up and its list drawn, against
 # orvalis-cli.exe --dry-run writing the same plan on the same tree, in the same prefix; each with
-# its own peak memory. Like the window's benchmark above, it needs a display (the one given, or a
-# virtual one of its own) and a prefix without window management; both belong to the subshell.
+# its own peak memory, in a prefix and on a display of its own (window_prefix).
 echo
 echo "bench: building orvalis.exe and the preview driver"
 cmake --build "$windows" -j "$jobs" --target orvalis >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview_win32.exe" \
     "$root/bench/preview_win32.cpp" -lpsapi
 (
-  preview_xvfb=""
-  export WINEPREFIX="$work/preview-prefix"
-  trap 'wineserver -k 2>/dev/null || true; [ -n "$preview_xvfb" ] && kill "$preview_xvfb" 2>/dev/null || true' EXIT
-  if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/preview-display" >/dev/null 2>&1 &
-    preview_xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/preview-display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$work/preview-display")"
-  fi
-  echo "bench: making a throw-away Wine prefix for the preview"
-  bash "$root/scripts/wine-prefix.sh" --test "$WINEPREFIX" >/dev/null 2>&1
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  window_prefix preview
 
   bench_preview() {
     local label=$1 files=$2
