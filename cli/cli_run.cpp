@@ -89,18 +89,20 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
     notifier.showWarning(journalNotWritable(journal.path));
     return kExitRefused;
   }
-  // A new run over a tree a cut run left half renamed would rename finished files again.
-  const journal::JournalSummary summary = journal::readSummary(*journal.file);
-  if (const journal::JournalEntry* newest = summary.newestRun();
-      newest && summary.isCutShort(*newest) && !summary.isUndone(*newest)) {
-    notifier.showWarning(cutShortMessage(*newest));
-    return kExitRefused;
+  // A new run over a tree a cut run left half renamed would rename finished files again. The
+  // journal is read once, for this check and for the run.
+  RunJournal runJournal(*journal.file);
+  if (const journal::JournalSummary* summary = runJournal.read()) {
+    if (const journal::JournalEntry* newest = summary->newestRun();
+        newest && summary->isCutShort(*newest) && !summary->isUndone(*newest)) {
+      notifier.showWarning(cutShortMessage(*newest));
+      return kExitRefused;
+    }
   }
   control.renameWithoutJournal = [&] {
     notifier.showWarning(journalNotWritable(journal.path));
     return false;
   };
-  RunJournal runJournal(*journal.file);
   return exitStatusOf(runRename(platform.fileSystem, notifier, commandLine.request, control, &runJournal));
 }
 

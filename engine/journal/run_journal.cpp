@@ -51,13 +51,21 @@ constexpr std::size_t kFoldersLookedAhead = 2;
 
 }  // namespace
 
+const journal::JournalSummary* RunJournal::read() {
+  if (!summary_) {
+    if (!file_.lock()) return nullptr;
+    summary_ = journal::readSummary(file_);
+  }
+  return &*summary_;
+}
+
 bool RunJournal::begin(const RenameRequest& request, std::chrono::system_clock::time_point now) {
   Record header;
   header.kind = RecordKind::Run;
   header.time = journal::timeText(now);
   header.request = request;
-  if (!file_.lock()) return false;
-  return writer_.open(journal::readSummary(file_), std::move(header));
+  const journal::JournalSummary* summary = read();
+  return summary && writer_.open(*summary, std::move(header));
 }
 
 void RunJournal::addRecords(const FolderPlan& plan) {

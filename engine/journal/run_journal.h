@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/folder_plan.h"
@@ -27,6 +28,10 @@ class RunJournal {
  public:
   explicit RunJournal(JournalFile& file) : writer_(file), file_(file) {}
 
+  // The journal as it stands, taken for this run and read once: a caller may look at it before
+  // the run (a run cut short), and begin() writes after what it read. Empty when another writer
+  // holds the journal or it cannot be taken.
+  const journal::JournalSummary* read();
   // The run's first line; false when the journal cannot be written.
   bool begin(const RenameRequest& request, std::chrono::system_clock::time_point now);
   // Check pass: one folder's decisions.
@@ -47,6 +52,7 @@ class RunJournal {
 
   journal::JournalWriter writer_;
   JournalFile& file_;
+  std::optional<journal::JournalSummary> summary_;
   std::uint64_t recorded_ = 0;      // rename records so far
   std::vector<std::uint64_t> digests_;  // of each planned folder with renames, in walk order
   std::vector<std::uint64_t> firsts_;   // the number of its first record
