@@ -1,9 +1,49 @@
 // One rename job as the user asked for it, built fresh for every run.
+//
+// The first six fields are the classic request. The rest make it a rename rule (regular
+// expressions, ignoring case, numbering, conversions); with every one of them off the job runs
+// exactly as the classic request always has, through the same plan, run, journal and undo.
 #pragma once
+
+#include <cstdint>
 
 #include "text.h"
 
 namespace orvalis {
+
+enum class ScriptConversion { None, Katakana, Hiragana };
+enum class WidthConversion { None, Half, Full };
+enum class CaseConversion { None, Upper, Lower };
+
+// Applied after the replacement, always in this order: script, then width (class by class),
+// then case. nfc is the exception: it composes the name before the search.
+struct Conversions {
+  ScriptConversion script = ScriptConversion::None;
+  WidthConversion alnum = WidthConversion::None;   // letters and digits
+  WidthConversion symbol = WidthConversion::None;  // the other ASCII punctuation and its twins
+  WidthConversion space = WidthConversion::None;   // the space and the ideographic space
+  WidthConversion kana = WidthConversion::None;    // katakana and their sound marks
+  CaseConversion letterCase = CaseConversion::None;
+  bool nfc = false;
+  bool extensionToo = false;  // convert the whole name, not only the part before the extension
+
+  bool any() const {
+    return script != ScriptConversion::None || alnum != WidthConversion::None ||
+           symbol != WidthConversion::None || space != WidthConversion::None ||
+           kana != WidthConversion::None || letterCase != CaseConversion::None || nfc;
+  }
+  friend bool operator==(const Conversions&, const Conversions&) = default;
+};
+
+// "{n}" in the replacement, as typed, is the file's number when on.
+struct Numbering {
+  bool on = false;
+  std::uint64_t start = 1;  // 0 allowed
+  std::uint64_t step = 1;   // at least 1
+  unsigned width = 1;       // zero-padded to at least this many digits, at least 1
+  bool perFolder = false;   // start again in each folder
+  friend bool operator==(const Numbering&, const Numbering&) = default;
+};
 
 struct RenameRequest {
   Text folder{};           // as typed, not trimmed
@@ -12,6 +52,16 @@ struct RenameRequest {
   Text replacementText{};
   bool subfoldersOn = false;
   bool replaceAllOn = false;
+
+  bool regexOn = false;       // searchText is a Perl regular expression (Boost.Regex)
+  bool ignoreCaseOn = false;  // letters match without case, in both modes
+  Numbering numbering{};
+  Conversions conversions{};
+
+  // The classic request: every option of the rule off, so today's checks hold word for word.
+  bool isClassic() const {
+    return !regexOn && !ignoreCaseOn && !numbering.on && !conversions.any();
+  }
 };
 
 }  // namespace orvalis
