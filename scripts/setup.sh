@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running, testing and packaging Orvalis needs on a Debian machine: the
-# host compiler and GoogleTest, mingw-w64, Wine, Xvfb, a CJK font, the benchmark's tools and zip.
+# host compiler and GoogleTest, mingw-w64, Wine, Xvfb, a CJK font, the benchmark's tools, zip,
+# Boost.Regex headers, ICU (the POSIX build's text services) and Unicode's own data (test tables).
 # Installs only what is missing, so it is safe to run again.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth x11-apps x11-utils imagemagick
   fonts-vlgothic fonts-ipafont-gothic locales
   rename time zip
+  libboost1.81-dev libicu-dev unicode-data
 )
 
 missing=()
