@@ -1,10 +1,14 @@
 #include "rename_run.h"
 
+#include <atomic>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "folder_pass.h"
 #include "journal/run_journal.h"
 #include "messages.h"
+#include "path_join.h"
 
 namespace orvalis {
 
@@ -14,7 +18,8 @@ namespace {
 // name cannot leave its folder.
 constexpr TextView reservedNameCharacters = u"\\/:*?\"<>|";
 
-// Follows both passes for the caller's progress and for the journal.
+// Follows the check pass for the caller's progress and the journal, and, without a journal, the
+// rename pass too.
 class RunListener final : public PassListener {
  public:
   RunListener(RunProgress* progress, RunJournal* journal) : progress_(progress), journal_(journal) {}
@@ -23,22 +28,23 @@ class RunListener final : public PassListener {
     if (progress_) progress_->checking(++checked_);
   }
   void onFolderPlanned(const FolderPlan& plan) override {
-    if (renaming_) {
-      if (journal_) journal_->beforeRenames(plan);
-      return;
+    if (renaming_) return;
+    for (const PlannedFile& file : plan.files) {
+      toRename_ += file.decision == FileDecision::Rename;
+      if (file.decision == FileDecision::Unrepresentable) unrepresentable_.push_back(joinPath(plan.folder, file.name));
     }
-    for (const PlannedFile& file : plan.files) toRename_ += file.decision == FileDecision::Rename;
     if (journal_) journal_->recordPlan(plan);
   }
-  void onRenamed(const FolderPlan&, std::size_t file, MoveResult result) override {
-    if (journal_ && result == MoveResult::Moved) journal_->renamed(file);
-    if (progress_) progress_->renaming(++done_, toRename_);
-  }
-  void startRenaming(RunJournal* journal) {
+  void onRenamed(const FolderPlan&, std::size_t, MoveResult) override { renamedOne(); }
+  void startRenaming() {
     renaming_ = true;
-    journal_ = journal;
     if (progress_) progress_->renaming(0, toRename_);
   }
+  void renamedOne() {
+    if (progress_) progress_->renaming(++done_, toRename_);
+  }
+  // The files of the checked plan the platform cannot name, in plan order.
+  std::vector<Text>& unrepresentable() { return unrepresentable_; }
 
  private:
   RunProgress* progress_;
@@ -47,12 +53,64 @@ class RunListener final : public PassListener {
   std::size_t toRename_ = 0;
   std::size_t done_ = 0;
   bool renaming_ = false;
+  std::vector<Text> unrepresentable_;
 };
 
-RunOutcome outcomeOf(PassResult renamed, const FolderPass& pass) {
-  if (renamed == PassResult::Refused) return RunOutcome::Refused;
-  if (renamed == PassResult::Stopped) return RunOutcome::Stopped;
-  const bool allMade = pass.failedRenames().empty() && pass.unrepresentable().empty();
+// What the renames came to.
+struct Renamed {
+  PassResult result = PassResult::Passed;
+  std::size_t count = 0;
+  std::vector<Text> failed;
+  std::vector<Text> unrepresentable;
+  bool planUnreadable = false;
+};
+
+// Carries out the checked plan as the journal holds it, in plan order, without listing the tree
+// again: each rename made is the one recorded for it. A file gone since the check fails to move
+// and is reported; one whose new name someone took since is left alone without a word, as the
+// move itself tells (it never replaces anything); a file that turned up since was never checked
+// and is not renamed.
+Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener& listener,
+                        const std::atomic<bool>* stop) {
+  Renamed renamed;
+  journal::PlannedRename rename;
+  while (journal.nextPlanned(rename)) {
+    if (stop && stop->load(std::memory_order_relaxed)) {
+      renamed.result = PassResult::Stopped;
+      break;
+    }
+    const MoveResult result = fileSystem.move(rename.oldPath, rename.newPath);
+    if (result == MoveResult::Moved) {
+      ++renamed.count;
+      journal.renamed(rename.number);
+    } else if (result == MoveResult::Failed) {
+      renamed.failed.push_back(std::move(rename.oldPath));
+    }
+    listener.renamedOne();
+  }
+  if (journal.planUnreadable()) {
+    renamed.planUnreadable = true;
+    renamed.result = PassResult::Stopped;
+  }
+  renamed.unrepresentable = std::move(listener.unrepresentable());
+  return renamed;
+}
+
+// Without a journal there is no plan kept: the rename pass walks the tree again and renames by
+// the same decisions, refusing the job if the tree has come to need it.
+Renamed renameByWalkingAgain(FolderPass& pass, const Text& folder) {
+  Renamed renamed;
+  renamed.result = pass.run(folder, PassMode::Rename);
+  renamed.count = pass.renamedCount();
+  renamed.failed = pass.failedRenames();
+  renamed.unrepresentable = pass.unrepresentable();
+  return renamed;
+}
+
+RunOutcome outcomeOf(const Renamed& renamed) {
+  if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
+  if (renamed.result == PassResult::Stopped) return RunOutcome::Stopped;
+  const bool allMade = renamed.failed.empty() && renamed.unrepresentable.empty();
   return allMade ? RunOutcome::Completed : RunOutcome::CompletedWithFailures;
 }
 
@@ -112,22 +170,21 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
     journal = nullptr;
   }
 
-  listener.startRenaming(journal);
-  // The tree may have changed since the check: whatever this pass refuses, it has said so, and
-  // that is the run's last word.
-  const PassResult renamed = pass.run(request.folder, PassMode::Rename);
-  const RunOutcome outcome = outcomeOf(renamed, pass);
-  if (journal) journal->end(outcome, pass.renamedCount());
-  if (renamed == PassResult::Refused) return RunOutcome::Refused;
-  if (!pass.failedRenames().empty()) {
-    notifier.showWarning(messages::failedRenamesMessage(pass.failedRenames()));
+  listener.startRenaming();
+  const Renamed renamed = journal ? renameAsPlanned(fileSystem, *journal, listener, control.stop)
+                                  : renameByWalkingAgain(pass, request.folder);
+  const RunOutcome outcome = outcomeOf(renamed);
+  if (journal) journal->end(outcome, renamed.count);
+  // Whatever the second walk refuses, it has said so, and that is the run's last word.
+  if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
+  if (!renamed.failed.empty()) notifier.showWarning(messages::failedRenamesMessage(renamed.failed));
+  if (!renamed.unrepresentable.empty()) {
+    notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable, renamed.unrepresentable));
   }
-  if (!pass.unrepresentable().empty()) {
-    notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable, pass.unrepresentable()));
-  }
-  if (renamed == PassResult::Stopped) {
-    notifier.showWarning(pass.renamedCount() == 0 ? Text(messages::kStoppedBeforeRenaming)
-                                                  : messages::stoppedWhileRenamingMessage(pass.renamedCount()));
+  if (renamed.planUnreadable) notifier.showWarning(Text(messages::kJournalUnreadable));
+  if (renamed.result == PassResult::Stopped) {
+    notifier.showWarning(renamed.count == 0 ? Text(messages::kStoppedBeforeRenaming)
+                                            : messages::stoppedWhileRenamingMessage(renamed.count));
     return RunOutcome::Stopped;
   }
   notifier.showCompletion(Text(messages::kCompleted));

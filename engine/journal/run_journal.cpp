@@ -17,24 +17,6 @@ bool hasRenames(const FolderPlan& plan) {
   return false;
 }
 
-// FNV-1a over the folder and its renames: equal for the same renames in the same order.
-std::uint64_t digestOf(const FolderPlan& plan) {
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  auto add = [&hash](TextView text) {
-    for (const char16_t unit : text) {
-      hash = (hash ^ unit) * 0x100000001B3ull;
-    }
-    hash = (hash ^ 0xFFFF) * 0x100000001B3ull;  // a separator no name holds
-  };
-  add(plan.folder);
-  for (const PlannedFile& file : plan.files) {
-    if (file.decision != FileDecision::Rename) continue;
-    add(file.name);
-    add(file.newName);
-  }
-  return hash;
-}
-
 EndOutcome endOf(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Completed: return EndOutcome::Completed;
@@ -44,10 +26,6 @@ EndOutcome endOf(RunOutcome outcome) {
   }
   return EndOutcome::Refused;
 }
-
-// How far ahead of the folder expected next the rename pass looks for a folder's records: a
-// folder added or removed since the check shifts the rest by one.
-constexpr std::size_t kFoldersLookedAhead = 2;
 
 }  // namespace
 
@@ -65,7 +43,11 @@ bool RunJournal::begin(const RenameRequest& request, std::chrono::system_clock::
   header.time = journal::timeText(now);
   header.request = request;
   const journal::JournalSummary* summary = read();
-  return summary && writer_.open(*summary, std::move(header));
+  if (!summary || !writer_.open(*summary, std::move(header)) || !writer_.flush()) return false;
+  const std::optional<std::uint64_t> length = file_.length();
+  if (!length) return false;
+  planStart_ = *length;
+  return true;
 }
 
 void RunJournal::addRecords(const FolderPlan& plan) {
@@ -92,8 +74,6 @@ void RunJournal::addRecords(const FolderPlan& plan) {
 
 void RunJournal::recordPlan(const FolderPlan& plan) {
   if (!hasRenames(plan)) return;
-  digests_.push_back(digestOf(plan));
-  firsts_.push_back(recorded_ + 1);
   addRecords(plan);
 }
 
@@ -102,33 +82,19 @@ bool RunJournal::completePlan() {
   complete.kind = RecordKind::PlanComplete;
   complete.number = recorded_;
   writer_.add(complete);
-  return writer_.sync();
+  if (!writer_.sync()) return false;
+  const std::optional<std::uint64_t> length = file_.length();
+  if (!length) return false;
+  planEnd_ = *length;
+  return true;
 }
 
-void RunJournal::beforeRenames(const FolderPlan& plan) {
-  numbers_.assign(plan.files.size(), 0);
-  if (!hasRenames(plan)) return;
-  const std::uint64_t digest = digestOf(plan);
-  std::uint64_t first = 0;
-  for (std::size_t ahead = 0; ahead <= kFoldersLookedAhead && nextFolder_ + ahead < digests_.size(); ++ahead) {
-    if (digests_[nextFolder_ + ahead] == digest) {
-      first = firsts_[nextFolder_ + ahead];
-      nextFolder_ += ahead + 1;
-      break;
-    }
-  }
-  if (first == 0) {
-    // Not what the check planned for it: its renames are recorded now, ahead of them.
-    first = recorded_ + 1;
-    addRecords(plan);
-    writer_.sync();
-  }
-  for (std::size_t i = 0; i < plan.files.size(); ++i) {
-    if (plan.files[i].decision == FileDecision::Rename) numbers_[i] = first++;
-  }
+bool RunJournal::nextPlanned(journal::PlannedRename& rename) {
+  if (!planReading_) planReading_.emplace(file_, planStart_, planEnd_);
+  return planReading_->next(rename);
 }
 
-void RunJournal::renamed(std::size_t file) { writer_.mark(RecordKind::Done, numbers_[file]); }
+void RunJournal::renamed(std::uint64_t number) { writer_.mark(RecordKind::Done, number); }
 
 void RunJournal::end(RunOutcome outcome, std::uint64_t renamedCount) {
   if (renamedCount == 0) {

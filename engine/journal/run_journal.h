@@ -2,22 +2,21 @@
 //
 // The check pass hands it every folder's decisions: each rename the run is about to make is
 // recorded (old path, new path, the file's identity from the listing) before any rename
-// starts, and made durable with the "planned" line. The rename pass then marks each rename it
-// makes. It walks the tree again, and on an unchanged tree plans the same renames in the same
-// order: a folder whose renames match the ones recorded for it (by a digest) is marked against
-// those records; a folder that changed since gets records of its own, made durable before its
-// renames. So at any moment, a kill included, the journal and the disk together tell which
-// renames happened. A run that renamed nothing leaves no entry.
+// starts, and made durable with the "planned" line. The rename pass then reads that plan back,
+// one rename at a time, and marks each rename it makes: it does not list the tree again, so
+// every rename has exactly one record, however the tree changed after the check. So at any
+// moment, a kill included, the journal and the disk together tell which renames happened. A run
+// that renamed nothing leaves no entry.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "engine/folder_plan.h"
 #include "engine/journal/journal_file.h"
 #include "engine/journal/journal_writer.h"
+#include "engine/journal/plan_reading.h"
 #include "engine/rename_request.h"
 
 namespace orvalis {
@@ -38,9 +37,12 @@ class RunJournal {
   void recordPlan(const FolderPlan& plan);
   // Check pass over: the plan reaches the disk. False when anything of it could not be written.
   bool completePlan();
-  // Rename pass: a folder's decisions, before its renames, and each rename made.
-  void beforeRenames(const FolderPlan& plan);
-  void renamed(std::size_t file);
+  // Rename pass: the plan's renames in plan order, read back from the journal; false at the
+  // plan's end, or when it cannot be read back (planUnreadable()).
+  bool nextPlanned(journal::PlannedRename& rename);
+  bool planUnreadable() const { return planReading_ && planReading_->failed(); }
+  // The rename with that number was made.
+  void renamed(std::uint64_t number);
   void end(RunOutcome outcome, std::uint64_t renamed);
   // The run changed nothing: no entry is left of it.
   void discard() { writer_.discard(); }
@@ -53,11 +55,10 @@ class RunJournal {
   journal::JournalWriter writer_;
   JournalFile& file_;
   std::optional<journal::JournalSummary> summary_;
-  std::uint64_t recorded_ = 0;      // rename records so far
-  std::vector<std::uint64_t> digests_;  // of each planned folder with renames, in walk order
-  std::vector<std::uint64_t> firsts_;   // the number of its first record
-  std::size_t nextFolder_ = 0;      // rename pass: the planned folder expected next
-  std::vector<std::uint64_t> numbers_;  // rename pass: record numbers of the folder's renames, by file
+  std::uint64_t recorded_ = 0;   // rename records so far
+  std::uint64_t planStart_ = 0;  // where the first record after the run's line begins
+  std::uint64_t planEnd_ = 0;    // where the durable plan ends
+  std::optional<journal::PlanReading> planReading_;
 };
 
 }  // namespace orvalis

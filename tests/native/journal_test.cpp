@@ -109,6 +109,126 @@ TEST(RunJournal, ACrashAtAnyPointIsUndoneToTheTreeAsItWasAndResumedToTheTreeAsPl
   EXPECT_GT(steps, 4) << "the run takes more steps than its renames";
 }
 
+// Between the check and the first rename, a matching file turns up in a planned folder and
+// someone takes the new name of a planned rename.
+void changeBetweenThePasses(FakeFileSystem& fs) {
+  fs.addFile(u"C:\\t\\s\\IMG_5.jpg");
+  fs.addFile(u"C:\\t\\IMG_x4.jpg");
+}
+
+// A run over a tree that changes once its check is done, dying after `steps` changes.
+struct CrashedRunOverAChangingTree {
+  explicit CrashedRunOverAChangingTree(long steps) {
+    buildTree(disk);
+    Crash crash{steps};
+    journal.crash = &crash;
+    CrashingFileSystem dying(disk, crash);
+    struct ChangeBeforeRenaming final : RunProgress {
+      FakeFileSystem& disk;
+      bool& changed;
+      ChangeBeforeRenaming(FakeFileSystem& d, bool& c) : disk(d), changed(c) {}
+      void checking(std::size_t) override {}
+      void renaming(std::size_t done, std::size_t) override {
+        if (done == 0) {
+          changeBetweenThePasses(disk);
+          changed = true;
+        }
+      }
+    } progress(disk, changed);
+    RunJournal runJournal(journal);
+    outcome = runRename(dying, notifier, kRequest, {nullptr, &progress, {}}, &runJournal);
+    crashed = crash.crashed;
+    journal.crash = nullptr;
+  }
+  FakeFileSystem disk;
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+  RunOutcome outcome = RunOutcome::Refused;
+  bool crashed = false;
+  bool changed = false;
+};
+
+TEST(RunJournal, AFolderChangedAfterTheCheckGetsOneRecordPerRenameAndItsCutRunIsUndoneAndResumedWithoutAFalseWord) {
+  FakeFileSystem original;
+  buildTree(original);
+  FakeFileSystem changed;
+  buildTree(changed);
+  changeBetweenThePasses(changed);
+  // IMG_4.jpg keeps its name, its new one being taken; IMG_5.jpg was never checked.
+  FakeFileSystem renamed;
+  renamed.addFolder(u"C:\\t");
+  for (const char16_t* path : {u"C:\\t\\IMG_x1.jpg", u"C:\\t\\s", u"C:\\t\\s\\IMG_x2.jpg", u"C:\\t\\s\\IMG_x3.jpg",
+                               u"C:\\t\\s\\keep.txt", u"C:\\t\\s\\IMG_5.jpg", u"C:\\t\\IMG_4.jpg", u"C:\\t\\IMG_x4.jpg"}) {
+    if (Text(path) == u"C:\\t\\s") {
+      renamed.addFolder(path);
+    } else {
+      renamed.addFile(path);
+    }
+  }
+  const std::string planned = renamed.toString();
+
+  {
+    CrashedRunOverAChangingTree whole(-1);
+    EXPECT_EQ(whole.outcome, RunOutcome::Completed);
+    EXPECT_EQ(whole.notifier.shown, Messages{kCompleted});
+    const journal::JournalSummary summary = journal::readSummary(whole.journal);
+    ASSERT_EQ(summary.entries.size(), 1u);
+    EXPECT_EQ(summary.entries[0].renames, 4u) << whole.journal.content;
+    EXPECT_EQ(summary.entries[0].marks, 3u) << whole.journal.content;
+    EXPECT_EQ(whole.disk.toString(), planned);
+  }
+  long steps = 0;
+  for (;; ++steps) {
+    CrashedRunOverAChangingTree forUndo(steps);
+    if (!forUndo.crashed) break;
+    SCOPED_TRACE("crash after " + std::to_string(steps) + " steps");
+    const std::string before = (forUndo.changed ? changed : original).toString();
+    RecordingNotifier undoNotifier;
+    const UndoOutcome undone = undoNewestRun(forUndo.disk, undoNotifier, forUndo.journal);
+    if (undone == UndoOutcome::NothingToUndo) {
+      EXPECT_EQ(undoNotifier.shown, Messages{u"warning: 元に戻せるリネームはありません。"});
+    } else {
+      EXPECT_EQ(undone, UndoOutcome::Undone);
+      EXPECT_EQ(undoNotifier.shown, Messages{u"completion: 元に戻しました。"});
+    }
+    EXPECT_EQ(forUndo.disk.toString(), before);
+
+    CrashedRunOverAChangingTree forResume(steps);
+    RecordingNotifier resumeNotifier;
+    const RunOutcome resumed = resumeCutShortRun(forResume.disk, resumeNotifier, forResume.journal);
+    if (resumed == RunOutcome::Refused) {
+      EXPECT_EQ(resumeNotifier.shown, Messages{u"warning: 途中で終わったリネームはありません。"});
+      EXPECT_EQ(forResume.disk.toString(), original.toString());
+    } else {
+      EXPECT_EQ(resumed, RunOutcome::Completed);
+      EXPECT_EQ(resumeNotifier.shown, Messages{kCompleted});
+      EXPECT_EQ(forResume.disk.toString(), planned);
+    }
+  }
+  EXPECT_GT(steps, 4) << "the run takes more steps than its renames";
+}
+
+TEST(RunJournal, APlanThatCannotBeReadBackStopsTheRunBeforeItsFirstRename) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  const std::string before = fs.toString();
+  MemoryJournalFile journal;
+  struct FailReadsBeforeRenaming final : RunProgress {
+    MemoryJournalFile& journal;
+    explicit FailReadsBeforeRenaming(MemoryJournalFile& j) : journal(j) {}
+    void checking(std::size_t) override {}
+    void renaming(std::size_t, std::size_t) override { journal.failReads = true; }
+  } progress(journal);
+  RunJournal runJournal(journal);
+  RecordingNotifier notifier;
+  EXPECT_EQ(runRename(fs, notifier, kRequest, {nullptr, &progress, {}}, &runJournal), RunOutcome::Stopped);
+  EXPECT_EQ(notifier.shown, (Messages{u"warning: 元に戻すための記録を読めません。",
+                                      u"warning: リネームを中止しました。ファイル名は変わっていません。"}));
+  EXPECT_EQ(fs.toString(), before);
+  journal.failReads = false;
+  EXPECT_TRUE(journal::readSummary(journal).entries.empty()) << journal.content;
+}
+
 TEST(RunJournal, ACrashDuringAnUndoLosesNothingAndUndoAgainFinishesIt) {
   const std::string before = treeAfter(false);
   for (long steps = 0;; ++steps) {
