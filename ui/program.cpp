@@ -24,8 +24,7 @@ int runProgram(HINSTANCE instance, int showCommand) {
   // the ones that reach the loop some other way.
   ACCEL escape{FVIRTKEY, VK_ESCAPE, IDCANCEL};
   const HACCEL accelerators = CreateAcceleratorTableW(&escape, 1);
-  // The progress dialog's bar; the manifest names no common-controls version, so it is the
-  // classic one.
+  // The progress dialog's bar, from the visual-style common controls the manifest selects.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
 

@@ -122,14 +122,54 @@ TEST_F(BuiltResources, IconsHoldTheirImagesAtThirtyTwoBitsPerPixel) {
   EXPECT_EQ(iconImages(program, 106), (Images{{16, 32}}));
 }
 
-TEST_F(BuiltResources, ManifestAsksForTheInvokersLevelOnly) {
-  const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), reinterpret_cast<LPCWSTR>(RT_MANIFEST));
-  ASSERT_NE(found, nullptr);
-  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, found)));
-  const std::string manifest(bytes, SizeofResource(program, found));
-  EXPECT_NE(manifest.find("level=\"asInvoker\" uiAccess=\"false\""), std::string::npos);
-  EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos);
-  EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+// A program's manifest as built into it; empty when it has none.
+std::string manifestOf(HMODULE module) {
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), reinterpret_cast<LPCWSTR>(RT_MANIFEST));
+  if (found == nullptr) return {};
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  return std::string(bytes, SizeofResource(module, found));
+}
+
+bool holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+constexpr char kInvokersLevel[] = "level=\"asInvoker\" uiAccess=\"false\"";
+// Windows 10 and 11 share this identifier.
+constexpr char kWindows10And11[] = "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>";
+constexpr char kLongPaths[] =
+    "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>";
+
+TEST_F(BuiltResources, ProgramManifestDeclaresCurrentWindowsPerMonitorDpiVisualStylesAndLongPaths) {
+  const std::string manifest = manifestOf(program);
+  ASSERT_FALSE(manifest.empty());
+  EXPECT_TRUE(holds(manifest, kInvokersLevel));
+  EXPECT_TRUE(holds(manifest, kWindows10And11));
+  // PerMonitorV2 first, PerMonitor for a system that knows only that, true/pm before both.
+  EXPECT_TRUE(holds(manifest,
+                    "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                    "PerMonitorV2, PerMonitor</dpiAwareness>"));
+  EXPECT_TRUE(holds(manifest,
+                    "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                    "true/pm</dpiAware>"));
+  EXPECT_TRUE(holds(manifest, kLongPaths));
+  EXPECT_TRUE(holds(manifest, "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+  EXPECT_TRUE(holds(manifest, "publicKeyToken=\"6595b64144ccf1df\""));
+}
+
+TEST_F(BuiltResources, CommandLineToolManifestDeclaresCurrentWindowsAndLongPathsOnly) {
+  const HMODULE tool = LoadLibraryExW(hostPathToWindows(ORVALIS_CLI_PATH).c_str(), nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(tool, nullptr);
+  const std::string manifest = manifestOf(tool);
+  FreeLibrary(tool);
+  ASSERT_FALSE(manifest.empty());
+  EXPECT_TRUE(holds(manifest, kInvokersLevel));
+  EXPECT_TRUE(holds(manifest, kWindows10And11));
+  EXPECT_TRUE(holds(manifest, kLongPaths));
+  // A console program draws no window of its own.
+  EXPECT_FALSE(holds(manifest, "dpiAware"));
+  EXPECT_FALSE(holds(manifest, "Common-Controls"));
 }
 
 }  // namespace
