@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
 #include "support/shown_messages.h"
@@ -69,11 +70,14 @@ TEST_F(FolderPassTest, SubfoldersAreEnteredOnlyWhenAskedAndKeepTheirNames) {
 }
 
 struct FilterCase {
+  const char* description;
   const char16_t* filter;  // as the run hands it over: empty or beginning with "."
   Names renamed;           // of a.jpg, x.tar.gz, README, b.JPG, c.jpeg
 };
 
 class ExtensionFilterTest : public FolderPassTest, public ::testing::WithParamInterface<FilterCase> {};
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.description; }
 
 TEST_P(ExtensionFilterTest, SelectsByTheExtensionFromTheLastDotIgnoringAsciiCase) {
   for (const char16_t* name : {u"a.jpg", u"x.tar.gz", u"README", u"b.JPG", u"c.jpeg"}) {
@@ -88,13 +92,13 @@ TEST_P(ExtensionFilterTest, SelectsByTheExtensionFromTheLastDotIgnoringAsciiCase
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, ExtensionFilterTest, ::testing::Values(
-  FilterCase{u"", {u"a.jpg", u"x.tar.gz", u"README", u"b.JPG", u"c.jpeg"}},  // no filter
-  FilterCase{u".JPG", {u"a.jpg", u"b.JPG"}},                                 // ASCII case ignored
-  FilterCase{u".gz", {u"x.tar.gz"}},                                         // only the last dot
-  FilterCase{u".tar.gz", {}},                                                // never matches two dots
-  FilterCase{u".", {}},                                                      // README has no extension
-  FilterCase{u".jpe", {}}                                                    // a prefix is not a match
-));
+  FilterCase{"no filter", u"", {u"a.jpg", u"x.tar.gz", u"README", u"b.JPG", u"c.jpeg"}},
+  FilterCase{"ASCII case ignored", u".JPG", {u"a.jpg", u"b.JPG"}},
+  FilterCase{"only the last dot", u".gz", {u"x.tar.gz"}},
+  FilterCase{"never two dots", u".tar.gz", {}},
+  FilterCase{"a lone dot matches no name without an extension", u".", {}},
+  FilterCase{"a prefix is no match", u".jpe", {}}
+), testing_support::CaseName{});
 
 TEST_F(FolderPassTest, ANewNameEqualToAnUnchangedSiblingIsRefused) {
   fs.addFile(u"C:\\t\\a1.txt");
@@ -121,6 +125,7 @@ TEST_F(FolderPassTest, AHiddenFileHoldingTheNewNameLeavesTheFileAloneSilently) {
 }
 
 struct TakenCase {
+  const char* description;
   Names files;
   const char16_t* search;
   const char16_t* replacement;
@@ -128,6 +133,8 @@ struct TakenCase {
 };
 
 class ExistenceCheckTest : public FolderPassTest, public ::testing::WithParamInterface<TakenCase> {};
+
+void PrintTo(const TakenCase& c, std::ostream* out) { *out << c.description; }
 
 TEST_P(ExistenceCheckTest, ANewNameStillHoldingTheSearchTextMustBeFree) {
   for (const Text& name : GetParam().files) fs.addFile(u"C:\\t\\" + name);
@@ -139,17 +146,17 @@ TEST_P(ExistenceCheckTest, ANewNameStillHoldingTheSearchTextMustBeFree) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExistenceCheckTest, ::testing::Values(
   // bXa.txt still holds "a" and is there.
-  TakenCase{{u"aXa.txt", u"bXa.txt"}, u"a", u"b", false},
+  TakenCase{"taken by a sibling", {u"aXa.txt", u"bXa.txt"}, u"a", u"b", false},
   // aa.txt -> ba.txt is taken whichever file the listing gives first.
-  TakenCase{{u"aa.txt", u"ba.txt"}, u"a", u"b", false},
-  TakenCase{{u"ba.txt", u"aa.txt"}, u"a", u"b", false},
+  TakenCase{"taken by a sibling listed after", {u"aa.txt", u"ba.txt"}, u"a", u"b", false},
+  TakenCase{"taken by a sibling listed before", {u"ba.txt", u"aa.txt"}, u"a", u"b", false},
   // ABC_abc.txt is the file itself on a case-blind volume.
-  TakenCase{{u"abc_abc.txt"}, u"abc", u"ABC", false},
+  TakenCase{"taken by the file itself in other case", {u"abc_abc.txt"}, u"abc", u"ABC", false},
   // A replacement equal to the search text leaves the name as it is, which then exists.
-  TakenCase{{u"x.txt", u"abc.txt"}, u"abc", u"abc", true},
+  TakenCase{"replacement equal to the search text", {u"x.txt", u"abc.txt"}, u"abc", u"abc", true},
   // Both texts empty: every name holds the empty text and is its own new name.
-  TakenCase{{u"x.txt"}, u"", u"", false}
-));
+  TakenCase{"both texts empty", {u"x.txt"}, u"", u"", false}
+), testing_support::CaseName{});
 
 TEST_F(FolderPassTest, ACaseOnlyChangeRenamesTheFileItself) {
   fs.addFile(u"C:\\t\\abc.txt");

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/rename_run.h"
+#include "case_name.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
 #include "support/shown_messages.h"
@@ -97,6 +98,8 @@ struct PromiseCase {
 
 class PlanPromise : public ::testing::TestWithParam<PromiseCase> {};
 
+void PrintTo(const PromiseCase& c, std::ostream* out) { *out << c.description; }
+
 TEST_P(PlanPromise, TheRunRenamesExactlyTheRowsMarkedRenameInTheirOrder) {
   FakeFileSystem planned;
   planned.addFolder(u"C:\\t");
@@ -158,11 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Trees, PlanPromise, ::testing::Values(
     fs.addFile(u"C:\\t\\s\\d\\x3");
     fs.addFile(u"C:\\t\\x4");
   }, {.folder = u"C:\\t", .searchText = u"x", .replacementText = u"y", .subfoldersOn = true, .replaceAllOn = true}}
-), [](const ::testing::TestParamInfo<PromiseCase>& info) {
-  std::string name;
-  for (const char c : std::string(info.param.description)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-});
+), testing_support::CaseName{});
 
 }  // namespace
 }  // namespace orvalis

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
 #include "support/shown_messages.h"
@@ -44,12 +45,15 @@ TEST_F(RenameRunTest, OneRequestFromFolderToCompletion) {
 }
 
 struct RefusedCase {
+  const char* description;
   const char16_t* folder;
   const char16_t* replacement;
   const char16_t* message;
 };
 
 class RefusedRequestTest : public RenameRunTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.description; }
 
 TEST_P(RefusedRequestTest, ShowsOneMessageAndChangesNothing) {
   const std::string before = fs.toString();
@@ -59,23 +63,23 @@ TEST_P(RefusedRequestTest, ShowsOneMessageAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Validation, RefusedRequestTest, ::testing::Values(
-  RefusedCase{u"C:\\missing", u"b", u"フォルダが見つかりません。"},
-  RefusedCase{u"", u"b", u"フォルダが見つかりません。"},
-  RefusedCase{u"C:\\t\\a.txt", u"b", u"フォルダが見つかりません。"},  // a file is not a folder
+  RefusedCase{"missing folder", u"C:\\missing", u"b", u"フォルダが見つかりません。"},
+  RefusedCase{"empty folder text", u"", u"b", u"フォルダが見つかりません。"},
+  RefusedCase{"a file is not a folder", u"C:\\t\\a.txt", u"b", u"フォルダが見つかりません。"},
   // Only the folder is reported when both are wrong.
-  RefusedCase{u"C:\\missing", u"a:b", u"フォルダが見つかりません。"},
-  RefusedCase{u"C:\\t", u"a\\b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a/b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a:b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a*b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a?b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a\"b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a<b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a>b", u"ファイル名に使えない文字が含まれます。"},
-  RefusedCase{u"C:\\t", u"a|b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"missing folder and a reserved character", u"C:\\missing", u"a:b", u"フォルダが見つかりません。"},
+  RefusedCase{"backslash", u"C:\\t", u"a\\b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"slash", u"C:\\t", u"a/b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"colon", u"C:\\t", u"a:b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"asterisk", u"C:\\t", u"a*b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"question mark", u"C:\\t", u"a?b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"double quote", u"C:\\t", u"a\"b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"less than", u"C:\\t", u"a<b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"greater than", u"C:\\t", u"a>b", u"ファイル名に使えない文字が含まれます。"},
+  RefusedCase{"vertical bar", u"C:\\t", u"a|b", u"ファイル名に使えない文字が含まれます。"},
   // One message however many reserved characters there are.
-  RefusedCase{u"C:\\t", u"..\\..\\x:*?", u"ファイル名に使えない文字が含まれます。"}
-));
+  RefusedCase{"several reserved characters", u"C:\\t", u"..\\..\\x:*?", u"ファイル名に使えない文字が含まれます。"}
+), testing_support::CaseName{});
 
 TEST_F(RenameRunTest, ASemicolonAndASearchTextWithReservedCharactersAreAccepted) {
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"a;b"}));

@@ -10,6 +10,7 @@
 #include "engine/journal/journal_reader.h"
 #include "engine/journal/run_journal.h"
 #include "engine/rename_run.h"
+#include "case_name.h"
 #include "support/fake_file_system.h"
 #include "support/memory_journal_file.h"
 #include "support/recording_notifier.h"
@@ -161,11 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Journals, BadJournal, ::testing::Values(
                  u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
   BadJournalCase{"a name that climbs out", [](std::string& j) { replace(j, "\\\\IMG_1\t", "\\\\..\t"); },
                  u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"}
-), [](const ::testing::TestParamInfo<BadJournalCase>& info) {
-  std::string name;
-  for (const char c : std::string(info.param.description)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-});
+), testing_support::CaseName{});
 
 TEST_F(UndoTest, AJournalThatCannotBeReadOrWrittenMovesNothing) {
   fs.addFile(u"C:\\t\\IMG_1");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "case_name.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_file_system.h"
 #include "support/temp_folder.h"
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TrailingDotOrSpaceTest,
                                            TrailingCase{"deep, dot", 3, u"."},
                                            TrailingCase{"shallow, space", 0, u" "},
                                            TrailingCase{"deep, space", 3, u" "},
-                                           TrailingCase{"deep, dots and spaces", 3, u". ."}));
+                                           TrailingCase{"deep, dots and spaces", 3, u". ."}),
+                         testing_support::CaseName{});
 
 }  // namespace
 }  // namespace orvalis

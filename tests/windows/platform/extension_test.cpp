@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/win32/wide_text.h"
 
 namespace orvalis {
@@ -42,7 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{L"a.b c.d", L".d"},             // a later dot brings one back
                       ExtensionCase{L"a.txt ", L""},                // trailing space
                       ExtensionCase{L"写真.JPG", L".JPG"},          // letter case kept
-                      ExtensionCase{L"", L""}));
+                      ExtensionCase{L"", L""}),
+    [](const ::testing::TestParamInfo<ExtensionCase>& info) {
+      // The name spelled out, so that "a..b" and "a. b" stay apart.
+      std::string spelled;
+      for (const wchar_t c : std::wstring(info.param.name)) {
+        if (c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) spelled += static_cast<char>(c);
+        else if (c == L'.') spelled += "Dot";
+        else if (c == L' ') spelled += "Space";
+        else spelled.append(1, 'U').append(std::to_string(static_cast<unsigned>(c)));
+      }
+      return spelled.empty() ? std::string("Empty") : spelled;
+    });
 
 }  // namespace
 }  // namespace orvalis

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace orvalis::win32 {
 namespace {
 
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"relative", L"photos\\a.txt", PathForm::Relative},
         FormCase{"relative, long", std::wstring(300, L'a'), PathForm::Relative},
         FormCase{"drive-relative", L"C:photos\\a.txt", PathForm::Relative},
-        FormCase{"rooted without a drive", L"\\photos\\a.txt", PathForm::Relative}));
+        FormCase{"rooted without a drive", L"\\photos\\a.txt", PathForm::Relative}),
+    testing_support::CaseName{});
 
 TEST(LongFormTest, PutsThePrefixBeforeADrivePathAndRewritesUnc) {
   EXPECT_EQ(longFormOf(L"C:\\a\\b.txt"), L"\\\\?\\C:\\a\\b.txt");

@@ -33,6 +33,8 @@ struct StartAnswer {
   Outcome outcome;
 };
 
+void PrintTo(const StartAnswer& c, std::ostream* out) { *out << c.edge; }
+
 class CutRunAtStart : public ::testing::TestWithParam<StartAnswer> {};
 
 TEST_P(CutRunAtStart, AsksOnceAndDoesWhatTheAnswerSays) {

@@ -108,6 +108,8 @@ struct OtherStop {
   void (*stop)(HWND progress);
 };
 
+void PrintTo(const OtherStop& c, std::ostream* out) { *out << c.edge; }
+
 class StoppedAnotherWay : public LongRun, public ::testing::WithParamInterface<OtherStop> {};
 
 TEST_P(StoppedAnotherWay, StopsTheRunAsTheStopButtonDoes) {
@@ -174,6 +176,8 @@ struct RepeatedRun {
   void (*press)(const OrvalisProcess& program);
 };
 
+void PrintTo(const RepeatedRun& c, std::ostream* out) { *out << c.edge; }
+
 class RepeatedRunPress : public LongRun, public ::testing::WithParamInterface<RepeatedRun> {};
 
 // The replacement still holds the search text, so a second run would rename every file again
@@ -218,6 +222,8 @@ struct CloseDuringRun {
   bool whileRenaming;  // else at once, before the progress dialog (and mostly in the check)
   void (*close)(const OrvalisProcess& program);
 };
+
+void PrintTo(const CloseDuringRun& c, std::ostream* out) { *out << c.edge; }
 
 class ClosingDuringARun : public LongRun, public ::testing::WithParamInterface<CloseDuringRun> {};
 
@@ -299,6 +305,8 @@ struct JournalQuestionAnswer {
   int renamed;
   std::vector<std::wstring> afterwards;  // the boxes that follow the answer
 };
+
+void PrintTo(const JournalQuestionAnswer& c, std::ostream* out) { *out << c.edge; }
 
 class JournalCannotBeWritten : public LongRun,
                                public ::testing::WithParamInterface<JournalQuestionAnswer> {};

@@ -26,6 +26,8 @@ struct VisibleCase {
   Text shown;
 };
 
+void PrintTo(const VisibleCase& c, std::ostream* out) { *out << c.edge; }
+
 class PreviewVisibleText : public ::testing::TestWithParam<VisibleCase> {};
 
 TEST_P(PreviewVisibleText, SpellsOutWhatWouldBreakOrHideARow) {

@@ -103,6 +103,8 @@ struct RefusedRun {
   std::wstring message;
 };
 
+void PrintTo(const RefusedRun& c, std::ostream* out) { *out << c.edge; }
+
 class RefusedRunThroughWindow : public RenameThroughWindow,
                                 public ::testing::WithParamInterface<RefusedRun> {};
 

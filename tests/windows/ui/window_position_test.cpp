@@ -14,6 +14,8 @@ struct Placement {
   LONG expectedX, expectedY;
 };
 
+void PrintTo(const Placement& c, std::ostream* out) { *out << c.edge; }
+
 class VisiblePosition : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(VisiblePosition, KeepsAPositionOnAScreenAndBringsBackOneOffEveryScreen) {
