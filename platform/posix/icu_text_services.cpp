@@ -1,0 +1,163 @@
+#include "icu_text_services.h"
+
+#include <unicode/coll.h>
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+#include <mutex>
+
+namespace orvalis {
+namespace {
+
+icu::UnicodeString toIcu(TextView text) {
+  return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
+}
+
+Text fromIcu(const icu::UnicodeString& text) {
+  return Text(text.getBuffer(), static_cast<std::size_t>(text.length()));
+}
+
+template <typename Map>
+Text mapEachCodePoint(TextView text, Map map) {
+  Text out;
+  out.reserve(text.size());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, length, c);
+    const UChar32 mapped = map(c);
+    if (U_IS_BMP(mapped)) {
+      out.push_back(static_cast<char16_t>(mapped));
+    } else {
+      out.push_back(U16_LEAD(mapped));
+      out.push_back(U16_TRAIL(mapped));
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<icu::Transliterator> transliterator(const char* id) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> made(
+      icu::Transliterator::createInstance(icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD, status));
+  return U_SUCCESS(status) ? std::move(made) : nullptr;
+}
+
+bool inRange(UChar32 c, UChar32 first, UChar32 last) { return c >= first && c <= last; }
+
+class IcuTextServices final : public TextServices {
+ public:
+  IcuTextServices()
+      : toHalf_(transliterator("Fullwidth-Halfwidth")),
+        toFull_(transliterator("Halfwidth-Fullwidth")),
+        toKatakana_(transliterator("Hiragana-Katakana")),
+        toHiragana_(transliterator("Katakana-Hiragana")) {
+    UErrorCode status = U_ZERO_ERROR;
+    nfc_ = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) nfc_ = nullptr;
+    status = U_ZERO_ERROR;
+    collator_.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status) && collator_) {
+      // Digit runs by value; secondary strength leaves letter case (a tertiary difference) out.
+      collator_->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+      collator_->setStrength(icu::Collator::SECONDARY);
+    }
+    if (U_FAILURE(status)) collator_.reset();
+  }
+
+  char32_t foldCase(char32_t c) const override {
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+  }
+
+  bool isLetterOrDigit(char32_t c) const override { return u_isalnum(static_cast<UChar32>(c)); }
+
+  bool isSpace(char32_t c) const override { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+
+  int compareNatural(TextView a, TextView b) const override {
+    if (collator_) {
+      UErrorCode status = U_ZERO_ERROR;
+      const UCollationResult order =
+          collator_->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                             static_cast<int32_t>(b.size()), status);
+      if (U_SUCCESS(status) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
+    }
+    // Names the collator ties ("a01" and "a1", "A" and "a") still need one order.
+    const int units = a.compare(b);
+    return units < 0 ? -1 : (units > 0 ? 1 : 0);
+  }
+
+  Text composed(TextView text) const override {
+    if (!nfc_) return Text(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString result = nfc_->normalize(toIcu(text), status);
+    return U_SUCCESS(status) ? fromIcu(result) : Text(text);
+  }
+
+  Text toHalfWidth(TextView text) const override { return transliterate(toHalf_.get(), text); }
+  Text toFullWidth(TextView text) const override { return transliterate(toFull_.get(), text); }
+
+  // ICU's kana transliterators also read half-width katakana, spell out the digraphs ゟ and ヿ
+  // and decompose ヷ; the port's promise is one full-width kana for one, so each kana goes
+  // through alone and keeps its form unless it comes back as one kana of the other script.
+  Text toKatakana(TextView text) const override {
+    return mapEachCodePoint(text, [this](UChar32 c) {
+      const bool hiragana = inRange(c, 0x3041, 0x3096) || c == 0x309D || c == 0x309E;
+      return hiragana ? kanaTwin(toKatakana_.get(), c, 0x30A1, 0x30FE) : c;
+    });
+  }
+  Text toHiragana(TextView text) const override {
+    return mapEachCodePoint(text, [this](UChar32 c) {
+      const bool katakana = inRange(c, 0x30A1, 0x30F6) || c == 0x30FD || c == 0x30FE;
+      return katakana ? kanaTwin(toHiragana_.get(), c, 0x3041, 0x309E) : c;
+    });
+  }
+
+  Text toUpper(TextView text) const override {
+    return mapEachCodePoint(text, [](UChar32 c) { return u_toupper(c); });
+  }
+  Text toLower(TextView text) const override {
+    return mapEachCodePoint(text, [](UChar32 c) { return u_tolower(c); });
+  }
+
+ private:
+  // A transliterator keeps no state between calls but ICU does not promise that two threads
+  // may share one, so they take turns.
+  Text transliterate(const icu::Transliterator* by, TextView text) const {
+    if (!by) return Text(text);
+    icu::UnicodeString converted = toIcu(text);
+    std::lock_guard<std::mutex> lock(mutex_);
+    by->transliterate(converted);
+    return fromIcu(converted);
+  }
+
+  UChar32 kanaTwin(const icu::Transliterator* by, UChar32 c, UChar32 first, UChar32 last) const {
+    if (!by) return c;
+    icu::UnicodeString converted(c);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      by->transliterate(converted);
+    }
+    if (converted.countChar32() != 1) return c;
+    const UChar32 twin = converted.char32At(0);
+    return inRange(twin, first, last) ? twin : c;
+  }
+
+  std::unique_ptr<icu::Transliterator> toHalf_;
+  std::unique_ptr<icu::Transliterator> toFull_;
+  std::unique_ptr<icu::Transliterator> toKatakana_;
+  std::unique_ptr<icu::Transliterator> toHiragana_;
+  const icu::Normalizer2* nfc_ = nullptr;
+  std::unique_ptr<icu::Collator> collator_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextServices> makePlatformTextServices() {
+  return std::make_unique<IcuTextServices>();
+}
+
+}  // namespace orvalis
