@@ -1,0 +1,197 @@
+#include "conversions.h"
+
+#include "extension.h"
+
+namespace orvalis {
+namespace {
+
+constexpr bool inRange(char16_t c, char16_t first, char16_t last) { return c >= first && c <= last; }
+
+bool isAsciiAlnum(char16_t c) {
+  return inRange(c, u'0', u'9') || inRange(c, u'A', u'Z') || inRange(c, u'a', u'z');
+}
+
+// The full-width twins of ASCII sit at a fixed distance from it (Ａ is A + 0xFEE0).
+constexpr char16_t kFullWidthOffset = 0xFEE0;
+
+bool isFullWidthAscii(char16_t c) { return inRange(c, u'\uFF01', u'\uFF5E'); }
+
+// A full-width character whose half-width form the platform's names cannot hold.
+bool halfFormForbidden(char16_t c, TextView charactersNamesCannotHold) {
+  return isFullWidthAscii(c) &&
+         charactersNamesCannotHold.find(static_cast<char16_t>(c - kFullWidthOffset)) !=
+             TextView::npos;
+}
+
+WidthConversion conversionFor(WidthClass widthClass, const Conversions& conversions) {
+  switch (widthClass) {
+    case WidthClass::Alnum: return conversions.alnum;
+    case WidthClass::Symbol: return conversions.symbol;
+    case WidthClass::Space: return conversions.space;
+    case WidthClass::Kana: return conversions.kana;
+    case WidthClass::None: break;
+  }
+  return WidthConversion::None;
+}
+
+bool containsAny(TextView text, TextView characters) {
+  return text.find_first_of(characters) != TextView::npos;
+}
+
+// A run of one class converted to half width, keeping full-width any character whose half form
+// would be one the platform's names cannot hold.
+void appendHalfWidth(TextView run, const TextServices& services,
+                     TextView charactersNamesCannotHold, Text& out) {
+  const Text converted = services.toHalfWidth(run);
+  if (!containsAny(converted, charactersNamesCannotHold)) {
+    out += converted;
+    return;
+  }
+  for (const char16_t c : run) {
+    const TextView one(&c, 1);
+    const Text half = services.toHalfWidth(one);
+    if (containsAny(half, charactersNamesCannotHold)) {
+      out += one;
+    } else {
+      out += half;
+    }
+  }
+}
+
+Text convertWidth(TextView text, const Conversions& conversions, const TextServices& services,
+                  TextView charactersNamesCannotHold) {
+  Text out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const WidthClass widthClass = widthClassOf(text[i]);
+    const WidthConversion conversion = conversionFor(widthClass, conversions);
+    std::size_t end = i + 1;
+    while (end < text.size() && widthClassOf(text[end]) == widthClass) ++end;
+    const TextView run = text.substr(i, end - i);
+    if (conversion == WidthConversion::Half) {
+      // The characters that must stay full-width split the run, so the rest of it still goes
+      // to the platform in one piece.
+      std::size_t start = 0;
+      for (std::size_t k = 0; k <= run.size(); ++k) {
+        if (k == run.size() || halfFormForbidden(run[k], charactersNamesCannotHold)) {
+          if (k > start) {
+            appendHalfWidth(run.substr(start, k - start), services, charactersNamesCannotHold,
+                            out);
+          }
+          if (k < run.size()) out += run[k];
+          start = k + 1;
+        }
+      }
+    } else if (conversion == WidthConversion::Full) {
+      out += services.toFullWidth(run);
+    } else {
+      out += run;
+    }
+    i = end;
+  }
+  return out;
+}
+
+bool isHalfWidthKanaLetter(char16_t c) { return inRange(c, u'\uFF66', u'\uFF9D'); }
+bool isHalfWidthSoundMark(char16_t c) { return c == u'\uFF9E' || c == u'\uFF9F'; }
+bool isHiragana(TextView text) {
+  return text.size() == 1 && (inRange(text[0], u'\u3041', u'\u3096') ||
+                              text[0] == u'\u309D' || text[0] == u'\u309E');
+}
+
+// Half-width katakana have no hiragana twins of their own: each one, with the sound mark that
+// follows it, is made full-width and then hiragana, where that hiragana exists (ｶﾞ is が, ﾜﾞ
+// stays as it is). The prolonged sound mark ｰ serves hiragana too and becomes ー.
+Text halfWidthKatakanaToHiragana(TextView text, const TextServices& services) {
+  Text out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!isHalfWidthKanaLetter(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    const std::size_t length = (i + 1 < text.size() && isHalfWidthSoundMark(text[i + 1])) ? 2 : 1;
+    const TextView kana = text.substr(i, length);
+    const Text full = services.toFullWidth(kana);
+    const Text hiragana = services.toHiragana(full);
+    if (isHiragana(hiragana)) {
+      out += hiragana;
+    } else if (full == u"\u30FC") {
+      out += full;
+    } else {
+      out += kana;
+    }
+    i += length;
+  }
+  return out;
+}
+
+Text convertScript(TextView text, ScriptConversion script, const TextServices& services) {
+  switch (script) {
+    case ScriptConversion::Katakana: return services.toKatakana(text);
+    case ScriptConversion::Hiragana:
+      return services.toHiragana(halfWidthKatakanaToHiragana(text, services));
+    case ScriptConversion::None: break;
+  }
+  return Text(text);
+}
+
+Text convertCase(TextView text, CaseConversion letterCase, const TextServices& services) {
+  switch (letterCase) {
+    case CaseConversion::Upper: return services.toUpper(text);
+    case CaseConversion::Lower: return services.toLower(text);
+    case CaseConversion::None: break;
+  }
+  return Text(text);
+}
+
+}  // namespace
+
+WidthClass widthClassOf(char16_t c) {
+  if (c < 0x80) {
+    if (c == u' ') return WidthClass::Space;
+    if (isAsciiAlnum(c)) return WidthClass::Alnum;
+    if (inRange(c, u'!', u'~')) return WidthClass::Symbol;
+    return WidthClass::None;
+  }
+  if (isFullWidthAscii(c)) {
+    return isAsciiAlnum(static_cast<char16_t>(c - kFullWidthOffset)) ? WidthClass::Alnum
+                                                                      : WidthClass::Symbol;
+  }
+  switch (c) {
+    case u'\u3000': return WidthClass::Space;
+    // The signs with a twin of the other width: ¢ £ ¬ ¯ ¦ ¥ ₩ and the white parentheses.
+    case u'\u00A2': case u'\u00A3': case u'\u00A5': case u'\u00A6': case u'\u00AC':
+    case u'\u00AF': case u'\u20A9': case u'\u2985': case u'\u2986': case u'\uFF5F':
+    case u'\uFF60':
+      return WidthClass::Symbol;
+    // Japanese punctuation that half-width katakana text uses: 、。「」.
+    case u'\u3001': case u'\u3002': case u'\u300C': case u'\u300D':
+      return WidthClass::Kana;
+    default: break;
+  }
+  if (inRange(c, u'\uFFE0', u'\uFFE6')) return WidthClass::Symbol;
+  // Katakana with ・ and ー, the sound marks (combining and spacing), and the half-width block.
+  if (inRange(c, u'\u30A1', u'\u30FC') || inRange(c, u'\u3099', u'\u309C') ||
+      inRange(c, u'\uFF61', u'\uFF9F')) {
+    return WidthClass::Kana;
+  }
+  return WidthClass::None;
+}
+
+Text convertName(TextView name, const Conversions& conversions, const TextServices& services,
+                 TextView charactersNamesCannotHold) {
+  const TextView extension = conversions.extensionToo ? TextView{} : findExtension(name);
+  const TextView stem = name.substr(0, name.size() - extension.size());
+  Text converted = convertScript(stem, conversions.script, services);
+  converted = convertWidth(converted, conversions, services, charactersNamesCannotHold);
+  converted = convertCase(converted, conversions.letterCase, services);
+  converted += extension;
+  return converted;
+}
+
+Text composedName(TextView name, const TextServices& services) { return services.composed(name); }
+
+}  // namespace orvalis
