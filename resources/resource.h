@@ -18,6 +18,9 @@
 #define IDC_SEARCH 1006
 #define IDC_REPLACEMENT 1007
 #define IDC_REPLACE_ALL 1009
+// The preview (the same command as the system menu's プレビュー) and the folder picker.
+#define IDC_PREVIEW_BUTTON 1012
+#define IDC_BROWSE 1013
 
 // Preset-name dialog: its OK and Cancel are IDOK and IDCANCEL again. The name field shares its
 // number with the main window's search field; the two never meet in one dialog.

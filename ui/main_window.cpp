@@ -11,6 +11,7 @@
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
+#include "ui/folder_picker.h"
 #include "ui/jobs.h"
 #include "ui/main_window_state.h"
 #include "ui/options.h"
@@ -63,6 +64,9 @@ void onInitDialog(HWND window) {
   replaceAllBox = GetDlgItem(window, IDC_REPLACE_ALL);
 
   fitDropDownHeights();
+  // The folder box scrolls as the user types, so it must stop where Run stops reading: a longer
+  // path would be run cut short, and a cut path can name another folder.
+  SendMessageW(folderBox, CB_LIMITTEXT, kTextBufferSize - 1, 0);
   settings::computeSettingsPath();
 
   settings::loadFolderHistory(folderBox);
@@ -112,6 +116,14 @@ void onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   }
   if (id == IDC_SAVE) {
     savePreset(window);
+    return;
+  }
+  if (id == IDC_PREVIEW_BUTTON) {
+    previewFromFields(window);
+    return;
+  }
+  if (id == IDC_BROWSE) {
+    browseForFolder(window);
     return;
   }
   if (code == CBN_SELCHANGE) {

@@ -1,6 +1,7 @@
 #include "ui/program.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "resources/resource.h"
 #include "ui/main_window.h"
@@ -27,6 +28,9 @@ int runProgram(HINSTANCE instance, int showCommand) {
   // The progress dialog's bar, from the visual-style common controls the manifest selects.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
+  // The folder picker and the Send To shortcut are shell objects; the window's thread is their
+  // apartment for the whole run. Without COM they say so when used.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr,
                                          mainWindowProc, 0);

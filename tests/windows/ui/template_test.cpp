@@ -38,13 +38,13 @@ constexpr DWORD kCheckStyle = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
 TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapaneseText) {
   const DialogTemplate dialog = readDialogTemplate(program, 101);
   EXPECT_EQ(dialog.style, 0x80C800C8u);
-  EXPECT_EQ(dialog.cx, 243);
+  EXPECT_EQ(dialog.cx, 297);
   EXPECT_EQ(dialog.cy, 149);
   EXPECT_EQ(dialog.caption, L"Orvalis");
   EXPECT_EQ(dialog.font, L"MS Shell Dlg");
   EXPECT_EQ(dialog.pointSize, 8);
   const std::vector<TemplateControl> expected{
-      {1001, kComboBox, kComboStyle, L"", 40, 7, 196, 30},
+      {1001, kComboBox, kComboStyle | CBS_AUTOHSCROLL, L"", 40, 7, 196, 30},
       {1002, kComboBox, kComboStyle, L"", 39, 26, 197, 30},
       {1004, kEdit, kEditStyle, L"", 59, 65, 32, 14},
       {1006, kEdit, kEditStyle, L"", 59, 83, 170, 14},
@@ -61,6 +61,8 @@ TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapan
       {-1, kButton, kChild | BS_GROUPBOX, L"", 7, 45, 229, 79},
       {-1, kStatic, kLabelStyle, L"置換文字列", 15, 105, 41, 8},
       {1009, kButton, kCheckStyle, L"すべて置換する", 115, 53, 64, 10},
+      {1012, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"プレビュー...", 74, 128, 50, 14},
+      {1013, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"参照...", 240, 6, 50, 14},
   };
   ASSERT_EQ(dialog.controls.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {

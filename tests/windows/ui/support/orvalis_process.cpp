@@ -209,6 +209,12 @@ void OrvalisProcess::pressKey(int id, WORD virtualKey) const {
   PostMessageW(target, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | 0xC0000000u);
 }
 
+void OrvalisProcess::typeText(int id, const std::wstring& text) const {
+  HWND target = control(id);
+  if (const HWND edit = FindWindowExW(target, nullptr, L"Edit", nullptr)) target = edit;
+  for (const wchar_t c : text) PostMessageW(target, WM_CHAR, c, 1);
+}
+
 bool OrvalisProcess::waitForText(int id, const std::wstring& expected) const {
   const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
   std::wstring seen = text(id);
@@ -268,6 +274,16 @@ void OrvalisProcess::waitUntilIdle() const {
   WaitForInputIdle(process_.hProcess, kWindowDeadline);
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, kWindowDeadline, &ignored);
+}
+
+HWND OrvalisProcess::waitForDialog() const {
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  while (GetTickCount64() < deadline) {
+    if (const HWND dialog = visibleDialogOf(process_.dwProcessId, mainWindow_)) return dialog;
+    if (WaitForSingleObject(process_.hProcess, kPollInterval) == WAIT_OBJECT_0) break;
+  }
+  ADD_FAILURE() << "no dialog appeared";
+  return nullptr;
 }
 
 bool OrvalisProcess::messageBoxOpen() const {

@@ -75,6 +75,9 @@ class OrvalisProcess {
   // Posts a key press to a control (to the edit part of a combo box), as the keyboard would
   // deliver it; the dialog manager and the control see it as they see a typed key.
   void pressKey(int id, WORD virtualKey) const;
+  // Types text into a control (the edit part of a combo box) as the keyboard would, one posted
+  // WM_CHAR for each character.
+  void typeText(int id, const std::wstring& text) const;
   // Waits until a control's text is the one given; false (and a failure) if it never becomes so.
   bool waitForText(int id, const std::wstring& expected) const;
 
@@ -91,6 +94,10 @@ class OrvalisProcess {
   // Waits until the program is idle and has answered a message sent to it.
   void waitUntilIdle() const;
   bool messageBoxOpen() const;
+  // Waits for a dialog of the program other than the main window and the progress dialog (a
+  // message box, the preset-name dialog, the folder picker) and returns it without touching it;
+  // none (and a failure) if none comes.
+  HWND waitForDialog() const;
 
   void close(CloseWay way) const;
   // Waits for the program to end and returns its exit code; on time-out ends it and fails.
