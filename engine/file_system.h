@@ -21,14 +21,34 @@ inline constexpr std::uint32_t kAttributeSystem = 0x4;
 inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeReparsePoint = 0x400;
 
-// Which file an entry is, as far as its folder's listing tells without opening it: on Windows
-// its size and last-write time, on POSIX its device and inode number. A rename keeps it, so the
-// journal can tell a file it renamed from another that took its name since.
+// Which file an entry is, as far as its folder's listing tells without opening it. A rename
+// keeps it, so the journal can tell a file it renamed from another that took its name since.
+//
+// Where the volume gives something that names the file itself and survives an edit, the
+// identity is lasting: on POSIX the device, the inode and the inode's birth time; on Windows, on
+// volumes whose file ids persist (NTFS, ReFS), the volume, the file id and the creation time.
+// Otherwise, and in what the journal's first version recorded, it is two numbers: on Windows
+// the size and last-write time, on POSIX the device and inode. A listing gives the two numbers
+// always, so that a record of either kind can be recognised.
 struct FileIdentity {
   std::uint64_t first = 0;
   std::uint64_t second = 0;
+  bool lasting = false;
+  std::uint64_t volume = 0;  // lasting only
+  std::uint64_t index = 0;
+  std::uint64_t birth = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
+
+// Whether the file listed is the one recorded: by the lasting identity when one was recorded,
+// and by the two numbers otherwise.
+constexpr bool recognises(const FileIdentity& recorded, const FileIdentity& listed) {
+  if (recorded.lasting) {
+    return listed.lasting && recorded.volume == listed.volume && recorded.index == listed.index &&
+           recorded.birth == listed.birth;
+  }
+  return recorded.first == listed.first && recorded.second == listed.second;
+}
 
 struct ListingEntry {
   Text name;  // no folder part

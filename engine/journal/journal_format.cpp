@@ -97,15 +97,6 @@ std::optional<Text> parseText(std::string_view field) {
   return text;
 }
 
-std::optional<FileIdentity> parseIdentity(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  const std::optional<std::uint64_t> first = parseHex(text.substr(0, colon));
-  const std::optional<std::uint64_t> second = parseHex(text.substr(colon + 1));
-  if (!first || !second) return std::nullopt;
-  return FileIdentity{*first, *second};
-}
-
 std::optional<bool> parseFlag(std::string_view text) {
   if (text == "0") return false;
   if (text == "1") return true;
@@ -191,9 +182,46 @@ void appendIdentity(std::string& line, const FileIdentity& identity) {
     while (digits < 16 && (value >> (digits * 4)) != 0) ++digits;
     appendHex(line, value, digits);
   };
+  if (identity.lasting) {
+    appendTrimmedHex(identity.volume);
+    line.push_back(':');
+    appendTrimmedHex(identity.index);
+    line.push_back(':');
+    appendTrimmedHex(identity.birth);
+    return;
+  }
   appendTrimmedHex(identity.first);
   line.push_back(':');
   appendTrimmedHex(identity.second);
+}
+
+// "first:second" (a journal's first version knows only this form), or for a lasting identity
+// "volume:index:birth", each number in hex.
+std::optional<FileIdentity> parseIdentity(std::string_view text) {
+  std::uint64_t numbers[3];
+  std::size_t count = 0;
+  while (true) {
+    const std::size_t colon = text.find(':');
+    if (count == 3) return std::nullopt;
+    const std::optional<std::uint64_t> number = parseHex(text.substr(0, colon));
+    if (!number) return std::nullopt;
+    numbers[count++] = *number;
+    if (colon == std::string_view::npos) break;
+    text.remove_prefix(colon + 1);
+  }
+  FileIdentity identity;
+  if (count == 2) {
+    identity.first = numbers[0];
+    identity.second = numbers[1];
+  } else if (count == 3) {
+    identity.lasting = true;
+    identity.volume = numbers[0];
+    identity.index = numbers[1];
+    identity.birth = numbers[2];
+  } else {
+    return std::nullopt;
+  }
+  return identity;
 }
 
 std::string encode(const Record& record) {

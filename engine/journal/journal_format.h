@@ -6,6 +6,8 @@
 //   orvalis-journal<TAB>1
 //   run<TAB>id<TAB>time<TAB>folder<TAB>ext<TAB>search<TAB>replace<TAB>subfolders<TAB>all
 //   p<TAB>old path<TAB>new path<TAB>identity     a rename the run is about to make, numbered from 1
+//                                               (identity: hex "first:second", or a lasting one
+//                                               "volume:index:birth"; see FileIdentity)
 //   planned<TAB>count                           the plan is complete; renames start after this
 //   d<TAB>number                                 that rename was made
 //   undo<TAB>id<TAB>time<TAB>run id              an undo of that run; u<TAB>number: reversed
@@ -58,6 +60,8 @@ std::optional<Record> decode(std::string_view line);
 void appendText(std::string& line, TextView text);
 void appendNumber(std::string& line, std::uint64_t number);
 void appendIdentity(std::string& line, const FileIdentity& identity);
+// The identity field on its own; empty when it does not read exactly as appendIdentity writes.
+std::optional<FileIdentity> parseIdentity(std::string_view field);
 
 // The time as the journal writes it: UTC, to the second, "2026-12-22T07:40:00Z".
 Text timeText(std::chrono::system_clock::time_point time);

@@ -35,7 +35,7 @@ void placeOnDisk(FileSystem& fileSystem, RecordedRename& rename, FolderNow& fold
   const FileIdentity& identity = rename.record.identity;
   if (oldKey == newKey) {
     // One entry under two spellings (a change of letter case): its spelling tells.
-    if (atOld == folder.byKey.end() || atOld->second.identity != identity) {
+    if (atOld == folder.byKey.end() || !recognises(identity, atOld->second.identity)) {
       rename.now = FileNow::Gone;
       rename.oldNameTaken = atOld != folder.byKey.end();
       return;
@@ -43,8 +43,8 @@ void placeOnDisk(FileSystem& fileSystem, RecordedRename& rename, FolderNow& fold
     rename.now = atOld->second.name == newPath.name ? FileNow::AtNewName : FileNow::AtOldName;
     return;
   }
-  const bool fileAtOld = atOld != folder.byKey.end() && atOld->second.identity == identity;
-  const bool fileAtNew = atNew != folder.byKey.end() && atNew->second.identity == identity;
+  const bool fileAtOld = atOld != folder.byKey.end() && recognises(identity, atOld->second.identity);
+  const bool fileAtNew = atNew != folder.byKey.end() && recognises(identity, atNew->second.identity);
   // At both names (a hard link, or two files the identity cannot tell apart): not provably
   // renamed, so never moved.
   rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;

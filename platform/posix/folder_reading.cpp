@@ -24,10 +24,13 @@ class ReadFolder final : public FolderListing {
   explicit ReadFolder(std::optional<FolderIdentity> folder) : folder_(folder) {}
 
   // Called while the folder is still open at folder: a link or an entry of unknown type is
-  // looked at there and then.
+  // looked at there and then, and so is a file's birth time.
   void add(const char* name, std::uint64_t inode, unsigned char type, int folder) {
     names_ += name;
-    entries_.push_back({inode, names_.size(), attributesOf(name, type, folder)});
+    const std::uint32_t attributes = attributesOf(name, type, folder);
+    const std::optional<std::uint64_t> birth =
+        attributes & kAttributeDirectory ? std::nullopt : birthOf(name, inode, folder);
+    entries_.push_back({inode, birth.value_or(0), names_.size(), attributes, birth.has_value()});
   }
 
   std::optional<FolderIdentity> folderIdentity() override { return folder_; }
@@ -38,7 +41,16 @@ class ReadFolder final : public FolderListing {
     const Entry& found = entries_[next_++];
     const std::string_view name = std::string_view(names_).substr(start, found.nameEnd - start);
     entry.attributes = found.attributes;
-    entry.identity = FileIdentity{folder_ ? folder_->volume : 0, found.inode};
+    const std::uint64_t device = folder_ ? folder_->volume : 0;
+    entry.identity = FileIdentity{device, found.inode};
+    // Without the folder's device an identity cannot be whole; without a birth time it is the
+    // device and inode alone, which a file made anew may be given again.
+    if (found.born && folder_) {
+      entry.identity.lasting = true;
+      entry.identity.volume = device;
+      entry.identity.index = found.inode;
+      entry.identity.birth = found.birth;
+    }
     std::optional<Text> engineName;
     if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
     entry.representable = engineName.has_value();
@@ -49,9 +61,21 @@ class ReadFolder final : public FolderListing {
  private:
   struct Entry {
     std::uint64_t inode;
+    std::uint64_t birth;  // in nanoseconds since 1970, when born
     std::size_t nameEnd;  // in names_, where the previous entry's name ends it begins
     std::uint32_t attributes;
+    bool born;
   };
+
+  // The inode's birth time, when the file system keeps one and the entry is still that inode.
+  static std::optional<std::uint64_t> birthOf(const char* name, std::uint64_t inode, int folder) {
+    struct statx status;
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_INO | STATX_BTIME, &status) != 0 ||
+        !(status.stx_mask & STATX_BTIME) || status.stx_ino != inode) {
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.stx_btime.tv_sec) * 1000000000u + status.stx_btime.tv_nsec;
+  }
 
   static std::uint32_t attributesOf(const char* name, unsigned char type, int folder) {
     std::uint32_t attributes = name[0] == '.' ? kAttributeHidden : 0;

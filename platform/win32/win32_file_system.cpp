@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/win32/path_form.h"
@@ -37,6 +38,10 @@ class Win32FolderListing final : public FolderListing {
     if (!identity_) identity_ = identityOfOpen(folder_);
     return identity_;
   }
+  HANDLE handle() const { return folder_; }
+  // The volume's file ids persist across renames and edits: each entry's id and creation time
+  // name it, as its size and last-write time cannot.
+  void useLastingIds() { lastingIds_ = true; }
 
   bool next(ListingEntry& entry) override {
     if (!current_ && !fill()) return false;
@@ -45,6 +50,12 @@ class Win32FolderListing final : public FolderListing {
     entry.attributes = found->FileAttributes;
     entry.identity = FileIdentity{static_cast<std::uint64_t>(found->EndOfFile.QuadPart),
                                   static_cast<std::uint64_t>(found->LastWriteTime.QuadPart)};
+    if (lastingIds_ && identity_) {
+      entry.identity.lasting = true;
+      entry.identity.volume = identity_->volume;
+      entry.identity.index = static_cast<std::uint64_t>(found->FileId.QuadPart);
+      entry.identity.birth = static_cast<std::uint64_t>(found->CreationTime.QuadPart);
+    }
     const DWORD kind = found->FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
     if (kind == FILE_ATTRIBUTE_DIRECTORY && identity_) {
       pending_.path.assign(path_).append(1, u'\\').append(entry.name);
@@ -76,6 +87,7 @@ class Win32FolderListing final : public FolderListing {
   Win32FileSystem::PendingFolder& pending_;
   std::vector<LONGLONG> buffer_;  // the entries need 8-byte alignment
   const char* current_ = nullptr;
+  bool lastingIds_ = false;
   bool first_ = true;
   bool ended_ = false;
 };
@@ -107,8 +119,23 @@ std::unique_ptr<FolderListing> Win32FileSystem::openListing(const Text& folder) 
   // The walk needs the identity of every folder it lists; asked for now, it lets this listing
   // pass its volume on to its subfolders.
   auto listing = std::make_unique<Win32FolderListing>(handle, folder, known, pending_);
-  listing->folderIdentity();
+  const std::optional<FolderIdentity> identity = listing->folderIdentity();
+  if (identity && hasLastingIds(identity->volume, listing->handle())) listing->useLastingIds();
   return listing;
+}
+
+bool Win32FileSystem::hasLastingIds(std::uint64_t volume, void* folder) {
+  for (const auto& [known, lasting] : lastingIds_) {
+    if (known == volume) return lasting;
+  }
+  // Asked once per volume: NTFS and ReFS say so; FAT, exFAT and most shares, whose ids move with
+  // a rename, do not.
+  DWORD flags = 0;
+  const bool lasting = GetVolumeInformationByHandleW(static_cast<HANDLE>(folder), nullptr, 0, nullptr, nullptr,
+                                                     &flags, nullptr, 0) &&
+                       (flags & FILE_SUPPORTS_OPEN_BY_FILE_ID) != 0;
+  lastingIds_.emplace_back(volume, lasting);
+  return lasting;
 }
 
 bool Win32FileSystem::exists(const Text& path) {

@@ -1,5 +1,6 @@
 // The engine's file-system port on the Win32 API: listings through a folder handle and
-// GetFileInformationByHandleEx (each file's size and last-write time are its identity, the
+// GetFileInformationByHandleEx (each file's size and last-write time are its identity, and on a
+// volume whose file ids persist its file id and creation time too, from the same entry; the
 // folder's own identity comes from the same handle), path tests through GetFileAttributesW,
 // renames through MoveFileExW, and names matched as the volume matches them.
 //
@@ -7,6 +8,10 @@
 // than the ordinary 259-character form is listed, tested and renamed like any other. move()
 // never replaces an existing file: it passes MOVEFILE_WRITE_THROUGH and nothing else.
 #pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/file_system.h"
 
@@ -33,7 +38,12 @@ class Win32FileSystem final : public FileSystem {
   bool acceptsName(TextView name) override;
 
  private:
+  // Whether file ids on the volume persist, asked of the volume through the folder handle the
+  // first time and remembered by its serial number.
+  bool hasLastingIds(std::uint64_t volume, void* folder);
+
   PendingFolder pending_;
+  std::vector<std::pair<std::uint64_t, bool>> lastingIds_;
 };
 
 }  // namespace orvalis

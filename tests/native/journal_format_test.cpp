@@ -98,6 +98,40 @@ TEST(JournalFormat, ALineNotWrittenExactlyThisWayIsDamaged) {
   }
 }
 
+TEST(JournalFormat, AnIdentityOfEitherFormReadsBackAsWrittenAndNothingElseReads) {
+  FileIdentity lasting;
+  lasting.lasting = true;
+  lasting.volume = 0x803;
+  lasting.index = 0xAC5A3A;
+  lasting.birth = 0x18A4B2C3D4E5F607;
+  const struct {
+    FileIdentity identity;
+    const char* field;
+  } written[] = {
+      {FileIdentity{0x1234, 0xFFFFFFFFFFFFFFFFull}, "1234:FFFFFFFFFFFFFFFF"},  // two numbers, as version 1 wrote
+      {FileIdentity{}, "0:0"},
+      {lasting, "803:AC5A3A:18A4B2C3D4E5F607"},  // volume, index and birth
+  };
+  for (const auto& [identity, field] : written) {
+    std::string line;
+    appendIdentity(line, identity);
+    EXPECT_EQ(line, field);
+    EXPECT_EQ(parseIdentity(field), identity) << field;
+  }
+  for (const char* field : {
+           "1",          // one number
+           "1:2:3:4",    // four
+           "1::3",       // an empty number
+           ":2",
+           "1:2:",
+           "1:2:3g",     // not hex
+           "a:b",        // hex in lower case
+           "11111111111111111:2",  // past 64 bits
+       }) {
+    EXPECT_EQ(parseIdentity(field), std::nullopt) << field;
+  }
+}
+
 TEST(JournalFormat, TimeIsUtcToTheSecond) {
   using namespace std::chrono;
   const sys_days day = year{2026} / December / 22;

@@ -107,6 +107,58 @@ TEST_F(UndoTest, NamesWithLineBreaksAndTabsComeBackExactly) {
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_\nline", u"IMG_\ttab"})) << fs;
 }
 
+enum class Since { Untouched, Edited, MadeAnew };
+
+struct IdentityCase {
+  const char* description;
+  bool lastingIdsAtRun;   // false: the run recorded size and last-write time only
+  bool lastingIdsAtUndo;
+  Since since;
+  bool goesBack;
+};
+
+class RecognisedFile : public UndoTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.description; }
+
+TEST_P(RecognisedFile, GoesBackAndAnyOtherFileAtItsNameStays) {
+  const IdentityCase& c = GetParam();
+  fs.addFile(u"C:\\t\\IMG_1");
+  fs.lastingIds = c.lastingIdsAtRun;
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  fs.lastingIds = c.lastingIdsAtUndo;
+  if (c.since == Since::Edited) fs.edit(u"C:\\t\\x_1");
+  if (c.since == Since::MadeAnew) fs.makeAnew(u"C:\\t\\x_1");
+  notifier.shown.clear();
+
+  if (c.goesBack) {
+    EXPECT_EQ(undo(), UndoOutcome::Undone);
+    EXPECT_EQ(fs.names(u"C:\\t"), Names{u"IMG_1"});
+    EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: 元に戻しました。"});
+    return;
+  }
+  EXPECT_EQ(undo(), UndoOutcome::UndoneWithLeft);
+  EXPECT_EQ(fs.names(u"C:\\t"), Names{u"x_1"});
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{
+                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\nC:\\t\\x_1",
+                                u"completion: 元に戻しました。"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Identities, RecognisedFile, ::testing::Values(
+  IdentityCase{"an edited file on a volume whose ids persist", true, true, Since::Edited, true},
+  IdentityCase{"a file made anew under the freed id", true, true, Since::MadeAnew, false},
+  // Size and last-write time are all such a volume gives, and an edit changes them.
+  IdentityCase{"an edited file on a volume whose ids move", false, false, Since::Edited, false},
+  IdentityCase{"an untouched file on a volume whose ids move", false, false, Since::Untouched, true},
+  // A record of the two numbers, as the journal's first version wrote, keeps their meaning.
+  IdentityCase{"an untouched file recorded by size and time", false, true, Since::Untouched, true},
+  IdentityCase{"an edited file recorded by size and time", false, true, Since::Edited, false}
+), [](const ::testing::TestParamInfo<IdentityCase>& info) {
+  std::string name;
+  for (const char c : std::string(info.param.description)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
 struct BadJournalCase {
   const char* description;
   std::function<void(std::string& journal)> edit;

@@ -45,6 +45,8 @@ struct FakeFileSystem::Node {
   Text name;
   std::uint32_t attributes = 0;
   std::uint64_t index = 0;
+  std::uint64_t created = 0;
+  std::uint64_t written = 0;
   Node* parent = nullptr;
   Node* linkTarget = nullptr;
   std::vector<std::unique_ptr<Node>> children;  // in listing order
@@ -104,6 +106,7 @@ FakeFileSystem::Node* FakeFileSystem::add(const Text& path, std::uint32_t attrib
   node->name = name;
   node->attributes = attributes;
   node->index = nextIndex_++;
+  node->created = node->written = nextStamp_++;
   node->parent = parent;
   parent->byName.emplace(folded(name), node.get());
   parent->children.push_back(std::move(node));
@@ -139,6 +142,24 @@ void FakeFileSystem::remove(const Text& path) {
   std::erase_if(parent->children, [node](const auto& c) { return c.get() == node; });
 }
 
+void FakeFileSystem::edit(const Text& path) {
+  Node* node = find(path);
+  if (!node) {
+    ADD_FAILURE() << "cannot edit " << printable(path);
+    return;
+  }
+  node->written = nextStamp_++;
+}
+
+void FakeFileSystem::makeAnew(const Text& path) {
+  Node* node = find(path);
+  if (!node) {
+    ADD_FAILURE() << "cannot make " << printable(path) << " anew";
+    return;
+  }
+  node->created = node->written = nextStamp_++;
+}
+
 void FakeFileSystem::endListingAfter(const Text& folder, std::size_t entries) {
   listingLimits_.emplace_back(asciiLower(folder), entries);
 }
@@ -156,7 +177,14 @@ std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
   std::vector<ListingEntry> entries{{u".", kAttributeDirectory}, {u"..", kAttributeDirectory}};
   for (std::size_t i = 0; i < limit; ++i) {
     const Node& child = *node->children[i];
-    entries.push_back({child.name, child.attributes, FileIdentity{1, child.index}});
+    FileIdentity identity{0, child.written};
+    if (lastingIds) {
+      identity.lasting = true;
+      identity.volume = 1;
+      identity.index = child.index;
+      identity.birth = child.created;
+    }
+    entries.push_back({child.name, child.attributes, identity});
   }
   return std::make_unique<VectorListing>(std::move(entries), FolderIdentity{1, node->index});
 }

@@ -1,7 +1,8 @@
 // An in-memory file system that behaves like a Windows volume where it matters to a run: names
 // match without regard to letter case (ASCII, full-width and Latin-1 letters, as Windows folds
 // them), entries carry attribute bits and an identity and list in the order they were stored
-// (after "." and ".."), a move never replaces another entry and can change only the case of a
+// (after "." and ".."), an identity is a file id with a creation time (on a volume whose ids
+// persist, as NTFS) beside a size and a last-write time, a move never replaces another entry and can change only the case of a
 // name, and links lead to other folders.
 //
 // Knobs make one thing fail: a folder that cannot be listed, a listing that ends early, a move
@@ -32,6 +33,13 @@ class FakeFileSystem final : public FileSystem {
   // A folder entry (directory + reparse point) that leads to the folder at target.
   void addLink(const Text& path, const Text& target);
   void remove(const Text& path);
+  // The file's contents change: a new last-write time, the same file id.
+  void edit(const Text& path);
+  // The file is deleted and another made at its name, which the volume gives the freed id.
+  void makeAnew(const Text& path);
+  // False for a volume whose ids move with a rename (FAT, a share): entries list only their size
+  // and last-write time.
+  bool lastingIds = true;
 
   void failListing(const Text& folder) { unlistable_.insert(asciiLower(folder)); }
   void endListingAfter(const Text& folder, std::size_t entries);
@@ -61,6 +69,7 @@ class FakeFileSystem final : public FileSystem {
 
   std::unique_ptr<Node> root_;
   std::uint64_t nextIndex_ = 1;
+  std::uint64_t nextStamp_ = 1;  // of creation and last-write times
   std::set<Text> unlistable_;
   std::set<Text> unmovable_;
   std::vector<std::pair<Text, std::size_t>> listingLimits_;

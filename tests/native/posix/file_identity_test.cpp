@@ -1,0 +1,82 @@
+// Undo on a real folder recognises the file a run renamed by what names the file itself: an
+// edited file still goes back, and a file made anew at the new name, even under the freed inode,
+// is left alone.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/temp_folder.h"
+#include "engine/journal/run_journal.h"
+#include "engine/journal/undo.h"
+#include "engine/rename_run.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/utf8_text.h"
+#include "support/memory_journal_file.h"
+#include "support/recording_notifier.h"
+
+namespace orvalis::testing {
+namespace {
+
+std::uint64_t inodeOf(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
+}
+
+void write(const std::string& path, const std::string& text, std::ios::openmode mode = std::ios::trunc) {
+  std::ofstream(path, std::ios::binary | std::ios::out | mode) << text;
+}
+
+class FileIdentityOnDisk : public ::testing::Test {
+ protected:
+  FileIdentityOnDisk() {
+    write(folder.path() + "/IMG_1.jpg", "photo");
+    RunJournal runJournal(journal);
+    const RenameRequest request{*fromUtf8(folder.path()), u"", u"IMG_", u"x_", false, false};
+    EXPECT_EQ(runRename(fileSystem, notifier, request, {}, &runJournal), RunOutcome::Completed);
+    notifier.shown.clear();
+  }
+
+  TempFolder folder;
+  PosixFileSystem fileSystem;
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+};
+
+TEST_F(FileIdentityOnDisk, AFileEditedSinceTheRunGoesBack) {
+  write(folder.path() + "/x_1.jpg", " edited", std::ios::app);
+  EXPECT_EQ(undoNewestRun(fileSystem, notifier, journal), UndoOutcome::Undone);
+  EXPECT_EQ(folder.tree(), std::vector<std::string>{"IMG_1.jpg"});
+  EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: 元に戻しました。"});
+}
+
+TEST_F(FileIdentityOnDisk, AFileMadeAnewUnderTheFreedInodeIsLeftAlone) {
+  const std::string renamed = folder.path() + "/x_1.jpg";
+  const std::uint64_t inode = inodeOf(renamed);
+  // The file system picks the inode; ext4 gives a freed one back soon, if not at once.
+  bool reused = false;
+  for (int attempt = 0; attempt < 50 && !reused; ++attempt) {
+    ASSERT_EQ(unlink(renamed.c_str()), 0);
+    write(renamed, "another photo");
+    reused = inodeOf(renamed) == inode;
+  }
+  if (!reused) GTEST_SKIP() << "this file system never gave the freed inode again";
+  struct statx status;
+  if (statx(AT_FDCWD, renamed.c_str(), 0, STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME)) {
+    GTEST_SKIP() << "this file system keeps no birth time: device and inode are all it gives";
+  }
+
+  EXPECT_EQ(undoNewestRun(fileSystem, notifier, journal), UndoOutcome::UndoneWithLeft);
+  EXPECT_EQ(folder.tree(), std::vector<std::string>{"x_1.jpg"});
+  EXPECT_EQ(notifier.shown,
+            (std::vector<Text>{u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\n" +
+                                   *fromUtf8(folder.path()) + u"\\x_1.jpg",
+                               u"completion: 元に戻しました。"}));
+}
+
+}  // namespace
+}  // namespace orvalis::testing
