@@ -5,11 +5,6 @@
 
 namespace orvalis::messages {
 
-Text countText(std::size_t count) {
-  const std::string digits = std::to_string(count);
-  return Text(digits.begin(), digits.end());
-}
-
 Text pathListMessage(TextView firstLine, std::span<const Text> paths) {
   Text message(firstLine);
   const std::size_t shown = std::min(paths.size(), kPathsShown);
@@ -28,11 +23,11 @@ Text stoppedWhileRenamingMessage(std::size_t renamed) {
 }
 
 Text journalDamagedMessage(std::size_t line) {
-  return u"元に戻すための記録の " + countText(line) + u" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。";
+  return u"元に戻すための記録の " + numberText(line) + u" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。";
 }
 
 Text journalUntrustedMessage(std::size_t line) {
-  return u"元に戻すための記録の " + countText(line) +
+  return u"元に戻すための記録の " + numberText(line) +
          u" 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。";
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "count_text.h"
 #include "text.h"
 
 namespace orvalis::messages {
@@ -58,7 +59,7 @@ Text failedRenamesMessage(std::span<const Text> failedPaths);
 // A run stopped after renaming some files: how many, and that undo reverses them.
 Text stoppedWhileRenamingMessage(std::size_t renamed);
 
-// A count as the messages write it.
-Text countText(std::size_t count);
+// A count as the messages write it: grouped by three, "1,001".
+using orvalis::countText;
 
 }  // namespace orvalis::messages

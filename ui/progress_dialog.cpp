@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/count_text.h"
+#include "platform/win32/wide_text.h"
 #include "resources/resource.h"
 
 namespace orvalis::ui {
@@ -24,10 +26,12 @@ void (*stopHandler)(HWND) = nullptr;
 Figures figures;
 ITaskbarList3* taskbar = nullptr;
 
+std::wstring count(std::size_t value) { return toWide(countText(value)); }
+
 std::wstring statusText() {
-  if (!figures.renaming) return L"確認中: " + std::to_wstring(figures.done) + L" 件";
+  if (!figures.renaming) return L"確認中: " + count(figures.done) + L" 件";
   const wchar_t* doing = shownWork == ProgressWork::Undoing ? L"元に戻し中: " : L"リネーム中: ";
-  return doing + std::to_wstring(figures.done) + L" / 全 " + std::to_wstring(figures.toDo) + L" 件";
+  return doing + count(figures.done) + L" / 全 " + count(figures.toDo) + L" 件";
 }
 
 // The classic progress bar takes 32-bit positions; a scale keeps any count inside them.

@@ -274,7 +274,7 @@ TEST(RunJournal, MarksReachTheJournalInBatchesAndAStopIsAnEndNotACut) {
   FakeFileSystem fs;
   fs.addFolder(u"C:\\t");
   const std::size_t files = journal::kMarksPerBatch + 10;
-  for (std::size_t i = 0; i < files; ++i) fs.addFile(u"C:\\t\\IMG_" + messages::countText(i));
+  for (std::size_t i = 0; i < files; ++i) fs.addFile(u"C:\\t\\IMG_" + numberText(i));
 
   // A stop after the first batch and a few more: the run ends as stopped, fully marked.
   std::atomic<bool> stop{false};
@@ -297,7 +297,7 @@ TEST(RunJournal, MarksReachTheJournalInBatchesAndAStopIsAnEndNotACut) {
   EXPECT_EQ(summary.entries[0].marks, journal::kMarksPerBatch + 3);
   EXPECT_FALSE(summary.isCutShort(summary.entries[0]));
   ASSERT_FALSE(notifier.shown.empty());
-  EXPECT_TRUE(notifier.shown.back().starts_with(u"warning: リネームを中止しました。\n4099 件")) << printable(notifier.shown.back());
+  EXPECT_TRUE(notifier.shown.back().starts_with(u"warning: リネームを中止しました。\n4,099 件")) << printable(notifier.shown.back());
 
   EXPECT_EQ(undoNewestRun(fs, notifier, journal), UndoOutcome::Undone);
   std::size_t renamedLeft = 0;

@@ -137,7 +137,7 @@ TEST(ProgressLine, IsWrittenOverItselfOnATerminalOnly) {
   waitpid(pid, &status, 0);
   close(terminal);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(seen.find("\rリネーム中: 2000 / 全 2000 件"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\rリネーム中: 2,000 / 全 2,000 件"), std::string::npos) << seen;
   // The line is taken away before the completion message takes its place.
   EXPECT_NE(seen.find("\rリネームが完了しました。"), std::string::npos) << seen;
 }

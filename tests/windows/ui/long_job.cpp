@@ -31,11 +31,22 @@ int countStartingWith(const std::vector<std::wstring>& names, const std::wstring
 std::wstring statusOf(HWND progress) { return windowText(GetDlgItem(progress, kProgressStatus)); }
 
 std::optional<Renaming> renamingFigures(const std::wstring& status) {
+  // Counts are shown grouped ("2,500"); read them without their commas.
+  std::wstring digits;
+  for (wchar_t c : status) {
+    if (c != L',') digits.push_back(c);
+  }
   int done = 0, toDo = 0;
   wchar_t rest[8] = {};
-  if (swscanf(status.c_str(), L"リネーム中: %d / 全 %d %7ls", &done, &toDo, rest) != 3) return std::nullopt;
+  if (swscanf(digits.c_str(), L"リネーム中: %d / 全 %d %7ls", &done, &toDo, rest) != 3) return std::nullopt;
   if (std::wstring(rest) != L"件") return std::nullopt;
   return Renaming{done, toDo};
+}
+
+std::wstring groupedCount(int count) {
+  std::wstring digits = std::to_wstring(count);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, L",");
+  return digits;
 }
 
 std::optional<Renaming> waitUntilRenamedMoreThan(HWND progress, int done) {
@@ -99,7 +110,7 @@ int runCount(const std::wstring& journal) {
 }
 
 std::wstring stoppedWhileRenaming(int renamed) {
-  return L"リネームを中止しました。\n" + std::to_wstring(renamed) +
+  return L"リネームを中止しました。\n" + groupedCount(renamed) +
          L" 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。";
 }
 

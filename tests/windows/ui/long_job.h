@@ -46,6 +46,9 @@ std::vector<std::string> journalLines(const std::wstring& journal);
 std::string newestRunEnd(const std::wstring& journal);
 int runCount(const std::wstring& journal);
 
+// A count as the program shows it: "2,500".
+std::wstring groupedCount(int count);
+
 // The text of the box a run stopped while renaming shows.
 std::wstring stoppedWhileRenaming(int renamed);
 

@@ -60,7 +60,7 @@ TEST_F(LongRun, ShowsItsProgressKeepsAnsweringAndStopsAfterTheFileBeingRenamed) 
   const std::optional<Renaming> early = waitUntilRenamedMoreThan(progress, 0);
   ASSERT_TRUE(early);
   EXPECT_EQ(early->toDo, kManyPhotos);
-  EXPECT_EQ(statusOf(progress), L"リネーム中: " + std::to_wstring(early->done) + L" / 全 3000 件");
+  EXPECT_EQ(statusOf(progress), L"リネーム中: " + groupedCount(early->done) + L" / 全 3,000 件");
 
   // Enter, as if still held from the Run button, reaches the control with the focus: it must
   // not stop the run.
