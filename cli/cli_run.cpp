@@ -47,7 +47,10 @@ int undoExitStatus(UndoOutcome outcome) {
 
 int dryRun(Platform& platform, Notifier& notifier, const RenameRequest& request) {
   RenamePlan plan;
-  switch (planRename(platform.fileSystem, notifier, request, plan, {platform.stop, nullptr, {}})) {
+  RunControl control;
+  control.stop = platform.stop;
+  control.textServices = platform.textServices;
+  switch (planRename(platform.fileSystem, notifier, request, plan, control)) {
     case PlanOutcome::Planned:
       printPlan(plan);
       return kExitCompleted;
@@ -82,7 +85,10 @@ int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
 int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& journal) {
   ProgressLine progress;
   ConsoleNotifier notifier(&progress);
-  RunControl control{platform.stop, &progress, {}};
+  RunControl control;
+  control.stop = platform.stop;
+  control.progress = &progress;
+  control.textServices = platform.textServices;
   if (commandLine.noJournal) return exitStatusOf(runRename(platform.fileSystem, notifier, commandLine.request, control));
 
   if (!journal.file) {
@@ -118,8 +124,9 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
       writeLine(Stream::Output, kVersionLine);
       return kExitCompleted;
     case ParseOutcome::UsageError:
-      writeLine(Stream::Error, parsed.problem);
-      writeLine(Stream::Error, withoutLastLineBreak(kUsage));
+      // One line on what is wrong and where to read more, as command-line tools say it.
+      writeLine(Stream::Error, u"orvalis-cli: " + parsed.problem);
+      writeLine(Stream::Error, u"詳しくは orvalis-cli --help");
       return kExitUsage;
     case ParseOutcome::Run:
       break;

@@ -45,6 +45,8 @@ struct Platform {
   std::function<JournalChoice(const std::optional<Text>& path)> openJournal;
   // Set when the user asks the program to stop (see stop_signal.h); may be empty.
   const std::atomic<bool>* stop = nullptr;
+  // The platform's text rules, which every request but the classic one needs.
+  const TextServices* textServices = nullptr;
 };
 
 // The arguments after the program's own name.

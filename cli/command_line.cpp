@@ -1,13 +1,20 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvalis::cli {
 
 namespace {
 
-enum class Option { Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal };
+enum class Option {
+  Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
+  Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension,
+};
 
 struct OptionName {
   TextView name;
@@ -15,7 +22,7 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 11> kOptions{{
+constexpr std::array<OptionName, 20> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true},
     {u"--search", Option::Search, true},
@@ -27,11 +34,29 @@ constexpr std::array<OptionName, 11> kOptions{{
     {u"--resume", Option::Resume, false},
     {u"--journal", Option::Journal, true},
     {u"--no-journal", Option::NoJournal, false},
+    {u"--regex", Option::Regex, false},
+    {u"--ignore-case", Option::IgnoreCase, false},
+    {u"--number", Option::Number, false},
+    {u"--number-start", Option::NumberStart, true},
+    {u"--number-step", Option::NumberStep, true},
+    {u"--number-width", Option::NumberWidth, true},
+    {u"--number-per-folder", Option::NumberPerFolder, false},
+    {u"--convert", Option::Convert, true},
+    {u"--convert-extension", Option::ConvertExtension, false},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
-constexpr std::array<Option, 6> kRequestOptions{Option::Folder, Option::Extension, Option::Search,
-                                                Option::Replace, Option::Subfolders, Option::All};
+constexpr std::array<Option, 15> kRequestOptions{
+    Option::Folder,      Option::Extension,  Option::Search,      Option::Replace,     Option::Subfolders,
+    Option::All,         Option::Regex,      Option::IgnoreCase,  Option::Number,      Option::NumberStart,
+    Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension};
+
+// The options that shape numbering, which mean nothing without --number.
+constexpr std::array<Option, 4> kNumberingOptions{Option::NumberStart, Option::NumberStep, Option::NumberWidth,
+                                                  Option::NumberPerFolder};
+
+// No width a file name could hold is wider than this.
+constexpr std::uint64_t kWidestNumber = 255;
 
 TextView nameOf(Option option) {
   for (const OptionName& candidate : kOptions) {
@@ -51,6 +76,81 @@ ParseResult usageError(TextView what, TextView argument) {
   ParseResult result;
   result.problem = Text(what) + Text(argument);
   return result;
+}
+
+// A whole number of decimal digits no smaller than least; empty for anything else (a sign, a
+// space, a value past 64 bits).
+std::optional<std::uint64_t> numberOf(TextView value, std::uint64_t least, std::uint64_t most) {
+  if (value.empty()) return std::nullopt;
+  std::uint64_t number = 0;
+  for (const char16_t c : value) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - u'0');
+    if (number > (most - digit) / 10) return std::nullopt;
+    number = number * 10 + digit;
+  }
+  if (number < least) return std::nullopt;
+  return number;
+}
+
+struct ConversionName {
+  TextView name;
+  void (*set)(Conversions&);
+};
+
+constexpr std::array<ConversionName, 13> kConversionNames{{
+    {u"katakana", [](Conversions& c) { c.script = ScriptConversion::Katakana; }},
+    {u"hiragana", [](Conversions& c) { c.script = ScriptConversion::Hiragana; }},
+    {u"half-alnum", [](Conversions& c) { c.alnum = WidthConversion::Half; }},
+    {u"half-symbol", [](Conversions& c) { c.symbol = WidthConversion::Half; }},
+    {u"half-space", [](Conversions& c) { c.space = WidthConversion::Half; }},
+    {u"half-kana", [](Conversions& c) { c.kana = WidthConversion::Half; }},
+    {u"full-alnum", [](Conversions& c) { c.alnum = WidthConversion::Full; }},
+    {u"full-symbol", [](Conversions& c) { c.symbol = WidthConversion::Full; }},
+    {u"full-space", [](Conversions& c) { c.space = WidthConversion::Full; }},
+    {u"full-kana", [](Conversions& c) { c.kana = WidthConversion::Full; }},
+    {u"upper", [](Conversions& c) { c.letterCase = CaseConversion::Upper; }},
+    {u"lower", [](Conversions& c) { c.letterCase = CaseConversion::Lower; }},
+    {u"nfc", [](Conversions& c) { c.nfc = true; }},
+}};
+
+// The two directions of one class, which one name cannot go both ways in.
+constexpr std::array<std::pair<TextView, TextView>, 6> kOppositeConversions{{
+    {u"katakana", u"hiragana"},
+    {u"half-alnum", u"full-alnum"},
+    {u"half-symbol", u"full-symbol"},
+    {u"half-space", u"full-space"},
+    {u"half-kana", u"full-kana"},
+    {u"upper", u"lower"},
+}};
+
+// A comma-separated list of conversions, in any order; false with what was wrong.
+bool readConversions(TextView list, Conversions& conversions, Text& problem) {
+  std::vector<TextView> names;
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = list.find(u',', from);
+    names.push_back(list.substr(from, comma == TextView::npos ? TextView::npos : comma - from));
+    if (comma == TextView::npos) break;
+    from = comma + 1;
+  }
+  for (const TextView name : names) {
+    const auto known = std::find_if(kConversionNames.begin(), kConversionNames.end(),
+                                    [name](const ConversionName& c) { return c.name == name; });
+    if (known == kConversionNames.end()) {
+      problem = u"--convert に不明な変換があります: " + Text(name.empty() ? TextView(u"(空)") : name);
+      return false;
+    }
+    known->set(conversions);
+  }
+  for (const auto& [one, other] : kOppositeConversions) {
+    const bool both = std::find(names.begin(), names.end(), one) != names.end() &&
+                      std::find(names.begin(), names.end(), other) != names.end();
+    if (both) {
+      problem = u"--convert で一緒には使えません: " + Text(one) + u" と " + Text(other);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -100,6 +200,34 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       case Option::Resume: result.commandLine.action = Action::Resume; break;
       case Option::Journal: result.commandLine.journal = std::move(*value); break;
       case Option::NoJournal: result.commandLine.noJournal = true; break;
+      case Option::Regex: request.regexOn = true; break;
+      case Option::IgnoreCase: request.ignoreCaseOn = true; break;
+      case Option::Number: request.numbering.on = true; break;
+      case Option::NumberPerFolder: request.numbering.perFolder = true; break;
+      case Option::NumberStart:
+      case Option::NumberStep:
+      case Option::NumberWidth: {
+        const bool start = option->option == Option::NumberStart;
+        const bool width = option->option == Option::NumberWidth;
+        const std::optional<std::uint64_t> number =
+            numberOf(*value, start ? 0 : 1, width ? kWidestNumber : UINT64_MAX);
+        if (!number) {
+          const TextView wanted = start ? TextView(u"0 以上の整数")
+                                  : width ? TextView(u"1 から 255 までの整数")
+                                          : TextView(u"1 以上の整数");
+          return usageError(Text(name) + u" には " + Text(wanted) + u"を指定してください: ", *value);
+        }
+        if (start) request.numbering.start = *number;
+        else if (width) request.numbering.width = static_cast<unsigned>(*number);
+        else request.numbering.step = *number;
+        break;
+      }
+      case Option::Convert: {
+        Text problem;
+        if (!readConversions(*value, request.conversions, problem)) return usageError(problem, u"");
+        break;
+      }
+      case Option::ConvertExtension: request.conversions.extensionToo = true; break;
     }
   }
 
@@ -122,8 +250,21 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
     }
     return result;
   }
+  for (const Option option : kNumberingOptions) {
+    if (given(option) && !given(Option::Number)) return usageError(u"--number と一緒に指定してください: ", nameOf(option));
+  }
+  if (given(Option::ConvertExtension) && !given(Option::Convert)) {
+    return usageError(u"--convert と一緒に指定してください: ", u"--convert-extension");
+  }
   if (!given(Option::Folder)) return usageError(u"指定が必要です: ", u"--folder");
-  if (!given(Option::Search)) return usageError(u"指定が必要です: ", u"--search");
+  // Conversions alone need neither: without a search every selected file is converted.
+  if (!given(Option::Convert)) {
+    if (!given(Option::Search)) return usageError(u"指定が必要です: ", u"--search");
+    // A missing --replace once removed the search text from every name without a word.
+    if (!given(Option::Replace)) {
+      return usageError(u"--replace がありません（検索文字列を消すには --replace '' と指定します）", u"");
+    }
+  }
   return result;
 }
 

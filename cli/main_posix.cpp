@@ -5,6 +5,7 @@
 
 #include "cli_run.h"
 #include "console.h"
+#include "platform/posix/icu_text_services.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_journal_file.h"
 #include "platform/posix/utf8_text.h"
@@ -34,13 +35,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::optional<Text> argument = orvalis::fromUtf8(argv[i]);
     if (!argument) {
-      orvalis::cli::writeLine(orvalis::cli::Stream::Error, u"引数が UTF-8 ではありません。");
+      orvalis::cli::writeLine(orvalis::cli::Stream::Error, u"orvalis-cli: 引数が UTF-8 ではありません。");
+      orvalis::cli::writeLine(orvalis::cli::Stream::Error, u"詳しくは orvalis-cli --help");
       return orvalis::cli::kExitUsage;
     }
     arguments.push_back(std::move(*argument));
   }
 
   orvalis::PosixFileSystem fileSystem;
-  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop()};
+  const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
+  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
   return orvalis::cli::runCommandLine(arguments, platform);
 }

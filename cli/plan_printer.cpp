@@ -17,6 +17,9 @@ void printPlan(const RenamePlan& plan) {
       case PlanRowKind::RefusedUnlistable:
         writeLine(Stream::Output, u"refused\tunlistable\t" + path);
         break;
+      case PlanRowKind::RefusedTooComplex:
+        writeLine(Stream::Output, u"refused\tcomplex\t" + path);
+        break;
       case PlanRowKind::Rename:
         writeLine(Stream::Output, path + u'\t' + displayPath(plan.newPath(row)));
         break;

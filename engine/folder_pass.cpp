@@ -18,6 +18,7 @@ TextView messageFor(ProblemKind kind) {
     case ProblemKind::NameTaken: return messages::kNameTaken;
     case ProblemKind::SameName: return messages::kSameName;
     case ProblemKind::CannotList: return messages::kCannotList;
+    case ProblemKind::TooComplex: return messages::kTooComplex;
   }
   return messages::kCannotList;
 }
@@ -43,7 +44,15 @@ std::size_t FolderPass::IdentityHash::operator()(const FolderIdentity& id) const
 }
 
 FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options)
-    : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)) {}
+    : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)) {
+  if (!options_.rule) {
+    RenameRequest classic;
+    classic.searchText = options_.searchText;
+    classic.replacementText = options_.replacementText;
+    classic.replaceAllOn = options_.replaceAllOn;
+    options_.rule = std::make_shared<const RenameRule>(classic, nullptr);
+  }
+}
 
 PassResult FolderPass::run(const Text& folder, PassMode mode) {
   walked_.clear();
@@ -112,27 +121,49 @@ bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
 
 bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
   if (!isSelected(entry)) return true;
+  const RenameRule& rule = *options_.rule;
   if (!entry.representable) {
     // Worth a word only where the search could have matched it.
-    if (TextView(entry.name).find(options_.searchText) != TextView::npos) {
+    if (rule.finds(entry.name) == RuleMatch::Found) {
       frame.files.push_back({std::move(entry.name), {}, entry.identity, FileDecision::Unrepresentable});
     }
     return true;
   }
   if (listener_) listener_->onFileChecked();
   PlannedFile file{std::move(entry.name), {}, entry.identity};
-  file.newName = rewriteName(file.name, options_.searchText, options_.replacementText, options_.replaceAllOn);
-  // Only a new name that still holds the search text is tested here; the test does not ask
-  // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
-  if (TextView(file.newName).find(options_.searchText) != TextView::npos &&
-      fileSystem_.exists(joinPath(path_, file.newName))) {
-    file.decision = FileDecision::Refused;
-    if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) {
-      return false;
+  if (rule.apply(file.name, 0, file.newName) == RuleMatch::TooComplex) return tooComplex(file.name);
+  if (rule.isClassic()) {
+    // Only a new name that still holds the search text is tested here; the test does not ask
+    // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
+    if (rule.finds(file.newName) == RuleMatch::Found && fileSystem_.exists(joinPath(path_, file.newName))) {
+      file.decision = FileDecision::Refused;
+      if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) {
+        return false;
+      }
+    }
+  } else if (file.newName != file.name) {
+    // A name the rule leaves as it is stays without a word, and the file itself (the same entry
+    // under another letter case) never counts as what holds its new name.
+    const RuleMatch still = rule.finds(file.newName);
+    if (still == RuleMatch::TooComplex) return tooComplex(file.name);
+    if (still == RuleMatch::Found && fileSystem_.nameKey(file.newName) != fileSystem_.nameKey(file.name) &&
+        fileSystem_.exists(joinPath(path_, file.newName))) {
+      file.decision = FileDecision::Refused;
+      if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) {
+        return false;
+      }
     }
   }
   frame.files.push_back(std::move(file));
   return true;
+}
+
+// No answer for one name is no plan for the job, and every other name could cost as long: the
+// pass ends here, even one told to find every problem.
+bool FolderPass::tooComplex(const Text& name) {
+  walkPastProblems_ = false;
+  problem(ProblemKind::TooComplex, joinPath(path_, name), {});
+  return false;
 }
 
 bool FolderPass::firstVisit(FolderListing& listing) {
@@ -148,7 +179,10 @@ bool FolderPass::isSelected(const ListingEntry& entry) const {
 
 bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
   // The first problem of the pass is the one the user is told of; the rest are for a listener.
-  if (!refused_) notifier_.showWarning(Text(messageFor(kind)));
+  if (!refused_) {
+    notifier_.showWarning(kind == ProblemKind::TooComplex ? Text(messageFor(kind)) + u"\n" + path
+                                                          : Text(messageFor(kind)));
+  }
   refused_ = true;
   if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath)});
   return walkPastProblems_;

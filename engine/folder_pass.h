@@ -14,12 +14,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "file_system.h"
 #include "folder_plan.h"
 #include "notifier.h"
+#include "rename_rule.h"
 #include "text.h"
 
 namespace orvalis {
@@ -34,18 +36,21 @@ struct PassOptions {
   Text replacementText{};
   bool subfoldersOn = false;
   bool replaceAllOn = false;
+  // How a new name is worked out; without one, the classic rule of the fields above.
+  std::shared_ptr<const RenameRule> rule{};
 };
 
 enum class ProblemKind {
   NameTaken,   // the new name still holds the search text and something is at that path
   SameName,    // one of the files of a folder that would share a path
   CannotList,  // a folder that cannot be listed
+  TooComplex,  // the rule's regular expression gave up on the file's name
 };
 
 struct Problem {
   ProblemKind kind;
   Text path;     // the file, or for CannotList the folder
-  Text newPath;  // empty for CannotList
+  Text newPath;  // empty for CannotList and TooComplex
 };
 
 // Told what the pass meets, in walk order. Every member is optional.
@@ -89,6 +94,7 @@ class FolderPass {
   bool enter(std::vector<Frame>& stack, const Text& folder);
   // False when the pass must end: a problem it does not walk past, or a stop.
   bool examineFile(Frame& frame, ListingEntry& entry);
+  bool tooComplex(const Text& name);
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);

@@ -5,6 +5,11 @@
 
 namespace orvalis::messages {
 
+Text badPatternMessage(std::size_t position) {
+  const std::string digits = std::to_string(position);
+  return u"正規表現が正しくありません（" + Text(digits.begin(), digits.end()) + u" 文字目）。";
+}
+
 Text pathListMessage(TextView firstLine, std::span<const Text> paths) {
   Text message(firstLine);
   const std::size_t shown = std::min(paths.size(), kPathsShown);

@@ -20,6 +20,13 @@ inline constexpr TextView kCompleted = u"リネームが完了しました。";
 inline constexpr TextView kStopped = u"リネームを中止しました。";
 inline constexpr TextView kStoppedBeforeRenaming = u"リネームを中止しました。ファイル名は変わっていません。";
 
+// The rename rule's refusals.
+inline constexpr TextView kMissingGroup = u"置換文字列が正規表現にないグループを参照しています。";
+inline constexpr TextView kNumberMissing = u"連番を使うには置換文字列に {n} を書いてください。";
+inline constexpr TextView kTooComplex = u"正規表現の照合が複雑すぎるため実行できません。";
+// A pattern that does not compile, and where (in characters, from 1).
+Text badPatternMessage(std::size_t position);
+
 // Undo, resume and the journal.
 inline constexpr TextView kUndone = u"元に戻しました。";
 inline constexpr TextView kNothingToUndo = u"元に戻せるリネームはありません。";

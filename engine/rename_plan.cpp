@@ -19,6 +19,11 @@ class PlanBuilder final : public PassListener {
       problems_.push_back({PlanRowKind::RefusedUnlistable, folderIndex(problem.path), {}, {}});
       return;
     }
+    if (problem.kind == ProblemKind::TooComplex) {
+      const SplitPath path = splitPath(problem.path);
+      problems_.push_back({PlanRowKind::RefusedTooComplex, folderIndex(Text(path.folder)), Text(path.name), {}});
+      return;
+    }
     const SplitPath path = splitPath(problem.path);
     problems_.push_back({problem.kind == ProblemKind::NameTaken ? PlanRowKind::RefusedTaken : PlanRowKind::RefusedSame,
                          folderIndex(Text(path.folder)), Text(path.name), Text(splitPath(problem.newPath).name)});
@@ -76,19 +81,19 @@ Text RenamePlan::path(const PlanRow& row) const {
 }
 
 Text RenamePlan::newPath(const PlanRow& row) const {
-  if (row.kind == PlanRowKind::RefusedUnlistable || row.kind == PlanRowKind::Unrepresentable) return {};
+  if (row.kind == PlanRowKind::RefusedUnlistable || row.kind == PlanRowKind::RefusedTooComplex ||
+      row.kind == PlanRowKind::Unrepresentable) {
+    return {};
+  }
   return joinPath(folders_[row.folder], row.newName);
 }
 
 PlanOutcome planRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                        RenamePlan& plan, const RunControl& control) {
   plan = RenamePlan{};
-  if (!validateRequest(fileSystem, notifier, request.folder, request.replacementText)) {
-    return PlanOutcome::Invalid;
-  }
-  FolderPass pass(fileSystem, notifier,
-                  PassOptions{normalizeExtensionFilter(request.extensionFilter), request.searchText,
-                              request.replacementText, request.subfoldersOn, request.replaceAllOn});
+  std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
+  if (!options) return PlanOutcome::Invalid;
+  FolderPass pass(fileSystem, notifier, std::move(*options));
   PlanBuilder builder(plan, control.progress);
   pass.setListener(&builder);
   pass.setStopSignal(control.stop);

@@ -21,6 +21,7 @@ enum class PlanRowKind {
   RefusedTaken,       // the new name holds the search text and something is at that path
   RefusedSame,        // one of the files of a folder that would share a path
   RefusedUnlistable,  // a folder that cannot be listed (the row's folder; no names)
+  RefusedTooComplex,  // the rule's regular expression gave up on the file's name (no new name)
   Rename,             // renamed, in this order
   NameTaken,          // left alone: something else has the new name by then
   Unrepresentable,    // left alone: the platform cannot name it (no new name)
@@ -28,7 +29,7 @@ enum class PlanRowKind {
 
 constexpr bool isRefusal(PlanRowKind kind) {
   return kind == PlanRowKind::RefusedTaken || kind == PlanRowKind::RefusedSame ||
-         kind == PlanRowKind::RefusedUnlistable;
+         kind == PlanRowKind::RefusedUnlistable || kind == PlanRowKind::RefusedTooComplex;
 }
 
 struct PlanRow {

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "folder_pass.h"
 #include "journal/run_journal.h"
 #include "messages.h"
 #include "path_join.h"
@@ -140,19 +139,28 @@ bool validateRequest(FileSystem& fileSystem, Notifier& notifier, const Text& fol
   return true;
 }
 
+std::optional<PassOptions> checkedPassOptions(FileSystem& fileSystem, Notifier& notifier,
+                                              const RenameRequest& request, const TextServices* textServices) {
+  if (!validateRequest(fileSystem, notifier, request.folder, request.replacementText)) return std::nullopt;
+  auto rule = std::make_shared<const RenameRule>(request, textServices);
+  if (rule->problem() != RuleProblem::None) {
+    notifier.showWarning(rule->problemMessage());
+    return std::nullopt;
+  }
+  return PassOptions{normalizeExtensionFilter(request.extensionFilter), request.searchText,
+                     request.replacementText, request.subfoldersOn, request.replaceAllOn, std::move(rule)};
+}
+
 RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                      const RunControl& control, RunJournal* journal) {
-  if (!validateRequest(fileSystem, notifier, request.folder, request.replacementText)) {
-    return RunOutcome::Refused;
-  }
+  std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
+  if (!options) return RunOutcome::Refused;
   if (journal && !journal->begin(request, std::chrono::system_clock::now())) {
     if (!mayRenameWithoutJournal(control)) return RunOutcome::Refused;
     journal = nullptr;
   }
 
-  FolderPass pass(fileSystem, notifier,
-                  PassOptions{normalizeExtensionFilter(request.extensionFilter), request.searchText,
-                              request.replacementText, request.subfoldersOn, request.replaceAllOn});
+  FolderPass pass(fileSystem, notifier, std::move(*options));
   RunListener listener(control.progress, journal);
   pass.setListener(&listener);
   pass.setStopSignal(control.stop);

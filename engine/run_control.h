@@ -8,6 +8,8 @@
 
 namespace orvalis {
 
+class TextServices;
+
 // Told how far a job has got, once per file; an implementation decides how often to show it.
 class RunProgress {
  public:
@@ -23,6 +25,8 @@ struct RunControl {
   // Asked, before anything is renamed, when the run's journal cannot be written: true to rename
   // without one. Without it such a run renames nothing.
   std::function<bool()> renameWithoutJournal;
+  // The platform's text rules; needed by every request but the classic one.
+  const TextServices* textServices = nullptr;
 };
 
 }  // namespace orvalis

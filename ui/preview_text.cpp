@@ -26,6 +26,7 @@ TextView statusText(PlanRowKind kind) {
     case PlanRowKind::RefusedTaken: return u"存在する名前";
     case PlanRowKind::RefusedSame: return u"同じ名前";
     case PlanRowKind::RefusedUnlistable: return u"一覧できない";
+    case PlanRowKind::RefusedTooComplex: return u"複雑すぎる正規表現";
     case PlanRowKind::Rename: return u"変更";
     case PlanRowKind::NameTaken:
     case PlanRowKind::Unrepresentable: return u"スキップ";

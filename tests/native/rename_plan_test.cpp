@@ -24,6 +24,7 @@ Text kindName(PlanRowKind kind) {
     case PlanRowKind::RefusedTaken: return u"taken";
     case PlanRowKind::RefusedSame: return u"same";
     case PlanRowKind::RefusedUnlistable: return u"unlistable";
+    case PlanRowKind::RefusedTooComplex: return u"complex";
     case PlanRowKind::Rename: return u"rename";
     case PlanRowKind::NameTaken: return u"skipped";
     case PlanRowKind::Unrepresentable: return u"unrepresentable";

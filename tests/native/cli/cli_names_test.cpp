@@ -68,7 +68,7 @@ TEST(CliNames, AFileWhoseNewNameIsEmptyIsLeftAloneSilently) {
   const std::string root = folder.path();
   folder.addFile("_");   // its new name is empty: its new path is the folder, which exists
   folder.addFile("a_");  // renamed as usual beside it
-  const std::vector<std::string> arguments{"--folder", root, "--search", "_"};
+  const std::vector<std::string> arguments{"--folder", root, "--search", "_", "--replace", ""};
 
   std::vector<std::string> dryRun = arguments;
   dryRun.push_back("--dry-run");

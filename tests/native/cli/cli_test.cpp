@@ -16,8 +16,6 @@ namespace {
 const std::string kCompleted = "リネームが完了しました。\n";
 
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
   std::size_t start = 0;
@@ -41,7 +39,7 @@ TEST(CliUsage, HelpPrintsTheUsageWithThePlanFormatAndSucceeds) {
   }
 }
 
-TEST(CliUsage, AUsageErrorSaysWhatWasWrongThenTheUsageAndExitsTwo) {
+TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo) {
   struct Case {
     std::vector<std::string> arguments;
     std::string problem;
@@ -50,19 +48,43 @@ TEST(CliUsage, AUsageErrorSaysWhatWasWrongThenTheUsageAndExitsTwo) {
       {{}, "指定が必要です: --folder"},
       {{"--folder", "/tmp"}, "指定が必要です: --search"},
       {{"--search", "a"}, "指定が必要です: --folder"},
-      {{"--folder", "/tmp", "--search", "a", "--bogus"}, "不明な引数です: --bogus"},
+      // A missing replacement once removed the search text from every name without a word.
+      {{"--folder", "/tmp", "--search", "a"}, "--replace がありません（検索文字列を消すには --replace '' と指定します）"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "", "--bogus"}, "不明な引数です: --bogus"},
       {{"--folder", "/tmp", "--search", "a", "stray"}, "不明な引数です: stray"},
       {{"--folder", "/tmp", "--search"}, "値がありません: --search"},  // value missing at the end
       {{"--folder", "/tmp", "--folder", "/tmp", "--search", "a"},
        "同じオプションが二度指定されています: --folder"},
       {{"--folder", "/tmp", "--search", "a", "--all=yes"}, "値をとらないオプションです: --all"},
       {{"-f", "/tmp", "--search", "a"}, "不明な引数です: -f"},
+      // Every value of the rule's options is checked.
+      {{"--folder", "/tmp", "--search", "a", "--replace", "{n}", "--number", "--number-width", "0"},
+       "--number-width には 1 から 255 までの整数を指定してください: 0"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "{n}", "--number", "--number-width", "256"},
+       "--number-width には 1 から 255 までの整数を指定してください: 256"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "{n}", "--number", "--number-step", "-1"},
+       "--number-step には 1 以上の整数を指定してください: -1"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "{n}", "--number", "--number-step", "0"},
+       "--number-step には 1 以上の整数を指定してください: 0"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "{n}", "--number", "--number-start", "x"},
+       "--number-start には 0 以上の整数を指定してください: x"},
+      // One past the largest 64-bit number.
+      {{"--folder", "/tmp", "--search", "a", "--replace", "{n}", "--number", "--number-start", "18446744073709551616"},
+       "--number-start には 0 以上の整数を指定してください: 18446744073709551616"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "b", "--number-start", "3"},
+       "--number と一緒に指定してください: --number-start"},
+      {{"--folder", "/tmp", "--convert", "lower,bogus"}, "--convert に不明な変換があります: bogus"},
+      {{"--folder", "/tmp", "--convert", "lower,"}, "--convert に不明な変換があります: (空)"},
+      {{"--folder", "/tmp", "--convert", "half-kana,full-kana"}, "--convert で一緒には使えません: half-kana と full-kana"},
+      {{"--folder", "/tmp", "--convert", "hiragana,lower,katakana"}, "--convert で一緒には使えません: katakana と hiragana"},
+      {{"--folder", "/tmp", "--convert", "upper,lower"}, "--convert で一緒には使えません: upper と lower"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "b", "--convert-extension"},
+       "--convert と一緒に指定してください: --convert-extension"},
   };
   for (const Case& c : cases) {
     const ChildResult result = runCli(c.arguments);
     EXPECT_EQ(result.exitStatus, 2) << c.problem;
-    EXPECT_EQ(firstLine(result.error), c.problem);
-    EXPECT_NE(result.error.find("使い方: orvalis-cli"), std::string::npos);
+    EXPECT_EQ(result.error, "orvalis-cli: " + c.problem + "\n詳しくは orvalis-cli --help\n");
     EXPECT_EQ(result.output, "");
   }
 }
@@ -70,7 +92,7 @@ TEST(CliUsage, AUsageErrorSaysWhatWasWrongThenTheUsageAndExitsTwo) {
 TEST(CliUsage, ArgumentsThatAreNotUtf8AreAUsageError) {
   const ChildResult result = runCli({"--folder", "/tmp", "--search", "\xff"});
   EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_EQ(result.error, "引数が UTF-8 ではありません。\n");
+  EXPECT_EQ(result.error, "orvalis-cli: 引数が UTF-8 ではありません。\n詳しくは orvalis-cli --help\n");
 }
 
 TEST(CliRun, ValidationRefusesWithItsMessageExitsOneAndTouchesNothing) {

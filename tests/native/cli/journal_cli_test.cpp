@@ -177,12 +177,12 @@ TEST(CliJournal, UndoAndResumeTakeNoRequestAndNeedAJournal) {
     std::string problem;
   };
   const Case cases[] = {
-      {{"--undo", "--folder", "/tmp"}, "--undo と一緒には使えません: --folder"},
-      {{"--resume", "--search", "a"}, "--resume と一緒には使えません: --search"},
-      {{"--undo", "--no-journal"}, "--undo と一緒には使えません: --no-journal"},
-      {{"--resume", "--dry-run"}, "--resume と一緒には使えません: --dry-run"},
-      {{"--undo", "--resume"}, "一緒には使えません: --undo --resume"},
-      {{"--folder", "/tmp", "--search", "a", "--journal", "j", "--no-journal"}, "一緒には使えません: --journal --no-journal"},
+      {{"--undo", "--folder", "/tmp"}, "orvalis-cli: --undo と一緒には使えません: --folder"},
+      {{"--resume", "--search", "a"}, "orvalis-cli: --resume と一緒には使えません: --search"},
+      {{"--undo", "--no-journal"}, "orvalis-cli: --undo と一緒には使えません: --no-journal"},
+      {{"--resume", "--dry-run"}, "orvalis-cli: --resume と一緒には使えません: --dry-run"},
+      {{"--undo", "--resume"}, "orvalis-cli: 一緒には使えません: --undo --resume"},
+      {{"--folder", "/tmp", "--search", "a", "--journal", "j", "--no-journal"}, "orvalis-cli: 一緒には使えません: --journal --no-journal"},
   };
   for (const Case& c : cases) {
     const ChildResult result = runCli(c.arguments);

@@ -174,12 +174,12 @@ TEST(CliOnWindows, HelpAndUsageErrorsExitWithTheirStatus) {
 
   const CliResult unknown = runCli({L"--folder", L"C:\\", L"--search", L"a", L"--bogus"});
   EXPECT_EQ(unknown.exitStatus, 2u);
-  EXPECT_TRUE(unknown.error.starts_with("不明な引数です: --bogus\r\n")) << unknown.error;
+  EXPECT_TRUE(unknown.error.starts_with("orvalis-cli: 不明な引数です: --bogus\r\n詳しくは orvalis-cli --help\r\n")) << unknown.error;
   EXPECT_EQ(unknown.output, "");
 
   const CliResult missing = runCli({L"--folder", L"C:\\", L"--search"});
   EXPECT_EQ(missing.exitStatus, 2u);
-  EXPECT_TRUE(missing.error.starts_with("値がありません: --search\r\n")) << missing.error;
+  EXPECT_TRUE(missing.error.starts_with("orvalis-cli: 値がありません: --search\r\n")) << missing.error;
 }
 
 TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
@@ -194,7 +194,7 @@ TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
   };
   const std::string sub = u8(folder.path() / L"sub");
   const Case cases[] = {
-      {{L"--folder", folder.path() / L"missing", L"--search", L"a"}, "フォルダが見つかりません。\r\n"},
+      {{L"--folder", folder.path() / L"missing", L"--search", L"a", L"--replace", L""}, "フォルダが見つかりません。\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b|c"},
        "ファイル名に使えない文字が含まれます。\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders"},

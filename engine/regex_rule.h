@@ -1,0 +1,64 @@
+// A regular expression of the rename rule: Perl syntax as Boost.Regex reads it, matched over a
+// name's characters (not its UTF-16 units), with one set of character classes and case rules
+// on every platform, taken from the text services:
+//   \d  0-9 only
+//   \w  a letter or digit of any script, or "_"
+//   \s  white space, the ideographic space (U+3000) included
+//   ignoring case: simple case folding, one character for one
+// The replacement is Boost's Perl format ($1, ${1}, $&, $+{name}, $$).
+//
+// This is the only unit that sees Boost, and nothing it calls throws out of it: a pattern that
+// does not compile, a replacement naming a group the pattern lacks, or a match past Boost's
+// complexity bound each come back as a result.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "text.h"
+
+namespace orvalis {
+
+class TextServices;
+
+enum class RegexProblem {
+  None,
+  BadPattern,    // at problemPosition(), counted in characters from 1
+  MissingGroup,  // the replacement names a group the pattern lacks
+};
+
+enum class RegexMatch {
+  NotFound,
+  Found,
+  TooComplex,  // past Boost's complexity bound: no answer
+};
+
+class RegexRule {
+ public:
+  // literal: the pattern is plain text (matched as the characters it holds, with or without
+  // case); the replacement pieces are then plain text too. replacementPieces are the pieces of
+  // the replacement between the places where the file's number goes; joined with the number
+  // between them, in order.
+  RegexRule(TextView pattern, std::span<const Text> replacementPieces, bool literal, bool ignoreCase,
+            const TextServices& services);
+  ~RegexRule();
+  RegexRule(const RegexRule&) = delete;
+  RegexRule& operator=(const RegexRule&) = delete;
+
+  RegexProblem problem() const { return problem_; }
+  std::size_t problemPosition() const { return problemPosition_; }
+
+  // The name with the first match, or with replaceAll every match, replaced; numberText goes
+  // between the replacement's pieces. NotFound leaves result as the name.
+  RegexMatch replace(TextView name, bool replaceAll, TextView numberText, Text& result) const;
+  RegexMatch search(TextView name) const;
+
+ private:
+  struct Compiled;
+  std::unique_ptr<Compiled> compiled_;
+  RegexProblem problem_ = RegexProblem::None;
+  std::size_t problemPosition_ = 0;
+};
+
+}  // namespace orvalis

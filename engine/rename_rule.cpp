@@ -1,0 +1,143 @@
+#include "rename_rule.h"
+
+#include <string>
+
+#include "extension.h"
+#include "messages.h"
+#include "name_rewriting.h"
+#include "regex_rule.h"
+#include "text_services.h"
+
+namespace orvalis {
+
+namespace {
+
+constexpr TextView kNumberPlace = u"{n}";
+
+// The replacement as typed, cut at every "{n}" when numbering is on.
+std::vector<Text> piecesOf(TextView replacement, bool numbering) {
+  std::vector<Text> pieces;
+  if (!numbering) {
+    pieces.emplace_back(replacement);
+    return pieces;
+  }
+  std::size_t from = 0;
+  for (std::size_t at = replacement.find(kNumberPlace); at != TextView::npos;
+       at = replacement.find(kNumberPlace, from)) {
+    pieces.emplace_back(replacement.substr(from, at - from));
+    from = at + kNumberPlace.size();
+  }
+  pieces.emplace_back(replacement.substr(from));
+  return pieces;
+}
+
+// Stands in for the conversions until the text services bring them.
+Text convertName(const TextServices&, const Conversions&, TextView name) { return Text(name); }
+
+}  // namespace
+
+RenameRule::RenameRule(const RenameRequest& request, const TextServices* services)
+    : classic_(request.isClassic()),
+      replaceAll_(request.replaceAllOn),
+      searchText_(request.searchText),
+      pieces_(piecesOf(request.replacementText, request.numbering.on)),
+      numbering_(request.numbering),
+      conversions_(request.conversions),
+      services_(services) {
+  if (classic_) return;
+  convertOnly_ = conversions_.any() && request.searchText.empty() && request.replacementText.empty();
+  if (convertOnly_) return;
+  // An empty search text, case or no case, puts the replacement in front once, as it always has.
+  literal_ = !request.regexOn && (!request.ignoreCaseOn || searchText_.empty());
+  if (!literal_) {
+    regex_ = std::make_unique<RegexRule>(searchText_, pieces_, !request.regexOn, request.ignoreCaseOn, *services_);
+    if (regex_->problem() == RegexProblem::BadPattern) {
+      problem_ = RuleProblem::BadPattern;
+      problemPosition_ = regex_->problemPosition();
+      return;
+    }
+    if (regex_->problem() == RegexProblem::MissingGroup) {
+      problem_ = RuleProblem::MissingGroup;
+      return;
+    }
+  }
+  if (numbering_.on && pieces_.size() < 2) problem_ = RuleProblem::NumberMissing;
+}
+
+RenameRule::~RenameRule() = default;
+
+Text RenameRule::problemMessage() const {
+  switch (problem_) {
+    case RuleProblem::None: return {};
+    case RuleProblem::BadPattern: return messages::badPatternMessage(problemPosition_);
+    case RuleProblem::MissingGroup: return Text(messages::kMissingGroup);
+    case RuleProblem::NumberMissing: return Text(messages::kNumberMissing);
+  }
+  return {};
+}
+
+Text RenameRule::numberText(std::uint64_t number) const {
+  const std::string digits = std::to_string(numbering_.start + number * numbering_.step);
+  Text text;
+  if (digits.size() < numbering_.width) text.assign(numbering_.width - digits.size(), u'0');
+  text.append(digits.begin(), digits.end());
+  return text;
+}
+
+void RenameRule::convert(Text& name) const {
+  const std::size_t stem = conversions_.extensionToo ? name.size() : name.size() - findExtension(name).size();
+  Text converted = convertName(*services_, conversions_, TextView(name).substr(0, stem));
+  converted.append(name, stem);
+  name = std::move(converted);
+}
+
+RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) const {
+  if (problem_ != RuleProblem::None) {
+    newName.assign(name);
+    return RuleMatch::NotFound;
+  }
+  if (classic_) {
+    newName = rewriteName(name, searchText_, pieces_.front(), replaceAll_);
+    return RuleMatch::Found;
+  }
+  // A decomposed name (as a Mac writes が) is matched, and renamed, in composed form.
+  const Text composed = conversions_.nfc ? services_->composed(name) : Text();
+  const TextView source = conversions_.nfc ? TextView(composed) : name;
+  if (convertOnly_) {
+    newName.assign(source);
+    convert(newName);
+    return RuleMatch::Found;
+  }
+  const Text numbered = numbering_.on ? numberText(number) : Text();
+  if (literal_) {
+    if (source.find(searchText_) == TextView::npos) {
+      newName.assign(name);
+      return RuleMatch::NotFound;
+    }
+    Text replacement = pieces_.front();
+    for (std::size_t i = 1; i < pieces_.size(); ++i) replacement.append(numbered).append(pieces_[i]);
+    newName = rewriteName(source, searchText_, replacement, replaceAll_);
+  } else {
+    const RegexMatch match = regex_->replace(source, replaceAll_, numbered, newName);
+    if (match != RegexMatch::Found) {
+      newName.assign(name);
+      return match == RegexMatch::TooComplex ? RuleMatch::TooComplex : RuleMatch::NotFound;
+    }
+  }
+  if (conversions_.any()) convert(newName);
+  return RuleMatch::Found;
+}
+
+RuleMatch RenameRule::finds(TextView text) const {
+  if (problem_ != RuleProblem::None) return RuleMatch::NotFound;
+  if (convertOnly_) return RuleMatch::Found;
+  if (classic_ || literal_) return text.find(searchText_) != TextView::npos ? RuleMatch::Found : RuleMatch::NotFound;
+  switch (regex_->search(text)) {
+    case RegexMatch::NotFound: return RuleMatch::NotFound;
+    case RegexMatch::Found: return RuleMatch::Found;
+    case RegexMatch::TooComplex: return RuleMatch::TooComplex;
+  }
+  return RuleMatch::NotFound;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,82 @@
+// The rename rule: one function from a file's name to its new name, which the check pass, the
+// plan, the run and the window's live list all call, so none of them works out a new name by
+// rules of its own.
+//
+// The classic request (every option of the rule off) rewrites names exactly as rewriteName
+// does. Otherwise: nfc composes the name first; the search, literal or a regular expression,
+// with or without case, finds its matches; the replacement, where numbering is on, has the
+// file's number in place of each "{n}" as typed (never one a group brings in); the conversions
+// apply to the new name without its extension (or the whole of it). With conversions and no
+// search and no replacement every name is converted ("convert only").
+//
+// Build it once per job and ask problem() before using it: a rule with a problem renames nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "rename_request.h"
+#include "text.h"
+
+namespace orvalis {
+
+class RegexRule;
+class TextServices;
+
+enum class RuleProblem {
+  None,
+  BadPattern,     // the regular expression does not compile
+  MissingGroup,   // the replacement names a group the pattern lacks
+  NumberMissing,  // numbering without "{n}" in the replacement
+};
+
+enum class RuleMatch {
+  NotFound,    // the rule leaves the name as it is
+  Found,       // the rule gives the name a new name (which may equal the name)
+  TooComplex,  // the regular expression gave up on the name: the job cannot go on
+};
+
+class RenameRule {
+ public:
+  // services may be null only for the classic request; it must outlive the rule.
+  RenameRule(const RenameRequest& request, const TextServices* services);
+  ~RenameRule();
+  RenameRule(const RenameRule&) = delete;
+  RenameRule& operator=(const RenameRule&) = delete;
+
+  RuleProblem problem() const { return problem_; }
+  // The warning that refuses the job for problem(); empty without one.
+  Text problemMessage() const;
+
+  bool isClassic() const { return classic_; }
+  bool numbers() const { return numbering_.on; }
+  bool numbersPerFolder() const { return numbering_.on && numbering_.perFolder; }
+  bool convertsOnly() const { return convertOnly_; }
+
+  // The new name of a file; number (the file's place among the files the rule finds, from 0)
+  // counts only when numbering is on. newName is the name itself unless Found.
+  RuleMatch apply(TextView name, std::uint64_t number, Text& newName) const;
+  // Whether the search finds anything in the text: for the classic request, whether it holds
+  // the search text. Convert only finds every name.
+  RuleMatch finds(TextView text) const;
+
+ private:
+  Text numberText(std::uint64_t number) const;
+  void convert(Text& name) const;
+
+  bool classic_ = true;
+  bool convertOnly_ = false;
+  bool literal_ = true;  // searched with rewriteName, exactly
+  bool replaceAll_ = false;
+  Text searchText_;
+  std::vector<Text> pieces_;  // the replacement, split where the number goes
+  Numbering numbering_;
+  Conversions conversions_;
+  const TextServices* services_ = nullptr;
+  std::unique_ptr<RegexRule> regex_;
+  RuleProblem problem_ = RuleProblem::None;
+  std::size_t problemPosition_ = 0;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,124 @@
+// The table of rename rules, on the in-memory volume through the engine (with the request as
+// orvalis-cli reads it) and through the real orvalis-cli on a temporary folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli_support.h"
+#include "engine/rename_run.h"
+#include "engine/text_services.h"
+#include "platform/posix/utf8_text.h"
+#include "platform/posix/icu_text_services.h"
+#include "rule_cases.h"
+#include "support/fake_file_system.h"
+#include "support/recording_notifier.h"
+#include "temp_folder.h"
+
+namespace orvalis::testing {
+namespace {
+
+Text wide(const std::string& text) { return fromUtf8(text).value_or(u"?"); }
+
+std::string narrow(TextView text) { return toUtf8(text).value_or("?"); }
+
+std::string replaceAll(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+// The fake volume's tree in TempFolder::tree()'s form.
+void collect(const FakeFileSystem& fs, const Text& folder, const std::string& prefix, std::vector<std::string>& out) {
+  for (const Text& name : fs.names(folder)) {
+    const Text path = folder + u"\\" + name;
+    if (const_cast<FakeFileSystem&>(fs).isDirectory(path)) {
+      out.push_back(prefix + narrow(name) + "/");
+      collect(fs, path, prefix + narrow(name) + "/", out);
+    } else {
+      out.push_back(prefix + narrow(name));
+    }
+  }
+}
+
+std::vector<std::string> treeOf(const FakeFileSystem& fs, const Text& root) {
+  std::vector<std::string> tree;
+  collect(fs, root, "", tree);
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+std::vector<std::string> sortedNamesIn(const RuleCase& c) {
+  std::vector<std::string> names;
+  for (const std::string& name : c.names) {
+    if (const std::size_t slash = name.find('/'); slash != std::string::npos) names.push_back(name.substr(0, slash + 1));
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+class RuleTableTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalOnTheInMemoryVolume) {
+  const RuleCase& c = GetParam();
+  FakeFileSystem fs;
+  const Text root = u"C:\\r";
+  fs.addFolder(root);
+  for (const std::string& name : c.names) {
+    if (const std::size_t slash = name.find('/'); slash != std::string::npos) {
+      const Text folder = root + u"\\" + wide(name.substr(0, slash));
+      if (!fs.exists(folder)) fs.addFolder(folder);
+    }
+    fs.addFile(root + u"\\" + wide(replaceAll(name, '/', '\\')));
+  }
+  std::vector<Text> arguments{u"--folder", root};
+  for (const std::string& option : c.options) arguments.push_back(wide(option));
+  const cli::ParseResult parsed = cli::parseCommandLine(arguments);
+  ASSERT_EQ(parsed.outcome, cli::ParseOutcome::Run) << narrow(parsed.problem);
+
+  const std::unique_ptr<TextServices> services = makePlatformTextServices();
+  RecordingNotifier notifier;
+  RunControl control;
+  control.textServices = services.get();
+  const RunOutcome outcome = runRename(fs, notifier, parsed.commandLine.request, control);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(outcome, RunOutcome::Completed);
+    EXPECT_EQ(treeOf(fs, root), c.expected) << fs;
+  } else {
+    EXPECT_EQ(outcome, RunOutcome::Refused);
+    Text refusal = u"warning: " + wide(c.refusal);
+    if (!c.refusedName.empty()) refusal += u"\n" + root + u"\\" + wide(c.refusedName);
+    ASSERT_FALSE(notifier.shown.empty());
+    EXPECT_EQ(notifier.shown.front(), refusal);
+    EXPECT_EQ(treeOf(fs, root), sortedNamesIn(c)) << fs;
+  }
+}
+
+TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalThroughOrvalisCli) {
+  const RuleCase& c = GetParam();
+  TempFolder folder;
+  for (const std::string& name : c.names) folder.addFile(name);
+  std::vector<std::string> arguments{"--folder", folder.path(), "--no-journal"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  const ChildResult result = runCli(arguments);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(result.exitStatus, 0) << result.error;
+    EXPECT_EQ(folder.tree(), c.expected);
+  } else {
+    EXPECT_EQ(result.exitStatus, 1);
+    std::string refusal = c.refusal + "\n";
+    if (!c.refusedName.empty()) refusal += folder.path() + "/" + c.refusedName + "\n";
+    EXPECT_EQ(result.error, refusal);
+    EXPECT_EQ(folder.tree(), sortedNamesIn(c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleTableTest, ::testing::ValuesIn(ruleCases()),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.title; });
+
+}  // namespace
+}  // namespace orvalis::testing

@@ -1,0 +1,88 @@
+// One table of rename rules, run three ways: through the engine on the in-memory volume, through
+// the native orvalis-cli on a temporary folder, and through orvalis-cli.exe under Wine. Each row
+// gives the names in a folder ("sub/x" is x in the subfolder sub), orvalis-cli's options after
+// --folder, and either the folder's names afterwards or the warning that refuses the job (then
+// nothing changes). Texts are UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvalis::testing {
+
+struct RuleCase {
+  std::string title;  // the test's name: letters, digits and "_"
+  std::vector<std::string> names;
+  std::vector<std::string> options;
+  std::vector<std::string> expected;  // sorted, folders with a trailing "/"; empty when refused
+  std::string refusal;                // the warning, or empty
+  std::string refusedName;            // a refusal that names a file ends with its path
+  bool caseOnly = false;              // a change of letter case alone, which Wine does not make
+};
+
+inline RuleCase renamed(std::string title, std::vector<std::string> names, std::vector<std::string> options,
+                        std::vector<std::string> expected, bool caseOnly = false) {
+  return RuleCase{std::move(title), std::move(names), std::move(options), std::move(expected), {}, {}, caseOnly};
+}
+
+inline RuleCase refused(std::string title, std::vector<std::string> names, std::vector<std::string> options,
+                        std::string refusal, std::string refusedName = {}) {
+  return RuleCase{std::move(title), std::move(names), std::move(options), {}, std::move(refusal),
+                  std::move(refusedName), false};
+}
+
+inline const std::vector<RuleCase>& ruleCases() {
+  static const std::vector<RuleCase> cases = {
+      // Groups move parts of a name.
+      renamed("RegexGroups", {"IMG_0001.jpg", "IMG_0002.jpg", "x.txt"}, {"--regex", "--search", "IMG_(\\d+)", "--replace", "trip_$1"},
+       {"trip_0001.jpg", "trip_0002.jpg", "x.txt"}),
+      renamed("NamedGroups", {"2024-05 旅.jpg"}, {"--regex", "--search", "(?<y>\\d{4})-(?<m>\\d\\d)", "--replace", "$+{m}月$+{y}"},
+       {"05月2024 旅.jpg"}),
+      // $$ is a dollar; a pattern that matches the empty string is accepted.
+      renamed("DollarAndEmptyMatch", {"a.txt"}, {"--regex", "--search", "^", "--replace", "$$_"}, {"$_a.txt"}),
+      renamed("EmptyMatchesEverywhereWithAll", {"ab"}, {"--regex", "--search", "x*", "--replace", "-", "--all"}, {"-a-b-"}),
+      renamed("BracedGroupAndWholeMatch", {"a1.txt"}, {"--regex", "--search", "(\\d)", "--replace", "${1}0$&"}, {"a101.txt"}),
+      // Without --all only the first match.
+      renamed("FirstMatchOnly", {"a1b2.txt"}, {"--regex", "--search", "\\d", "--replace", "#"}, {"a#b2.txt"}),
+      // \d is 0-9 only, \w any script's letters and digits, \s the ideographic space too.
+      renamed("DigitIsAsciiOnly", {"a１2.txt"}, {"--regex", "--search", "\\d+", "--replace", "N", "--all"}, {"a１N.txt"}),
+      renamed("WordIsAnyScript", {"写真_１ a.txt"}, {"--regex", "--search", "^\\w+", "--replace", "W"}, {"W a.txt"}),
+      renamed("SpaceIncludesIdeographicSpace", {"a　b c.txt"}, {"--regex", "--search", "\\s", "--replace", "_", "--all"},
+       {"a_b_c.txt"}),
+      // Ignoring case holds for full-width and accented letters, in both modes.
+      renamed("IgnoreCaseFullWidth", {"ｉｍｇ_1.jpg"}, {"--ignore-case", "--search", "ＩＭＧ", "--replace", "img"}, {"img_1.jpg"}),
+      renamed("IgnoreCaseAccented", {"ÄB.txt"}, {"--ignore-case", "--search", "äb", "--replace", "x", "--all"}, {"x.txt"}),
+      renamed("IgnoreCaseRegex", {"IMG_1.JPG"}, {"--regex", "--ignore-case", "--search", "img_(\\d)", "--replace", "x$1"}, {"x1.JPG"}),
+      // A rule that leaves a name as it is leaves it without a word, even where it matches.
+      renamed("EveryNameMatchedAndKept", {"a.txt", "b.txt"}, {"--regex", "--search", "(.*)", "--replace", "$1"}, {"a.txt", "b.txt"}),
+      // The classic request keeps its checks word for word: a new name equal to the name that
+      // still holds the search text is refused.
+      refused("ClassicKeepsItsCheck", {"a.txt"}, {"--search", "a", "--replace", "a"},
+       "置換すると存在するファイル名になるファイルがあります。"),
+      // Another file at the new name, which the search still matches, refuses the job.
+      refused("NewNameOfAnotherFile", {"a.txt", "ab.txt"}, {"--regex", "--search", "^a", "--replace", "ab"},
+       "置換すると存在するファイル名になるファイルがあります。"),
+      // The file itself under its new letter case never takes its new name.
+      renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
+      renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
+      // The rule's refusals.
+      refused("PatternThatDoesNotCompile", {"a.txt"}, {"--regex", "--search", "a(b", "--replace", "x"},
+       "正規表現が正しくありません（4 文字目）。"),
+      refused("PatternErrorCountsCharacters", {"a.txt"}, {"--regex", "--search", "写真(", "--replace", "x"},
+       "正規表現が正しくありません（4 文字目）。"),
+      refused("GroupTheReplacementLacks", {"a.txt"}, {"--regex", "--search", "(a)", "--replace", "$2"},
+       "置換文字列が正規表現にないグループを参照しています。"),
+      refused("NamedGroupTheReplacementLacks", {"a.txt"}, {"--regex", "--search", "(?<x>a)", "--replace", "$+{y}"},
+       "置換文字列が正規表現にないグループを参照しています。"),
+      refused("NumberingWithoutItsPlace", {"a.txt"}, {"--number", "--search", "a", "--replace", "b"},
+       "連番を使うには置換文字列に {n} を書いてください。"),
+      // A match Boost must give up on refuses the whole job and names the file.
+      refused("MatchTooComplex", {"b.txt", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+       {"--regex", "--search", "(a|aa)*(a|aa)*(a|aa)*c", "--replace", "x"},
+       "正規表現の照合が複雑すぎるため実行できません。",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"),
+  };
+  return cases;
+}
+
+}  // namespace orvalis::testing
