@@ -1,5 +1,6 @@
 #include "regex_rule.h"
 
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <iterator>
@@ -220,12 +221,13 @@ class RuleTraits {
     if (!(classes & (kLetter | kAnyDigit | kSpace | kBlank | kHorizontal | kGraph | kPrint | kPunct | kLower | kUpper))) {
       return false;
     }
-    const bool space = services_->isSpace(c);
+    const bool space = services_ ? services_->isSpace(c) : (c == U' ' || (c >= 0x09 && c <= 0x0D));
     if ((classes & kSpace) && space) return true;
     if ((classes & (kBlank | kHorizontal)) && space && !vertical) return true;
     if ((classes & kPrint) && !control) return true;
     if ((classes & kGraph) && !control && !space) return true;
-    const bool letterOrDigit = services_->isLetterOrDigit(c);
+    const bool letterOrDigit = services_ ? services_->isLetterOrDigit(c)
+                                         : (c < 0x80 && (std::isalnum(static_cast<int>(c)) != 0));
     if ((classes & kPunct) && !control && !space && !letterOrDigit && c != U'_') return true;
     if ((classes & (kLetter | kAnyDigit | kLower | kUpper)) && letterOrDigit) {
       if (classes & kAnyDigit) return true;
@@ -264,7 +266,7 @@ class RuleTraits {
  private:
   char32_t fold(char32_t c) const {
     if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-    return services_->foldCase(c);
+    return services_ ? services_->foldCase(c) : c;
   }
 
   const TextServices* services_ = nullptr;
@@ -320,7 +322,7 @@ struct RegexRule::Compiled {
 };
 
 RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, bool literal, bool ignoreCase,
-                     const TextServices& services)
+                     const TextServices* services)
     : compiled_(std::make_unique<Compiled>()) {
   compiled_->literal = literal;
 
@@ -329,7 +331,7 @@ RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, 
   boost::regex_constants::syntax_option_type flags = literal ? boost::regex_constants::literal : boost::regex_constants::perl;
   if (ignoreCase) flags |= boost::regex_constants::icase;
   try {
-    compiled_->pattern.imbue(&services);
+    compiled_->pattern.imbue(services);
     compiled_->pattern.assign(characters.data(), characters.data() + characters.size(), flags);
   } catch (const boost::regex_error& error) {
     problem_ = RegexProblem::BadPattern;

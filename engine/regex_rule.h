@@ -40,8 +40,10 @@ class RegexRule {
   // case); the replacement pieces are then plain text too. replacementPieces are the pieces of
   // the replacement between the places where the file's number goes; joined with the number
   // between them, in order.
+  // Without services (which only a caller that broke its contract leaves out) letters, digits,
+  // spaces and case are ASCII's alone.
   RegexRule(TextView pattern, std::span<const Text> replacementPieces, bool literal, bool ignoreCase,
-            const TextServices& services);
+            const TextServices* services);
   ~RegexRule();
   RegexRule(const RegexRule&) = delete;
   RegexRule& operator=(const RegexRule&) = delete;

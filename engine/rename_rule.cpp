@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "extension.h"
+#include "conversions.h"
 #include "messages.h"
 #include "name_rewriting.h"
 #include "regex_rule.h"
@@ -31,26 +31,25 @@ std::vector<Text> piecesOf(TextView replacement, bool numbering) {
   return pieces;
 }
 
-// Stands in for the conversions until the text services bring them.
-Text convertName(const TextServices&, const Conversions&, TextView name) { return Text(name); }
-
 }  // namespace
 
-RenameRule::RenameRule(const RenameRequest& request, const TextServices* services)
+RenameRule::RenameRule(const RenameRequest& request, const TextServices* services,
+                       TextView charactersNamesCannotHold)
     : classic_(request.isClassic()),
       replaceAll_(request.replaceAllOn),
       searchText_(request.searchText),
       pieces_(piecesOf(request.replacementText, request.numbering.on)),
       numbering_(request.numbering),
       conversions_(request.conversions),
-      services_(services) {
+      services_(services),
+      charactersNamesCannotHold_(charactersNamesCannotHold) {
   if (classic_) return;
   convertOnly_ = conversions_.any() && request.searchText.empty() && request.replacementText.empty();
   if (convertOnly_) return;
   // An empty search text, case or no case, puts the replacement in front once, as it always has.
   literal_ = !request.regexOn && (!request.ignoreCaseOn || searchText_.empty());
   if (!literal_) {
-    regex_ = std::make_unique<RegexRule>(searchText_, pieces_, !request.regexOn, request.ignoreCaseOn, *services_);
+    regex_ = std::make_unique<RegexRule>(searchText_, pieces_, !request.regexOn, request.ignoreCaseOn, services_);
     if (regex_->problem() == RegexProblem::BadPattern) {
       problem_ = RuleProblem::BadPattern;
       problemPosition_ = regex_->problemPosition();
@@ -85,10 +84,7 @@ Text RenameRule::numberText(std::uint64_t number) const {
 }
 
 void RenameRule::convert(Text& name) const {
-  const std::size_t stem = conversions_.extensionToo ? name.size() : name.size() - findExtension(name).size();
-  Text converted = convertName(*services_, conversions_, TextView(name).substr(0, stem));
-  converted.append(name, stem);
-  name = std::move(converted);
+  if (services_) name = convertName(name, conversions_, *services_, charactersNamesCannotHold_);
 }
 
 RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) const {
@@ -101,8 +97,9 @@ RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) 
     return RuleMatch::Found;
   }
   // A decomposed name (as a Mac writes が) is matched, and renamed, in composed form.
-  const Text composed = conversions_.nfc ? services_->composed(name) : Text();
-  const TextView source = conversions_.nfc ? TextView(composed) : name;
+  const bool compose = conversions_.nfc && services_;
+  const Text composed = compose ? composedName(name, *services_) : Text();
+  const TextView source = compose ? TextView(composed) : name;
   if (convertOnly_) {
     newName.assign(source);
     convert(newName);

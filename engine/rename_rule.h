@@ -39,8 +39,9 @@ enum class RuleMatch {
 
 class RenameRule {
  public:
-  // services may be null only for the classic request; it must outlive the rule.
-  RenameRule(const RenameRequest& request, const TextServices* services);
+  // services may be null only for the classic request; it must outlive the rule. The
+  // conversions make no half-width form of the characters names cannot hold.
+  RenameRule(const RenameRequest& request, const TextServices* services, TextView charactersNamesCannotHold = {});
   ~RenameRule();
   RenameRule(const RenameRule&) = delete;
   RenameRule& operator=(const RenameRule&) = delete;
@@ -74,6 +75,7 @@ class RenameRule {
   Numbering numbering_;
   Conversions conversions_;
   const TextServices* services_ = nullptr;
+  Text charactersNamesCannotHold_;
   std::unique_ptr<RegexRule> regex_;
   RuleProblem problem_ = RuleProblem::None;
   std::size_t problemPosition_ = 0;

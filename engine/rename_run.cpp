@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "journal/run_journal.h"
+#include "rename_rule.h"
 #include "messages.h"
 #include "path_join.h"
 
@@ -142,7 +143,13 @@ bool validateRequest(FileSystem& fileSystem, Notifier& notifier, const Text& fol
 std::optional<PassOptions> checkedPassOptions(FileSystem& fileSystem, Notifier& notifier,
                                               const RenameRequest& request, const TextServices* textServices) {
   if (!validateRequest(fileSystem, notifier, request.folder, request.replacementText)) return std::nullopt;
-  auto rule = std::make_shared<const RenameRule>(request, textServices);
+  // Of the characters Windows keeps out of names, those this volume refuses too: the
+  // conversions make no half-width form of them.
+  Text cannotHold;
+  for (const char16_t c : reservedNameCharacters) {
+    if (!fileSystem.acceptsName(Text(1, c))) cannotHold.push_back(c);
+  }
+  auto rule = std::make_shared<const RenameRule>(request, textServices, cannotHold);
   if (rule->problem() != RuleProblem::None) {
     notifier.showWarning(rule->problemMessage());
     return std::nullopt;
