@@ -30,8 +30,10 @@
 #define IDC_PROGRESS_BAR 1201
 #define IDC_PROGRESS_STATUS 1202
 
-// The main window's own command in its system menu, arriving as WM_SYSCOMMAND.
+// The main window's own commands in its system menu, arriving as WM_SYSCOMMAND.
 #define IDM_UNDO 0x0120
+#define IDM_SEND_TO 0x0130
+#define IDM_ABOUT 0x0140
 
 // Preview: 実行 and 閉じる are IDOK and IDCANCEL. The command arrives as WM_SYSCOMMAND from the
 // main window's system menu, whose own commands are multiples of 16 at 0xF000 and above.

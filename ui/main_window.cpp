@@ -11,6 +11,7 @@
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
+#include "ui/about_box.h"
 #include "ui/folder_picker.h"
 #include "ui/jobs.h"
 #include "ui/main_window_state.h"
@@ -152,8 +153,7 @@ void onClose(HWND window) {
   settings::writeString(kSystemSection, L"dir", controlText(folderBox));
   settings::savePresetList(presetBox);
   saveOptions(kSystemSection, L"ReplaceALl");
-  RECT frame{};
-  GetWindowRect(window, &frame);
+  const RECT frame = restoredFrame(window);
   settings::writeString(kSystemSection, L"x", std::to_wstring(frame.left));
   settings::writeString(kSystemSection, L"y", std::to_wstring(frame.top));
   if (!settings::commitSave()) settings::showSettingsNotSaved(window);
@@ -163,6 +163,7 @@ void onClose(HWND window) {
 void onSysCommand(HWND window, WPARAM wParam) {
   if ((wParam & 0xFFF0) == IDM_UNDO && !jobInProgress()) startUndo(window);
   if (isPreviewCommand(wParam)) previewFromFields(window);
+  if ((wParam & 0xFFF0) == IDM_ABOUT) showAboutBox(window);
 }
 
 void onInitMenuPopup(WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "settings/settings_file.h"
 #include "ui/main_window.h"
+#include "ui/window_position.h"
 
 namespace orvalis::ui {
 namespace {
@@ -31,6 +32,8 @@ void refuse(HWND dialog, const wchar_t* message) {
 
 void onInitDialog(HWND dialog) {
   pendingPresetName.clear();
+  // Over the window whose options it names, not wherever the system puts a new dialog.
+  centreOver(dialog, GetWindow(dialog, GW_OWNER));
   SetFocus(GetDlgItem(dialog, IDC_PRESET_NAME));
 }
 

@@ -8,6 +8,8 @@ void addSystemMenuCommands(HWND mainWindow) {
   const HMENU menu = GetSystemMenu(mainWindow, FALSE);
   if (menu == nullptr) return;
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, IDM_ABOUT, L"バージョン情報(&A)...");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_UNDO, L"元に戻す(&U)");
 }
 

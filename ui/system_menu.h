@@ -1,5 +1,7 @@
-// The main window's own commands in its system menu, after a separator below the system's:
-// 元に戻す (IDM_UNDO), greyed while there is nothing to undo or a job is running.
+// The main window's own commands in its system menu, below the system's: after a separator
+// the commands about the program, バージョン情報 (IDM_ABOUT); then, after another, the commands
+// on files, last of them 元に戻す (IDM_UNDO), greyed while there is nothing to undo or a job is
+// running.
 //
 // Commands of the main window that belong in this menu go in here, in the order shown; the
 // window handles each as WM_SYSCOMMAND with (wParam & 0xFFF0) equal to its id.

@@ -31,4 +31,35 @@ POINT visiblePosition(int x, int y, int width, int height) {
   return POINT{left, top};
 }
 
+RECT restoredFrame(HWND window) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  if (!IsIconic(window)) return frame;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(window, &placement)) return frame;
+  // The placement is in work-area coordinates: they start at the work area's corner, which is
+  // not the screen's when the taskbar is at the top or the left.
+  RECT restored = placement.rcNormalPosition;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromRect(&restored, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    OffsetRect(&restored, monitor.rcWork.left - monitor.rcMonitor.left,
+               monitor.rcWork.top - monitor.rcMonitor.top);
+  }
+  return restored;
+}
+
+void centreOver(HWND dialog, HWND owner) {
+  RECT ownerFrame = restoredFrame(owner);
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int x = ownerFrame.left + (ownerFrame.right - ownerFrame.left - width) / 2;
+  const int y = ownerFrame.top + (ownerFrame.bottom - ownerFrame.top - height) / 2;
+  const POINT corner = visiblePosition(x, y, width, height);
+  SetWindowPos(dialog, nullptr, corner.x, corner.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 }  // namespace orvalis::ui

@@ -29,6 +29,22 @@ TEST_F(PresetsTest, DialogOpensOnTheSaveButtonWithTheFocusInItsEmptyNameField) {
   closeWithExit();
 }
 
+TEST_F(PresetsTest, DialogOpensCentredOnTheMainWindow) {
+  program.writeSettings({L"[SystemSetting]", L"x=300", L"y=200"});
+  ASSERT_TRUE(program.start());
+  PresetNameDialog dialog(program);
+  ASSERT_TRUE(dialog.open());
+  RECT main{}, named{};
+  GetWindowRect(program.mainWindow(), &main);
+  GetWindowRect(dialog.window(), &named);
+  // Halving an odd difference may leave a pixel over.
+  EXPECT_NEAR((named.left + named.right) / 2, (main.left + main.right) / 2, 1);
+  EXPECT_NEAR((named.top + named.bottom) / 2, (main.top + main.bottom) / 2, 1);
+  dialog.leave(DialogWayOut::CancelButton);
+  ASSERT_TRUE(dialog.waitUntilClosed());
+  closeWithExit();
+}
+
 TEST_F(PresetsTest, EnterInTheNameFieldSavesAsOkDoes) {
   ASSERT_TRUE(program.start());
   fillOptions(L"jpg", L"IMG_", L"trip_");

@@ -63,6 +63,27 @@ INSTANTIATE_TEST_SUITE_P(ExitEscapeAndCloseBox, CloseWays,
                            return ::testing::PrintToString(info.param);
                          });
 
+// A minimised window's own rectangle is parked off the screen; the place saved is the one it
+// comes back to.
+TEST(Minimised, WindowClosedWhileMinimisedSavesThePlaceItHadBefore) {
+  TestFolder root;
+  OrvalisProcess program(root.path());
+  program.writeSettings({L"[SystemSetting]", L"x=200", L"y=150"});
+  ASSERT_TRUE(program.start());
+  const RECT at = program.windowRect();
+  ASSERT_EQ(at.left, 200);
+  ASSERT_EQ(at.top, 150);
+  ASSERT_NE(GetWindowLongW(program.mainWindow(), GWL_STYLE) & WS_MINIMIZEBOX, 0);
+  PostMessageW(program.mainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  program.waitUntilIdle();
+  ASSERT_TRUE(IsIconic(program.mainWindow()));
+
+  program.close(CloseWay::CaptionCloseBox);
+  ASSERT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+  EXPECT_EQ(program.setting(L"x"), L"200");
+  EXPECT_EQ(program.setting(L"y"), L"150");
+}
+
 TEST(FirstStart, OpensAtTheDefaultCornerWithEverythingEmptyAndClosingCreatesTheFile) {
   TestFolder root;
   OrvalisProcess program(root.path());

@@ -37,7 +37,7 @@ constexpr DWORD kCheckStyle = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
 
 TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapaneseText) {
   const DialogTemplate dialog = readDialogTemplate(program, 101);
-  EXPECT_EQ(dialog.style, 0x80C800C8u);
+  EXPECT_EQ(dialog.style, 0x80CA00C8u);  // with the minimise box
   EXPECT_EQ(dialog.cx, 297);
   EXPECT_EQ(dialog.cy, 149);
   EXPECT_EQ(dialog.caption, L"Orvalis");

@@ -116,7 +116,7 @@ std::optional<std::vector<MenuItem>> readSystemMenu(HANDLE process, HWND window,
   for (int i = 0; i < readout.count; ++i) {
     const MenuItemReadout& item = readout.items[i];
     items.push_back({(item.type & MFT_SEPARATOR) != 0, item.id, (item.state & MFS_GRAYED) != 0,
-                     item.text});
+                     item.text, (item.state & MFS_CHECKED) != 0});
   }
   return items;
 }

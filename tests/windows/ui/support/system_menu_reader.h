@@ -16,6 +16,7 @@ struct MenuItem {
   UINT id = 0;
   bool greyed = false;
   std::wstring text;
+  bool checked = false;
 };
 
 // readerDll: the reader DLL's path. None (and a failure) when it cannot be read.
