@@ -1,13 +1,16 @@
 #include "folder_pass.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "extension.h"
 #include "messages.h"
+#include "numbering_order.h"
 #include "name_rewriting.h"
 #include "path_join.h"
+#include "text_services.h"
 
 namespace orvalis {
 
@@ -37,6 +40,22 @@ struct FolderPass::Frame {
   std::unique_ptr<FolderListing> listing;
   FolderNames names;
   std::vector<PlannedFile> files;
+  std::vector<std::size_t> numbered;  // of files, those that take a number, once all are listed
+};
+
+// The files a numbering pass gives numbers to, for the walk that finds where each folder's
+// numbers begin: the same ones examineFile numbers.
+class FolderPass::Numbered final : public NumberedFiles {
+ public:
+  explicit Numbered(const FolderPass& pass) : pass_(pass) {}
+  bool takesNumber(const ListingEntry& entry) const override {
+    if (!entry.representable || !pass_.isSelected(entry)) return false;
+    return pass_.options_.rule->apply(entry.name, 0, scratch_) != RuleMatch::NotFound;
+  }
+
+ private:
+  const FolderPass& pass_;
+  mutable Text scratch_;
 };
 
 std::size_t FolderPass::IdentityHash::operator()(const FolderIdentity& id) const noexcept {
@@ -62,6 +81,12 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
   refused_ = false;
   stopped_ = false;
   walkPastProblems_ = findAll_ && mode == PassMode::CheckOnly;
+
+  firstNumbers_.clear();
+  const RenameRule& rule = *options_.rule;
+  if (rule.numbers() && !rule.numbersPerFolder() && options_.subfoldersOn && rule.textServices()) {
+    firstNumbers_ = firstNumberOfEachFolder(fileSystem_, folder, Numbered(*this), *rule.textServices());
+  }
 
   std::vector<Frame> stack;
   path_.clear();
@@ -131,30 +156,60 @@ bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
   }
   if (listener_) listener_->onFileChecked();
   PlannedFile file{std::move(entry.name), {}, entry.identity};
-  if (rule.apply(file.name, 0, file.newName) == RuleMatch::TooComplex) return tooComplex(file.name);
+  const RuleMatch match = rule.apply(file.name, 0, file.newName);
+  if (match == RuleMatch::TooComplex) return tooComplex(file.name);
+  if (rule.numbers() && match == RuleMatch::Found) {
+    // Its number is its place in the folder's natural order, known once the listing has ended.
+    frame.numbered.push_back(frame.files.size());
+    frame.files.push_back(std::move(file));
+    return true;
+  }
+  if (!checkNewName(file)) return false;
+  frame.files.push_back(std::move(file));
+  return true;
+}
+
+bool FolderPass::checkNewName(PlannedFile& file) {
+  const RenameRule& rule = *options_.rule;
   if (rule.isClassic()) {
     // Only a new name that still holds the search text is tested here; the test does not ask
     // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
     if (rule.finds(file.newName) == RuleMatch::Found && fileSystem_.exists(joinPath(path_, file.newName))) {
       file.decision = FileDecision::Refused;
-      if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) {
-        return false;
-      }
+      return problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName));
     }
-  } else if (file.newName != file.name) {
-    // A name the rule leaves as it is stays without a word, and the file itself (the same entry
-    // under another letter case) never counts as what holds its new name.
-    const RuleMatch still = rule.finds(file.newName);
-    if (still == RuleMatch::TooComplex) return tooComplex(file.name);
-    if (still == RuleMatch::Found && fileSystem_.nameKey(file.newName) != fileSystem_.nameKey(file.name) &&
-        fileSystem_.exists(joinPath(path_, file.newName))) {
-      file.decision = FileDecision::Refused;
-      if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) {
-        return false;
-      }
-    }
+    return true;
   }
-  frame.files.push_back(std::move(file));
+  if (file.newName == file.name) return true;
+  // A name the rule leaves as it is stays without a word, and the file itself (the same entry
+  // under another letter case) never counts as what holds its new name. Converted names are
+  // checked whatever the search would find in them.
+  const RuleMatch still = rule.finds(file.newName);
+  if (still == RuleMatch::TooComplex) return tooComplex(file.name);
+  if (still == RuleMatch::Found && fileSystem_.nameKey(file.newName) != fileSystem_.nameKey(file.name) &&
+      fileSystem_.exists(joinPath(path_, file.newName))) {
+    file.decision = FileDecision::Refused;
+    return problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName));
+  }
+  return true;
+}
+
+bool FolderPass::numberFiles(Frame& frame) {
+  if (frame.numbered.empty()) return true;
+  const RenameRule& rule = *options_.rule;
+  std::vector<PlannedFile>& files = frame.files;
+  if (const TextServices* services = rule.textServices()) {
+    std::sort(frame.numbered.begin(), frame.numbered.end(), [&](std::size_t a, std::size_t b) {
+      return services->compareNatural(files[a].name, files[b].name) < 0;
+    });
+  }
+  std::uint64_t first = 0;
+  if (const auto found = firstNumbers_.find(path_); found != firstNumbers_.end()) first = found->second;
+  for (std::size_t place = 0; place < frame.numbered.size(); ++place) {
+    PlannedFile& file = files[frame.numbered[place]];
+    if (rule.apply(file.name, first + place, file.newName) == RuleMatch::TooComplex) return tooComplex(file.name);
+    if (!checkNewName(file)) return false;
+  }
   return true;
 }
 
@@ -189,6 +244,7 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
 }
 
 bool FolderPass::finish(Frame& frame, PassMode mode) {
+  if (!numberFiles(frame)) return false;
   FolderPlan plan{path_, std::move(frame.files)};
   if (!checkNewNamesDiffer(plan)) return false;
   decideRenames(plan, frame.names);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -86,6 +87,7 @@ class FolderPass {
 
  private:
   struct Frame;
+  class Numbered;
   struct IdentityHash {
     std::size_t operator()(const FolderIdentity& id) const noexcept;
   };
@@ -95,6 +97,10 @@ class FolderPass {
   // False when the pass must end: a problem it does not walk past, or a stop.
   bool examineFile(Frame& frame, ListingEntry& entry);
   bool tooComplex(const Text& name);
+  // False when the pass must end. The checks of a new name, once it is known.
+  bool checkNewName(PlannedFile& file);
+  // Gives the folder's numbered files their numbers and new names; false when the pass must end.
+  bool numberFiles(Frame& frame);
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);
@@ -115,6 +121,7 @@ class FolderPass {
   bool refused_ = false;
   bool stopped_ = false;
   std::unordered_set<FolderIdentity, IdentityHash> walked_;
+  std::unordered_map<Text, std::uint64_t> firstNumbers_;  // numbering across folders only
   Text path_;  // the folder being listed
   Text source_;  // of the rename being made
   Text target_;

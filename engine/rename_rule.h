@@ -54,6 +54,7 @@ class RenameRule {
   bool numbers() const { return numbering_.on; }
   bool numbersPerFolder() const { return numbering_.on && numbering_.perFolder; }
   bool convertsOnly() const { return convertOnly_; }
+  const TextServices* textServices() const { return services_; }
 
   // The new name of a file; number (the file's place among the files the rule finds, from 0)
   // counts only when numbering is on. newName is the name itself unless Found.

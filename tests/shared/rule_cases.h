@@ -65,6 +65,39 @@ inline const std::vector<RuleCase>& ruleCases() {
       // The file itself under its new letter case never takes its new name.
       renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
       renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
+      // Numbers follow Explorer's order: natural order, case ignored, never from a group's text.
+      renamed("NumberingInNaturalOrder", {"IMG_10.jpg", "IMG_9.jpg", "img_11.jpg"},
+              {"--regex", "--ignore-case", "--search", "img_(\\d+)", "--replace", "{n}_$1", "--number", "--number-width", "3"},
+              {"001_9.jpg", "002_10.jpg", "003_11.jpg"}),
+      // A folder's own files first, then its subfolders depth first, each in natural order.
+      renamed("NumberingAcrossFolders", {"z.jpg", "b/x.jpg", "a/y.jpg", "a/c/w.jpg"},
+              {"--subfolders", "--regex", "--search", "^(\\w)", "--replace", "{n}$1", "--number"},
+              {"1z.jpg", "a/", "a/2y.jpg", "a/c/", "a/c/3w.jpg", "b/", "b/4x.jpg"}),
+      renamed("NumberingPerFolder", {"z.jpg", "b/x.jpg", "a/y.jpg", "a/v.jpg"},
+              {"--subfolders", "--regex", "--search", "^(\\w)", "--replace", "{n}$1", "--number", "--number-per-folder"},
+              {"1z.jpg", "a/", "a/1v.jpg", "a/2y.jpg", "b/", "b/1x.jpg"}),
+      renamed("NumberingStartStepWidth", {"b.txt", "a.txt"},
+              {"--search", "", "--replace", "{n}_", "--number", "--number-start", "0", "--number-step", "5", "--number-width", "2"},
+              {"00_a.txt", "05_b.txt"}),
+      // A name that comes out as it was keeps its number, so the sequence has no hole.
+      renamed("NumberKeptByAnUnchangedName", {"1.txt", "5.txt"}, {"--regex", "--search", "^\\d+", "--replace", "{n}", "--number"},
+              {"1.txt", "2.txt"}),
+      renamed("NumberNeverFromAGroup", {"{n}a.txt"}, {"--regex", "--search", "^(\\{n\\})a", "--replace", "$1-{n}", "--number"},
+              {"{n}-1.txt"}),
+      renamed("EveryPlaceInANameTheSameNumber", {"ba.txt", "a.txt"}, {"--search", "a", "--replace", "{n}{n}", "--number"},
+              {"11.txt", "b22.txt"}),
+      // Conversions: after the replacement, without the extension unless asked, in a fixed order.
+      renamed("ConvertOnlyToHalfWidthAndLower", {"ＩＭＧ００１.JPG"}, {"--convert", "lower,half-alnum"}, {"img001.JPG"}),
+      renamed("ConvertAfterTheReplacement", {"IMG_1.JPG"}, {"--search", "IMG", "--replace", "ＰＩＣ", "--convert", "half-alnum"},
+              {"PIC_1.JPG"}),
+      renamed("ConvertTheExtensionToo", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-extension"}, {"photo.jpg"}, true),
+      renamed("HalfWidthKanaJoinTheirSoundMarks", {"ｶﾞｸｾｲ.txt"}, {"--convert", "full-kana"}, {"ガクセイ.txt"}),
+      renamed("ScriptBeforeCase", {"ひらがなABC.txt"}, {"--convert", "lower,katakana"}, {"ヒラガナabc.txt"}),
+      renamed("SlashStaysFullWidth", {"ａ！／.txt"}, {"--convert", "half-symbol,half-alnum"}, {"a!／.txt"}),
+      // nfc composes a decomposed name (as a Mac writes it) before the search.
+      renamed("ComposedBeforeTheSearch", {"か\u3099.txt"}, {"--convert", "nfc", "--search", "が", "--replace", "ga"}, {"ga.txt"}),
+      refused("ConvertedNameOfAnotherFile", {"Ａ.txt", "A.txt"}, {"--convert", "half-alnum"},
+              "置換すると存在するファイル名になるファイルがあります。"),
       // The rule's refusals.
       refused("PatternThatDoesNotCompile", {"a.txt"}, {"--regex", "--search", "a(b", "--replace", "x"},
        "正規表現が正しくありません（4 文字目）。"),

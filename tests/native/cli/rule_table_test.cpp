@@ -69,8 +69,8 @@ TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalOnTheInMemoryVolume) {
   const Text root = u"C:\\r";
   fs.addFolder(root);
   for (const std::string& name : c.names) {
-    if (const std::size_t slash = name.find('/'); slash != std::string::npos) {
-      const Text folder = root + u"\\" + wide(name.substr(0, slash));
+    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+      const Text folder = root + u"\\" + wide(replaceAll(name.substr(0, slash), '/', '\\'));
       if (!fs.exists(folder)) fs.addFolder(folder);
     }
     fs.addFile(root + u"\\" + wide(replaceAll(name, '/', '\\')));
