@@ -2,7 +2,9 @@
 //   make_tree flat DIR FILES            FILES files in DIR
 //   make_tree wide DIR FOLDERS FILES    FOLDERS folders in DIR, FILES files in each
 //   make_tree deep DIR DEPTH            a chain of DEPTH folders, one file at every level
-// Files are named IMG_<n>.jpg and are empty; folder names never hold "IMG_".
+// Files are named IMG_<n>.jpg (14 characters up to a million) and are empty; folder names never
+// hold "IMG_". With --long-names first, IMG_<n>_pic.jpg with n in 8 digits: 20 characters,
+// the new names (IMG_ becoming PIC_) as long.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +16,11 @@
 
 namespace {
 
+bool longNames = false;
+
 bool addFile(const std::string& folder, long number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/IMG_%06ld.jpg", number);
+  char name[48];
+  std::snprintf(name, sizeof name, longNames ? "/IMG_%08ld_pic.jpg" : "/IMG_%06ld.jpg", number);
   const int fd = open((folder + name).c_str(), O_CREAT | O_WRONLY | O_EXCL, 0644);
   if (fd < 0) return false;
   close(fd);
@@ -28,8 +32,13 @@ bool addFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--long-names") == 0) {
+    longNames = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: make_tree flat|wide|deep DIR N [M]\n");
+    std::fprintf(stderr, "usage: make_tree [--long-names] flat|wide|deep DIR N [M]\n");
     return 2;
   }
   const std::string kind = argv[1];
