@@ -46,16 +46,14 @@ int undoExitStatus(UndoOutcome outcome) {
 }
 
 int dryRun(Platform& platform, Notifier& notifier, const RenameRequest& request) {
-  RenamePlan plan;
   RunControl control;
   control.stop = platform.stop;
   control.textServices = platform.textServices;
-  switch (planRename(platform.fileSystem, notifier, request, plan, control)) {
+  PlanPrinter printer;
+  switch (streamPlan(platform.fileSystem, notifier, request, printer, control)) {
     case PlanOutcome::Planned:
-      printPlan(plan);
       return kExitCompleted;
     case PlanOutcome::Refused:
-      printPlan(plan);
       return kExitRefused;
     case PlanOutcome::Invalid:
       return kExitRefused;

@@ -13,6 +13,10 @@
 
 namespace orvalis::cli {
 
-void printPlan(const RenamePlan& plan);
+// Writes each row as it is handed over, so that a plan of any size is never held.
+class PlanPrinter final : public PlanRowSink {
+ public:
+  void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override;
+};
 
 }  // namespace orvalis::cli

@@ -1,5 +1,6 @@
 #include "rename_plan.h"
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -8,6 +9,19 @@
 #include "rename_run.h"
 
 namespace orvalis {
+
+namespace {
+
+std::optional<PlanRowKind> rowKindOf(FileDecision decision) {
+  switch (decision) {
+    case FileDecision::Rename: return PlanRowKind::Rename;
+    case FileDecision::NameTaken: return PlanRowKind::NameTaken;
+    case FileDecision::Unrepresentable: return PlanRowKind::Unrepresentable;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
 
 // Collects the pass's problems and decisions into rows; a folder's path is kept once.
 class PlanBuilder final : public PassListener {
@@ -37,13 +51,9 @@ class PlanBuilder final : public PassListener {
     std::uint32_t folder = 0;
     bool interned = false;
     for (const PlannedFile& file : plan.files) {
-      PlanRowKind kind;
-      switch (file.decision) {
-        case FileDecision::Rename: kind = PlanRowKind::Rename; break;
-        case FileDecision::NameTaken: kind = PlanRowKind::NameTaken; break;
-        case FileDecision::Unrepresentable: kind = PlanRowKind::Unrepresentable; break;
-        default: continue;
-      }
+      const std::optional<PlanRowKind> found = rowKindOf(file.decision);
+      if (!found) continue;
+      const PlanRowKind kind = *found;
       if (!interned) {
         folder = folderIndex(plan.folder);
         interned = true;
@@ -74,6 +84,86 @@ class PlanBuilder final : public PassListener {
   std::unordered_map<Text, std::uint32_t> indexes_;
   std::size_t checked_ = 0;
 };
+
+namespace {
+
+// Shows nothing: the first walk of a streamed plan has shown the job's warning already.
+class SilentNotifier final : public Notifier {
+ public:
+  void showWarning(const Text&) override {}
+  void showCompletion(const Text&) override {}
+};
+
+// The first walk of a streamed plan: its problems, as met.
+class ProblemStreamer final : public PassListener {
+ public:
+  ProblemStreamer(PlanRowSink& sink, RunProgress* progress) : sink_(sink), progress_(progress) {}
+
+  void onProblem(const Problem& problem) override {
+    switch (problem.kind) {
+      case ProblemKind::CannotList: sink_.onRow(PlanRowKind::RefusedUnlistable, problem.path, {}); return;
+      case ProblemKind::TooComplex: sink_.onRow(PlanRowKind::RefusedTooComplex, problem.path, {}); return;
+      case ProblemKind::NameTaken: sink_.onRow(PlanRowKind::RefusedTaken, problem.path, problem.newPath); return;
+      case ProblemKind::SameName: sink_.onRow(PlanRowKind::RefusedSame, problem.path, problem.newPath); return;
+    }
+  }
+  void onFileChecked() override {
+    if (progress_) progress_->checking(++checked_);
+  }
+
+ private:
+  PlanRowSink& sink_;
+  RunProgress* progress_;
+  std::size_t checked_ = 0;
+};
+
+// The second walk: each folder's rows, once it is decided.
+class FolderRowStreamer final : public PassListener {
+ public:
+  explicit FolderRowStreamer(PlanRowSink& sink) : sink_(sink) {}
+
+  void onFolderPlanned(const FolderPlan& plan) override {
+    for (const PlannedFile& file : plan.files) {
+      const std::optional<PlanRowKind> kind = rowKindOf(file.decision);
+      if (!kind) continue;
+      path_ = joinPath(plan.folder, file.name);
+      newPath_.clear();
+      if (*kind != PlanRowKind::Unrepresentable) newPath_ = joinPath(plan.folder, file.newName);
+      sink_.onRow(*kind, path_, newPath_);
+    }
+  }
+
+ private:
+  PlanRowSink& sink_;
+  Text path_;
+  Text newPath_;
+};
+
+}  // namespace
+
+PlanOutcome streamPlan(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
+                       PlanRowSink& sink, const RunControl& control) {
+  std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
+  if (!options) return PlanOutcome::Invalid;
+  PassResult checked;
+  {
+    FolderPass pass(fileSystem, notifier, *options);
+    ProblemStreamer problems(sink, control.progress);
+    pass.setListener(&problems);
+    pass.setStopSignal(control.stop);
+    pass.findAllProblems(true);
+    checked = pass.run(request.folder, PassMode::CheckOnly);
+  }
+  if (checked == PassResult::Stopped) return PlanOutcome::Stopped;
+  SilentNotifier silent;
+  FolderPass pass(fileSystem, silent, std::move(*options));
+  FolderRowStreamer rows(sink);
+  pass.setListener(&rows);
+  pass.setStopSignal(control.stop);
+  pass.findAllProblems(true);
+  if (pass.run(request.folder, PassMode::CheckOnly) == PassResult::Stopped) return PlanOutcome::Stopped;
+  return checked == PassResult::Refused ? PlanOutcome::Refused : PlanOutcome::Planned;
+}
 
 Text RenamePlan::path(const PlanRow& row) const {
   if (row.kind == PlanRowKind::RefusedUnlistable) return folders_[row.folder];

@@ -70,4 +70,20 @@ enum class PlanOutcome {
 PlanOutcome planRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                        RenamePlan& plan, const RunControl& control = {});
 
+// Told the rows of a plan one at a time, in RenamePlan's order; paths as RenamePlan::path() and
+// newPath() give them.
+class PlanRowSink {
+ public:
+  virtual ~PlanRowSink() = default;
+  virtual void onRow(PlanRowKind kind, const Text& path, const Text& newPath) = 0;
+};
+
+// The same plan as planRename's, handed out row by row instead of held: the memory it needs is
+// what the largest folder needs, whatever the size of the tree. A first walk hands out every
+// problem as it meets it, a second the folders' rows as each folder is decided, so a tree that
+// changes between the two may show rows of either state. On Stopped some rows may have been
+// handed out already.
+PlanOutcome streamPlan(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
+                       PlanRowSink& sink, const RunControl& control = {});
+
 }  // namespace orvalis

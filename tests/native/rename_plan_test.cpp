@@ -42,8 +42,8 @@ std::vector<Text> rowsOf(const RenamePlan& plan) {
   return rows;
 }
 
-TEST(RenamePlan, ARefusedJobListsEveryReasonInTheWholeTreeFirstAndTellsOnlyTheFirst) {
-  FakeFileSystem fs;
+// Every kind of reason to refuse, in three folders, beside renames before and after them.
+void buildRefusedTree(FakeFileSystem& fs) {
   fs.addFolder(u"C:\\t");
   fs.addFile(u"C:\\t\\aXa.txt");
   fs.addFile(u"C:\\t\\bXa.txt");  // aXa.txt's new name still holds "a" and is taken
@@ -55,25 +55,48 @@ TEST(RenamePlan, ARefusedJobListsEveryReasonInTheWholeTreeFirstAndTellsOnlyTheFi
   fs.failListing(u"C:\\t\\s\\locked");
   fs.addFolder(u"C:\\t\\z");
   fs.addFile(u"C:\\t\\z\\a3.txt");
+}
+
+const RenameRequest kRefusedRequest{.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true};
+
+const std::vector<Text> kRefusedRows{
+    u"taken C:\\t\\aXa.txt -> C:\\t\\bXa.txt",
+    u"unlistable C:\\t\\s\\locked",
+    u"same C:\\t\\s\\a1.txt -> C:\\t\\s\\b1.txt",
+    u"same C:\\t\\s\\b1.txt -> C:\\t\\s\\b1.txt",
+    u"rename C:\\t\\s\\a2.txt -> C:\\t\\s\\b2.txt",
+    u"rename C:\\t\\z\\a3.txt -> C:\\t\\z\\b3.txt",
+    u"rename C:\\t\\bXa.txt -> C:\\t\\bXb.txt",
+};
+
+TEST(RenamePlan, ARefusedJobListsEveryReasonInTheWholeTreeFirstAndTellsOnlyTheFirst) {
+  FakeFileSystem fs;
+  buildRefusedTree(fs);
   const std::string before = fs.toString();
 
   RecordingNotifier notifier;
   RenamePlan plan;
-  EXPECT_EQ(planRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true},
-                       plan),
-            PlanOutcome::Refused);
+  EXPECT_EQ(planRename(fs, notifier, kRefusedRequest, plan), PlanOutcome::Refused);
   EXPECT_EQ(notifier.shown, Messages{kNameTaken});
   EXPECT_EQ(plan.problemCount(), 4u);
-  EXPECT_EQ(rowsOf(plan), (std::vector<Text>{
-                              u"taken C:\\t\\aXa.txt -> C:\\t\\bXa.txt",
-                              u"unlistable C:\\t\\s\\locked",
-                              u"same C:\\t\\s\\a1.txt -> C:\\t\\s\\b1.txt",
-                              u"same C:\\t\\s\\b1.txt -> C:\\t\\s\\b1.txt",
-                              u"rename C:\\t\\s\\a2.txt -> C:\\t\\s\\b2.txt",
-                              u"rename C:\\t\\z\\a3.txt -> C:\\t\\z\\b3.txt",
-                              u"rename C:\\t\\bXa.txt -> C:\\t\\bXb.txt",
-                          }));
+  EXPECT_EQ(rowsOf(plan), kRefusedRows);
+
   EXPECT_EQ(fs.toString(), before);
+}
+
+TEST(RenamePlan, AStreamedPlanHandsOutTheSameRowsInTheSameOrderWithoutHoldingThem) {
+  FakeFileSystem fs;
+  buildRefusedTree(fs);
+  struct Collected final : PlanRowSink {
+    std::vector<Text> rows;
+    void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override {
+      rows.push_back(kindName(kind) + u" " + path + (newPath.empty() ? Text() : u" -> " + newPath));
+    }
+  } collected;
+  RecordingNotifier notifier;
+  EXPECT_EQ(streamPlan(fs, notifier, kRefusedRequest, collected), PlanOutcome::Refused);
+  EXPECT_EQ(notifier.shown, Messages{kNameTaken});
+  EXPECT_EQ(collected.rows, kRefusedRows);
 }
 
 TEST(RenamePlan, AStoppedPlanIsEmpty) {
