@@ -162,10 +162,10 @@ WidthClass widthClassOf(char16_t c) {
   }
   switch (c) {
     case u'\u3000': return WidthClass::Space;
-    // The signs with a twin of the other width: ¢ £ ¬ ¯ ¦ ¥ ₩ and the white parentheses.
+    // The signs with a twin of the other width: ¢ £ ¬ ¯ ¦ ¥ ₩. (ICU has no width for the white
+    // parentheses ｟｠, which Windows converts; they are in no class, so both keep them.)
     case u'\u00A2': case u'\u00A3': case u'\u00A5': case u'\u00A6': case u'\u00AC':
-    case u'\u00AF': case u'\u20A9': case u'\u2985': case u'\u2986': case u'\uFF5F':
-    case u'\uFF60':
+    case u'\u00AF': case u'\u20A9':
       return WidthClass::Symbol;
     // Japanese punctuation that half-width katakana text uses: 、。「」.
     case u'\u3001': case u'\u3002': case u'\u300C': case u'\u300D':

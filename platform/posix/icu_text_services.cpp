@@ -48,6 +48,10 @@ std::unique_ptr<icu::Transliterator> transliterator(const char* id) {
 
 bool inRange(UChar32 c, UChar32 first, UChar32 last) { return c >= first && c <= last; }
 
+constexpr UChar32 kSmallKaHiragana = 0x3095;  // ゕ
+constexpr UChar32 kSmallKeHiragana = 0x3096;  // ゖ
+constexpr UChar32 kKatakanaAfterHiragana = 0x60;  // ヵ is ゕ + 0x60
+
 class IcuTextServices final : public TextServices {
  public:
   IcuTextServices()
@@ -64,6 +68,12 @@ class IcuTextServices final : public TextServices {
       // Digit runs by value; secondary strength leaves letter case (a tertiary difference) out.
       collator_->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
       collator_->setStrength(icu::Collator::SECONDARY);
+      // StrCmpLogicalW puts a digit before any other character, the space and punctuation too.
+      // (ICU takes the special groups' order only when all of them are named.)
+      const int32_t digitsFirst[] = {UCOL_REORDER_CODE_DIGIT, UCOL_REORDER_CODE_SPACE,
+                                     UCOL_REORDER_CODE_PUNCTUATION, UCOL_REORDER_CODE_SYMBOL,
+                                     UCOL_REORDER_CODE_CURRENCY};
+      collator_->setReorderCodes(digitsFirst, 5, status);
     }
     if (U_FAILURE(status)) collator_.reset();
   }
@@ -72,7 +82,11 @@ class IcuTextServices final : public TextServices {
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
   }
 
-  bool isLetterOrDigit(char32_t c) const override { return u_isalnum(static_cast<UChar32>(c)); }
+  // Letter numbers (Ⅻ, 〇) are letters here, as Windows has them.
+  bool isLetterOrDigit(char32_t c) const override {
+    const auto code = static_cast<UChar32>(c);
+    return u_isalnum(code) || u_charType(code) == U_LETTER_NUMBER;
+  }
 
   bool isSpace(char32_t c) const override { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
@@ -102,14 +116,21 @@ class IcuTextServices final : public TextServices {
   // ICU's kana transliterators also read half-width katakana, spell out the digraphs ゟ and ヿ
   // and decompose ヷ; the port's promise is one full-width kana for one, so each kana goes
   // through alone and keeps its form unless it comes back as one kana of the other script.
+  // ICU reads the small ヵ and ヶ as the counters か and け (3ヵ月) and has no katakana for ゕ
+  // and ゖ; they are each other's twins, as Unicode names them and Windows converts them.
   Text toKatakana(TextView text) const override {
     return mapEachCodePoint(text, [this](UChar32 c) {
+      if (c == kSmallKaHiragana || c == kSmallKeHiragana) return c + kKatakanaAfterHiragana;
       const bool hiragana = inRange(c, 0x3041, 0x3096) || c == 0x309D || c == 0x309E;
       return hiragana ? kanaTwin(toKatakana_.get(), c, 0x30A1, 0x30FE) : c;
     });
   }
   Text toHiragana(TextView text) const override {
     return mapEachCodePoint(text, [this](UChar32 c) {
+      if (c == kSmallKaHiragana + kKatakanaAfterHiragana ||
+          c == kSmallKeHiragana + kKatakanaAfterHiragana) {
+        return c - kKatakanaAfterHiragana;
+      }
       const bool katakana = inRange(c, 0x30A1, 0x30F6) || c == 0x30FD || c == 0x30FE;
       return katakana ? kanaTwin(toHiragana_.get(), c, 0x3041, 0x309E) : c;
     });

@@ -1,5 +1,5 @@
-// What each conversion of a rename rule makes of a name, with the text services the program
-// has on Linux: which characters each class takes, the fixed order script, width, case, the
+// What each conversion of a rename rule makes of a name, with the platform's own text services
+// (the same table natively and under Wine): which characters each class takes, the fixed order script, width, case, the
 // extension left alone, the sound marks joined and the forms a name cannot hold.
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/conversions.h"
-#include "support/test_text_services.h"
+#include "platform_text_services.h"
 
 namespace orvalis {
 namespace {
 
-using testing::testTextServices;
+const TextServices& testTextServices() { return testing_support::platformTextServices(); }
 
 constexpr auto kHalf = WidthConversion::Half;
 constexpr auto kFull = WidthConversion::Full;

@@ -1,0 +1,163 @@
+#include "win32_text_services.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <string>
+
+#include "wide_text.h"
+
+namespace orvalis {
+namespace {
+
+// Width and kana follow the Japanese rules; case follows no language's (no Turkish i).
+const wchar_t kJapanese[] = L"ja-JP";
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+Text mapString(const wchar_t* locale, DWORD flags, TextView text) {
+  if (text.empty()) return Text();
+  const std::wstring source = toWide(text);
+  const int sourceLength = static_cast<int>(source.size());
+  const int length =
+      LCMapStringEx(locale, flags, source.data(), sourceLength, nullptr, 0, nullptr, nullptr, 0);
+  if (length <= 0) return Text(text);
+  std::wstring mapped(static_cast<std::size_t>(length), L'\0');
+  const int written = LCMapStringEx(locale, flags, source.data(), sourceLength, mapped.data(),
+                                    length, nullptr, nullptr, 0);
+  if (written <= 0) return Text(text);
+  mapped.resize(static_cast<std::size_t>(written));
+  return fromWide(mapped);
+}
+
+Text codePointText(char32_t c) {
+  if (c < 0x10000) return Text(1, static_cast<char16_t>(c));
+  const char32_t offset = c - 0x10000;
+  return Text{static_cast<char16_t>(0xD800 + (offset >> 10)),
+              static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+}
+
+// The code point text holds when it holds exactly one; otherwise fallback.
+char32_t singleCodePoint(const Text& text, char32_t fallback) {
+  if (text.size() == 1 && !isHighSurrogate(text[0]) && !isLowSurrogate(text[0])) return text[0];
+  if (text.size() == 2 && isHighSurrogate(text[0]) && isLowSurrogate(text[1])) {
+    return 0x10000 + ((static_cast<char32_t>(text[0]) - 0xD800) << 10) +
+           (static_cast<char32_t>(text[1]) - 0xDC00);
+  }
+  return fallback;
+}
+
+WORD characterType(char32_t c) {
+  const Text unit = codePointText(c);
+  WORD types[2] = {0, 0};
+  if (!GetStringTypeW(CT_CTYPE1, reinterpret_cast<const wchar_t*>(unit.data()),
+                      static_cast<int>(unit.size()), types)) {
+    return 0;
+  }
+  return types[0];
+}
+
+// NormalizeString refuses text that is not well-formed UTF-16 as a whole; a name may hold half
+// of a surrogate pair, which stays as it is while the text around it is composed.
+bool normalizeWellFormed(TextView text, Text& out) {
+  if (text.empty()) return true;
+  const std::wstring source = toWide(text);
+  const int sourceLength = static_cast<int>(source.size());
+  int estimate = NormalizeString(NormalizationC, source.data(), sourceLength, nullptr, 0);
+  for (int attempt = 0; attempt < 4 && estimate > 0; ++attempt) {
+    std::wstring normalized(static_cast<std::size_t>(estimate), L'\0');
+    const int written = NormalizeString(NormalizationC, source.data(), sourceLength,
+                                        normalized.data(), estimate);
+    if (written > 0) {
+      normalized.resize(static_cast<std::size_t>(written));
+      out += fromWide(normalized);
+      return true;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+    estimate = -written;
+  }
+  return false;
+}
+
+class Win32TextServices final : public TextServices {
+ public:
+  // Windows has no simple case folding of its own; upper case and then lower case of the one
+  // code point gives every letter of a case pair the same fold, final sigma included.
+  char32_t foldCase(char32_t c) const override {
+    const Text one = codePointText(c);
+    const Text upper = mapString(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, one);
+    const Text folded = mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, upper);
+    return singleCodePoint(folded, c);
+  }
+
+  bool isLetterOrDigit(char32_t c) const override {
+    return (characterType(c) & (C1_ALPHA | C1_DIGIT)) != 0;
+  }
+
+  bool isSpace(char32_t c) const override { return (characterType(c) & C1_SPACE) != 0; }
+
+  int compareNatural(TextView a, TextView b) const override {
+    const std::wstring first = toWide(a);
+    const std::wstring second = toWide(b);
+    const int order = StrCmpLogicalW(first.c_str(), second.c_str());
+    if (order != 0) return order < 0 ? -1 : 1;
+    // StrCmpLogicalW ties "a01" and "a1", and "A" and "a"; the order must still be total.
+    const int units = a.compare(b);
+    return units < 0 ? -1 : (units > 0 ? 1 : 0);
+  }
+
+  Text composed(TextView text) const override {
+    Text out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      bool lone = false;
+      if (i < text.size()) {
+        if (isHighSurrogate(text[i])) {
+          if (i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            ++i;
+            continue;
+          }
+          lone = true;
+        } else {
+          lone = isLowSurrogate(text[i]);
+        }
+      }
+      if (i < text.size() && !lone) continue;
+      if (!normalizeWellFormed(text.substr(start, i - start), out)) {
+        out += text.substr(start, i - start);
+      }
+      if (i < text.size()) out += text[i];
+      start = i + 1;
+    }
+    return out;
+  }
+
+  Text toHalfWidth(TextView text) const override {
+    return mapString(kJapanese, LCMAP_HALFWIDTH, text);
+  }
+  Text toFullWidth(TextView text) const override {
+    return mapString(kJapanese, LCMAP_FULLWIDTH, text);
+  }
+  Text toKatakana(TextView text) const override {
+    return mapString(kJapanese, LCMAP_KATAKANA, text);
+  }
+  Text toHiragana(TextView text) const override {
+    return mapString(kJapanese, LCMAP_HIRAGANA, text);
+  }
+  Text toUpper(TextView text) const override {
+    return mapString(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text);
+  }
+  Text toLower(TextView text) const override {
+    return mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TextServices> makePlatformTextServices() {
+  return std::make_unique<Win32TextServices>();
+}
+
+}  // namespace orvalis
