@@ -23,7 +23,8 @@ class TextServices {
   // and ａ fold alike; ß folds to itself). Two letters match without case when their folds are
   // equal.
   virtual char32_t foldCase(char32_t c) const = 0;
-  // A letter or a decimal digit of any script (what \w holds besides "_").
+  // A letter (letter numbers such as 〇 and Ⅻ included) or a decimal digit of any script: what
+  // \w holds besides "_".
   virtual bool isLetterOrDigit(char32_t c) const = 0;
   // White space of any kind, the ideographic space U+3000 included (what \s holds).
   virtual bool isSpace(char32_t c) const = 0;
