@@ -80,14 +80,49 @@ int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
   return undoExitStatus(outcome);
 }
 
+constexpr TextView kUndoHint = u"元に戻すには orvalis-cli --undo を実行してください。";
+constexpr TextView kNothingChanged = u"変更するファイルはありませんでした。";
+
+// Holds the completion message back until the run has told how many files it renamed: a run
+// that renamed none says so instead, as a note on standard error.
+class RunNotifier final : public Notifier {
+ public:
+  explicit RunNotifier(ConsoleNotifier& console) : console_(console) {}
+  void showWarning(const Text& message) override { console_.showWarning(message); }
+  void showCompletion(const Text& message) override { completion_ = message; }
+  void finish(std::size_t renamed) {
+    if (!completion_) return;
+    if (renamed == 0) {
+      console_.showWarning(Text(kNothingChanged));
+    } else {
+      console_.showCompletion(*completion_);
+    }
+  }
+
+ private:
+  ConsoleNotifier& console_;
+  std::optional<Text> completion_;
+};
+
+int runAndSay(Platform& platform, const RenameRequest& request, RunControl& control, RunNotifier& notifier,
+              RunJournal* journal) {
+  std::size_t renamed = 0;
+  control.renamedCount = &renamed;
+  const RunOutcome outcome = runRename(platform.fileSystem, notifier, request, control, journal);
+  notifier.finish(renamed);
+  return exitStatusOf(outcome);
+}
+
 int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& journal) {
   ProgressLine progress;
-  ConsoleNotifier notifier(&progress);
+  ConsoleNotifier console(&progress);
+  RunNotifier notifier(console);
   RunControl control;
   control.stop = platform.stop;
   control.progress = &progress;
   control.textServices = platform.textServices;
-  if (commandLine.noJournal) return exitStatusOf(runRename(platform.fileSystem, notifier, commandLine.request, control));
+  control.undoHint = kUndoHint;
+  if (commandLine.noJournal) return runAndSay(platform, commandLine.request, control, notifier, nullptr);
 
   if (!journal.file) {
     notifier.showWarning(journalNotWritable(journal.path));
@@ -107,7 +142,7 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
     notifier.showWarning(journalNotWritable(journal.path));
     return false;
   };
-  return exitStatusOf(runRename(platform.fileSystem, notifier, commandLine.request, control, &runJournal));
+  return runAndSay(platform, commandLine.request, control, notifier, &runJournal);
 }
 
 }  // namespace
@@ -155,7 +190,11 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
   }
   ProgressLine progress;
   ConsoleNotifier resumeNotifier(&progress);
-  return exitStatusOf(resumeCutShortRun(platform.fileSystem, resumeNotifier, *journal.file, {platform.stop, &progress, {}}));
+  RunControl resumeControl;
+  resumeControl.stop = platform.stop;
+  resumeControl.progress = &progress;
+  resumeControl.undoHint = kUndoHint;
+  return exitStatusOf(resumeCutShortRun(platform.fileSystem, resumeNotifier, *journal.file, resumeControl));
 }
 
 int exitStatusOf(RunOutcome outcome) {

@@ -22,9 +22,9 @@ Text failedRenamesMessage(std::span<const Text> failedPaths) {
   return pathListMessage(kRenameFailed, failedPaths);
 }
 
-Text stoppedWhileRenamingMessage(std::size_t renamed) {
+Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint) {
   return Text(kStopped) + u"\n" + countText(renamed) +
-         u" 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。";
+         u" 件のファイル名を変更しました。" + Text(undoHint);
 }
 
 Text journalDamagedMessage(std::size_t line) {

@@ -64,7 +64,9 @@ Text pathListMessage(TextView firstLine, std::span<const Text> paths);
 Text failedRenamesMessage(std::span<const Text> failedPaths);
 
 // A run stopped after renaming some files: how many, and that undo reverses them.
-Text stoppedWhileRenamingMessage(std::size_t renamed);
+// The undo hint as the window gives it; orvalis-cli names its own command instead.
+inline constexpr TextView kUndoHint = u"「元に戻す」で元の名前に戻せます。";
+Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint = kUndoHint);
 
 // A count as the messages write it: grouped by three, "1,001".
 using orvalis::countText;

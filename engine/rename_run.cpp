@@ -190,6 +190,7 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
                                   : renameByWalkingAgain(pass, request.folder);
   const RunOutcome outcome = outcomeOf(renamed);
   if (journal) journal->end(outcome, renamed.count);
+  if (control.renamedCount) *control.renamedCount = renamed.count;
   // Whatever the second walk refuses, it has said so, and that is the run's last word.
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
   if (!renamed.failed.empty()) notifier.showWarning(messages::failedRenamesMessage(renamed.failed));
@@ -199,7 +200,7 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   if (renamed.planUnreadable) notifier.showWarning(Text(messages::kJournalUnreadable));
   if (renamed.result == PassResult::Stopped) {
     notifier.showWarning(renamed.count == 0 ? Text(messages::kStoppedBeforeRenaming)
-                                            : messages::stoppedWhileRenamingMessage(renamed.count));
+                                            : messages::stoppedWhileRenamingMessage(renamed.count, control.undoHint));
     return RunOutcome::Stopped;
   }
   notifier.showCompletion(Text(messages::kCompleted));

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "text.h"
+
 namespace orvalis {
 
 class TextServices;
@@ -27,6 +29,10 @@ struct RunControl {
   std::function<bool()> renameWithoutJournal;
   // The platform's text rules; needed by every request but the classic one.
   const TextServices* textServices = nullptr;
+  // How the user undoes what a stopped run renamed, as its caller says it.
+  TextView undoHint = u"「元に戻す」で元の名前に戻せます。";
+  // Told, when the run has ended, how many files it renamed.
+  std::size_t* renamedCount = nullptr;
 };
 
 }  // namespace orvalis

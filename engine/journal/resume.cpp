@@ -88,7 +88,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   if (!failed.empty()) notifier.showWarning(messages::failedRenamesMessage(failed));
   if (stopped) {
     notifier.showWarning(renamed == 0 ? Text(messages::kStoppedBeforeRenaming)
-                                      : messages::stoppedWhileRenamingMessage(renamed));
+                                      : messages::stoppedWhileRenamingMessage(renamed, control.undoHint));
     return outcome;
   }
   notifier.showCompletion(Text(messages::kCompleted));

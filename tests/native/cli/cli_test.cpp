@@ -39,6 +39,24 @@ TEST(CliUsage, HelpPrintsTheUsageWithThePlanFormatAndSucceeds) {
   }
 }
 
+// Columns as a terminal counts them: a character of three UTF-8 bytes (kana, kanji, full-width
+// forms, every one this text uses) takes two, the rest one.
+std::size_t columnsOf(const std::string& line) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char lead = static_cast<unsigned char>(line[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    columns += length == 3 ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
+TEST(CliUsage, HelpFitsEightyColumns) {
+  const ChildResult result = runCli({"--help"});
+  for (const std::string& line : lines(result.output)) EXPECT_LE(columnsOf(line), 80u) << line;
+}
+
 TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo) {
   struct Case {
     std::vector<std::string> arguments;
@@ -196,8 +214,9 @@ TEST(CliRun, ACaseOnlyRenameOntoAnotherEntryLeavesTheFileAloneSilently) {
   folder.addFolder("ABC.txt");
   const ChildResult result = runCli({"--folder", folder.path(), "--search", "abc", "--replace", "ABC"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.error, "");
-  EXPECT_EQ(result.output, kCompleted);
+  // A run that renames nothing says so, as a note.
+  EXPECT_EQ(result.error, "変更するファイルはありませんでした。\n");
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"ABC.txt/", "abc.txt"}));
 }
 

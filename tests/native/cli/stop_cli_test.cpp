@@ -93,7 +93,7 @@ TEST_P(StoppedRun, StopsAfterAFileExitsWith130AndIsUndoneExactly) {
     ASSERT_LT(renamed, files);
     EXPECT_EQ(stopped.exitStatus, 130);
     EXPECT_EQ(stopped.error, "リネームを中止しました。\n" + std::to_string(renamed) +
-                                 " 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。\n");
+                                 " 件のファイル名を変更しました。元に戻すには orvalis-cli --undo を実行してください。\n");
     // Stopped, not cut short: a new run is not refused for it, and undo reverses exactly those.
     const ChildResult plan = runChild(kCli, {"--undo", "--dry-run"});
     EXPECT_EQ(plan.exitStatus, 0) << plan.error;
