@@ -1,0 +1,115 @@
+#include "snapshot_file_system.h"
+
+#include <functional>
+
+#include "path_join.h"
+
+namespace orvalis {
+namespace {
+
+struct IdentityHash {
+  std::size_t operator()(const FolderIdentity& id) const noexcept {
+    return std::hash<std::uint64_t>{}(id.index * 0x9E3779B97F4A7C15ull ^ id.volume);
+  }
+};
+
+class SnapshotListing final : public FolderListing {
+ public:
+  SnapshotListing(const std::vector<ListingEntry>& entries, std::optional<FolderIdentity> identity)
+      : entries_(entries), identity_(identity) {}
+  bool next(ListingEntry& entry) override {
+    if (next_ == entries_.size()) return false;
+    entry = entries_[next_++];
+    return true;
+  }
+  std::optional<FolderIdentity> folderIdentity() override { return identity_; }
+
+ private:
+  const std::vector<ListingEntry>& entries_;
+  std::optional<FolderIdentity> identity_;
+  std::size_t next_ = 0;
+};
+
+bool stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
+}  // namespace
+
+bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atomic<bool>* stop) {
+  folders_.clear();
+  entryCount_ = 0;
+  // The folders still to read, last first, so that the walk goes depth first in listing order
+  // as a run's does: which of two paths to one folder is read in full depends on it.
+  std::vector<Text> toRead{root};
+  std::unordered_set<FolderIdentity, IdentityHash> read;
+  const bool rootThere = source_.exists(root) && source_.isDirectory(root);
+  while (!toRead.empty()) {
+    if (stopped(stop)) {
+      folders_.clear();
+      entryCount_ = 0;
+      return false;
+    }
+    const Text path = std::move(toRead.back());
+    toRead.pop_back();
+    Folder& folder = folders_[path];
+    folder.there = path != root || rootThere;
+    std::unique_ptr<FolderListing> listing = source_.openListing(path);
+    if (!listing) continue;
+    folder.listed = true;
+    folder.identity = listing->folderIdentity();
+    // A folder read before through another path: a run opens it and goes no further.
+    if (folder.identity && !read.insert(*folder.identity).second) continue;
+    std::vector<Text> below;
+    ListingEntry entry;
+    while (listing->next(entry)) {
+      if (entry.name == u"." || entry.name == u"..") continue;
+      if ((entryCount_ & 0x3FF) == 0 && stopped(stop)) break;
+      if (subfolders && (entry.attributes & kAttributeDirectory) && entry.representable) {
+        below.push_back(joinPath(path, entry.name));
+      }
+      source_.nameKeyInto(entry.name, key_);
+      folder.indexByKey.emplace(key_, static_cast<std::uint32_t>(folder.entries.size()));
+      folder.entries.push_back(std::move(entry));
+      ++entryCount_;
+    }
+    toRead.insert(toRead.end(), std::make_move_iterator(below.rbegin()), std::make_move_iterator(below.rend()));
+  }
+  if (stopped(stop)) {
+    folders_.clear();
+    entryCount_ = 0;
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<FolderListing> SnapshotFileSystem::openListing(const Text& folder) {
+  const auto found = folders_.find(folder);
+  if (found == folders_.end() || !found->second.listed) return nullptr;
+  return std::make_unique<SnapshotListing>(found->second.entries, found->second.identity);
+}
+
+const ListingEntry* SnapshotFileSystem::entryAt(const Text& path) {
+  const SplitPath split = splitPath(path);
+  if (split.folder.empty()) return nullptr;
+  const auto folder = folders_.find(Text(split.folder));
+  if (folder == folders_.end()) return nullptr;
+  source_.nameKeyInto(split.name, key_);
+  const auto entry = folder->second.indexByKey.find(key_);
+  return entry == folder->second.indexByKey.end() ? nullptr : &folder->second.entries[entry->second];
+}
+
+bool SnapshotFileSystem::exists(const Text& path) {
+  const auto folder = folders_.find(path);
+  if (folder != folders_.end() && folder->second.there) return true;
+  return entryAt(path) != nullptr;
+}
+
+bool SnapshotFileSystem::isDirectory(const Text& path) {
+  const auto folder = folders_.find(path);
+  if (folder != folders_.end() && folder->second.there) return true;
+  const ListingEntry* entry = entryAt(path);
+  return entry != nullptr && (entry->attributes & kAttributeDirectory);
+}
+
+MoveResult SnapshotFileSystem::move(const Text&, const Text&) { return MoveResult::Failed; }
+
+}  // namespace orvalis

@@ -1,0 +1,134 @@
+// The snapshot of a tree: a plan made on it is the plan made on the tree it was taken from, and
+// once taken it never goes back to that tree.
+#include "engine/snapshot_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/rename_plan.h"
+#include "support/fake_file_system.h"
+#include "support/recording_notifier.h"
+
+namespace orvalis {
+namespace {
+
+using namespace testing;
+
+std::vector<Text> rowsOf(const RenamePlan& plan) {
+  std::vector<Text> rows;
+  for (const PlanRow& row : plan.rows()) {
+    rows.push_back(Text(1, static_cast<char16_t>(u'0' + static_cast<int>(row.kind))) + u" " + plan.path(row) +
+                   u" -> " + plan.newPath(row));
+  }
+  return rows;
+}
+
+// A tree with each thing a walk meets: a subfolder, a folder that cannot be listed, a link back
+// up, a hidden file, and new names that a file the rule leaves alone already has.
+void addMixedTree(FakeFileSystem& fs) {
+  fs.addFolder(u"C:\\t");
+  fs.addFile(u"C:\\t\\a1.txt");
+  fs.addFile(u"C:\\t\\b1.txt");  // a1.txt's new name, a file of its own
+  fs.addFile(u"C:\\t\\a2.jpg");
+  fs.addFile(u"C:\\t\\secret_a.txt", kAttributeHidden);
+  fs.addFolder(u"C:\\t\\s");
+  fs.addFile(u"C:\\t\\s\\xa.txt");
+  fs.addFile(u"C:\\t\\s\\xb.txt");
+  fs.addLink(u"C:\\t\\s\\up", u"C:\\t");
+  fs.addFolder(u"C:\\t\\locked");
+  fs.failListing(u"C:\\t\\locked");
+}
+
+struct PlanCase {
+  const char* edge;
+  RenameRequest request;
+  friend void PrintTo(const PlanCase& planCase, std::ostream* out) { *out << planCase.edge; }
+};
+
+class PlanOnSnapshot : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanOnSnapshot, IsThePlanOfTheTreeItWasTakenFrom) {
+  FakeFileSystem fs;
+  addMixedTree(fs);
+  const RenameRequest& request = GetParam().request;
+  SnapshotFileSystem snapshot(fs);
+  ASSERT_TRUE(snapshot.take(request.folder, request.subfoldersOn));
+
+  RecordingNotifier onDisk, fromSnapshot;
+  RenamePlan expected, planned;
+  const PlanOutcome expectedOutcome = planRename(fs, onDisk, request, expected);
+  EXPECT_EQ(planRename(snapshot, fromSnapshot, request, planned), expectedOutcome);
+  EXPECT_EQ(rowsOf(planned), rowsOf(expected)) << fs;
+  EXPECT_EQ(fromSnapshot.shown, onDisk.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWalk, PlanOnSnapshot,
+    ::testing::Values(
+        // the top folder only: a1.txt's new name is taken, a2.jpg renamed
+        PlanCase{"top_folder_only", {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}},
+        // every folder: the unlistable one and the two names that become one are refused
+        PlanCase{"with_subfolders",
+                 {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true}},
+        // the extension filter and replace-all
+        PlanCase{"filtered", {.folder = u"C:\\t", .extensionFilter = u"jpg", .searchText = u"a",
+                              .replacementText = u"z", .subfoldersOn = true, .replaceAllOn = true}},
+        // a new name that still holds the search text asks whether that path exists
+        PlanCase{"new_name_holds_search", {.folder = u"C:\\t", .searchText = u"1", .replacementText = u"1.txt"}},
+        // a folder that is not there is refused as on the disk
+        PlanCase{"missing_folder", {.folder = u"C:\\nowhere", .searchText = u"a", .replacementText = u"b"}},
+        // a file named as the folder
+        PlanCase{"folder_is_a_file", {.folder = u"C:\\t\\a1.txt", .searchText = u"a", .replacementText = u"b"}}),
+    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.edge); });
+
+TEST(SnapshotFileSystem, ServesEveryPlanAfterTheFirstFromMemoryAndMovesNothing) {
+  FakeFileSystem fs;
+  addMixedTree(fs);
+  SnapshotFileSystem snapshot(fs);
+  ASSERT_TRUE(snapshot.take(u"C:\\t", true));
+  EXPECT_EQ(snapshot.entryCount(), 9u);  // "." and ".." are not kept
+
+  int listed = 0;
+  fs.beforeListing = [&](const Text&) { ++listed; };
+  fs.remove(u"C:\\t\\b1.txt");
+  RecordingNotifier notifier;
+  RenamePlan plan;
+  EXPECT_EQ(planRename(snapshot, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}, plan),
+            PlanOutcome::Refused);
+  EXPECT_EQ(listed, 0);
+  // b1.txt is still there as far as the snapshot knows.
+  EXPECT_EQ(rowsOf(plan), (std::vector<Text>{u"1 C:\\t\\a1.txt -> C:\\t\\b1.txt", u"1 C:\\t\\b1.txt -> C:\\t\\b1.txt",
+                                 u"3 C:\\t\\a2.jpg -> C:\\t\\b2.jpg"}));
+  EXPECT_EQ(snapshot.move(u"C:\\t\\a2.jpg", u"C:\\t\\b2.jpg"), MoveResult::Failed);
+  EXPECT_EQ(fs.names(u"C:\\t")[1], u"a2.jpg");
+}
+
+TEST(SnapshotFileSystem, TakenAgainReadsTheTreeAsItIsNow) {
+  FakeFileSystem fs;
+  addMixedTree(fs);
+  SnapshotFileSystem snapshot(fs);
+  ASSERT_TRUE(snapshot.take(u"C:\\t", false));
+  fs.addFile(u"C:\\t\\new.txt");
+  ASSERT_TRUE(snapshot.take(u"C:\\t", false));
+  EXPECT_TRUE(snapshot.exists(u"C:\\t\\NEW.TXT"));  // matched as the volume matches names
+  EXPECT_TRUE(snapshot.isDirectory(u"C:\\t\\s"));
+  EXPECT_FALSE(snapshot.isDirectory(u"C:\\t\\new.txt"));
+  EXPECT_FALSE(snapshot.exists(u"C:\\t\\s\\xa.txt"));  // never read without subfolders
+}
+
+TEST(SnapshotFileSystem, StoppedBeforeItEndsHoldsNothing) {
+  FakeFileSystem fs;
+  addMixedTree(fs);
+  std::atomic<bool> stop{false};
+  fs.beforeListing = [&](const Text& folder) {
+    if (folder == u"C:\\t\\s") stop = true;
+  };
+  SnapshotFileSystem snapshot(fs);
+  EXPECT_FALSE(snapshot.take(u"C:\\t", true, &stop));
+  EXPECT_EQ(snapshot.entryCount(), 0u);
+  EXPECT_FALSE(snapshot.exists(u"C:\\t"));
+}
+
+}  // namespace
+}  // namespace orvalis
