@@ -33,7 +33,7 @@ std::wstring runFolder;
 std::vector<PostedNotice> notices;
 bool reachedCompletion = false;
 JournalState journal;
-std::unique_ptr<RenamePlan> previewPlan;
+std::unique_ptr<PreviewTree> previewTree;
 PlanOutcome previewOutcome = PlanOutcome::Stopped;
 
 std::atomic<bool> stopRequested{false};
@@ -75,7 +75,7 @@ void showNotices(HWND window) {
 void finishJob(HWND window) {
   if (state != JobState::Ended || inProgressDialog || asking) return;
   resetProgress();
-  std::unique_ptr<RenamePlan> plan = std::move(previewPlan);
+  std::unique_ptr<PreviewTree> tree = std::move(previewTree);
   if (!sessionEnded) {
     // A preview says only what validation says: a refused plan's warning is in its rows.
     if (runningKind != JobKind::Preview || previewOutcome == PlanOutcome::Invalid) showNotices(window);
@@ -91,8 +91,8 @@ void finishJob(HWND window) {
     SendMessageW(window, WM_CLOSE, 0, 0);
     return;
   }
-  if (plan && !sessionEnded && previewOutcome != PlanOutcome::Invalid && previewOutcome != PlanOutcome::Stopped) {
-    showPlannedPreview(window, *plan);
+  if (tree && !sessionEnded && previewOutcome != PlanOutcome::Invalid && previewOutcome != PlanOutcome::Stopped) {
+    showPlannedPreview(window, std::move(tree));
   }
 }
 
@@ -161,7 +161,7 @@ void onRunFinished(HWND window, LPARAM end) {
   if (ended) {
     reachedCompletion = ended->reachedCompletion;
     journal = ended->journal;
-    previewPlan = std::move(ended->plan);
+    previewTree = std::move(ended->tree);
     previewOutcome = ended->planOutcome;
   }
   endProgressDialog();

@@ -18,6 +18,7 @@
 #include "ui/options.h"
 #include "ui/presets.h"
 #include "ui/preview_command.h"
+#include "ui/preview_settings.h"
 #include "ui/system_menu.h"
 #include "ui/window_messages.h"
 #include "ui/window_position.h"
@@ -75,6 +76,7 @@ void onInitDialog(HWND window) {
   settings::loadPresetList(presetBox);
 
   restoreOptions(kSystemSection);
+  loadWorkbenchSettings();
 
   restorePosition(window);
   DragAcceptFiles(window, TRUE);
@@ -153,6 +155,7 @@ void onClose(HWND window) {
   settings::writeString(kSystemSection, L"dir", controlText(folderBox));
   settings::savePresetList(presetBox);
   saveOptions(kSystemSection, L"ReplaceALl");
+  saveWorkbenchSettings();
   const RECT frame = restoredFrame(window);
   settings::writeString(kSystemSection, L"x", std::to_wstring(frame.left));
   settings::writeString(kSystemSection, L"y", std::to_wstring(frame.top));

@@ -1,5 +1,8 @@
 #include "ui/preview_command.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/win32/wide_text.h"
 #include "ui/jobs.h"
 #include "ui/main_window.h"
@@ -43,15 +46,13 @@ void previewFromFields(HWND mainWindow) {
   startPreview(mainWindow, requestFromFields());
 }
 
-void showPlannedPreview(HWND mainWindow, const RenamePlan& plan) {
+void showPlannedPreview(HWND mainWindow, std::unique_ptr<PreviewTree> tree) {
   previewOpen = true;
-  const bool run = runPreviewDialog(mainWindow, plan);
+  std::optional<RenameRequest> rule = runPreviewDialog(mainWindow, std::move(tree));
   previewOpen = false;
-  if (!run) return;
-  // Posted, so that the run starts from the main window's own loop once the plan is gone,
-  // exactly as a click on Run would start it.
-  PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(mainWindow, IDOK)));
+  if (!rule || jobInProgress()) return;
+  const std::wstring folder = toWide(rule->folder);
+  startRun(mainWindow, folder, std::move(*rule));
 }
 
 }  // namespace orvalis::ui

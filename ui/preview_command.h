@@ -1,17 +1,21 @@
-// The main window's preview command: "プレビュー(&P)..." on its system menu, which plans the job
-// its fields describe, shows the plan, and on 実行 runs the job as the Run button does.
+// The main window's preview command: "プレビュー(&P)..." on its system menu, which reads the tree
+// its fields name, opens the preview on it with their texts, and on 実行 runs the preview's rule
+// as the Run button runs the fields'.
 //
-// The plan is the one the run's check pass makes (planRename), made on the worker like any job
-// (jobs.h), with its progress dialog and its 中止. The rows thus promise what the run then does on
-// an unchanged tree. 実行 presses Run itself once the preview has closed: the run reads the same
-// fields, checks the tree again and says what its checks say.
+// The tree is read on the worker like any job (jobs.h), with its progress dialog and its 中止; the
+// preview's plans are the ones the run's check pass makes (planRename), so the rows promise what
+// the run then does on an unchanged tree. The run starts once the preview has closed: it checks
+// the tree again, says what its checks say, and puts the folder on top of the history as Run
+// does. The main window's fields stay as they were.
 #pragma once
 
 #include <windows.h>
 
-#include "engine/rename_plan.h"
+#include <memory>
+
 #include "engine/rename_request.h"
 #include "resources/resource.h"
+#include "ui/preview_planner.h"
 
 namespace orvalis::ui {
 
@@ -32,7 +36,7 @@ RenameRequest requestFromFields();
 // The system menu's command; nothing while a job is in progress or a preview is open.
 void previewFromFields(HWND mainWindow);
 
-// Once the plan has been made: the preview, and Run pressed when 実行 was chosen.
-void showPlannedPreview(HWND mainWindow, const RenamePlan& plan);
+// Once the tree has been read: the preview, and its rule run when 実行 was chosen.
+void showPlannedPreview(HWND mainWindow, std::unique_ptr<PreviewTree> tree);
 
 }  // namespace orvalis::ui

@@ -1,5 +1,8 @@
 #include "ui/preview_text.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/messages.h"
 
 namespace orvalis::ui {
@@ -72,6 +75,67 @@ Text previewSummary(const RenamePlan& plan) {
     return messages::countText(plan.problemCount()) + u" 件の問題があるため実行できません。";
   }
   return messages::countText(plan.renameCount()) + u" 件のファイル名を変更します。";
+}
+
+}  // namespace orvalis::ui
+
+namespace orvalis::ui {
+
+Text groupedCount(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  Text grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u',';
+    grouped += static_cast<char16_t>(digits[i]);
+  }
+  return grouped;
+}
+
+PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextView reason) {
+  if (outcome == PlanOutcome::Invalid) return {Text(reason), false};
+  if (plan.problemCount() > 0) {
+    Text text = groupedCount(plan.problemCount());
+    text += u" 件の問題があるため実行できません。";
+    return {std::move(text), false};
+  }
+  if (plan.renameCount() == 0) return {u"変更するファイルはありません。", false};
+  Text text = groupedCount(plan.renameCount());
+  text += u" 件のファイル名を変更します。";
+  std::size_t taken = 0;
+  for (const PlanRow& row : plan.rows()) taken += row.kind == PlanRowKind::NameTaken;
+  if (taken > 0) text.append(u" ").append(groupedCount(taken)).append(u" 件は名前が使われているためスキップします。");
+  return {std::move(text), true};
+}
+
+bool samePlan(const RenamePlan& first, const RenamePlan& second) {
+  if (first.rows().size() != second.rows().size()) return false;
+  for (std::size_t i = 0; i < first.rows().size(); ++i) {
+    const PlanRow& a = first.rows()[i];
+    const PlanRow& b = second.rows()[i];
+    if (a.kind != b.kind || a.name != b.name || a.newName != b.newName ||
+        first.folders()[a.folder] != second.folders()[b.folder]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+ChangedRun changedRun(TextView shownName, TextView shownNewName) {
+  std::size_t start = 0;
+  const std::size_t shorter = std::min(shownName.size(), shownNewName.size());
+  while (start < shorter && shownName[start] == shownNewName[start]) ++start;
+  std::size_t end = 0;
+  while (end < shorter - start &&
+         shownName[shownName.size() - 1 - end] == shownNewName[shownNewName.size() - 1 - end]) {
+    ++end;
+  }
+  // A run never begins or ends between the two halves of a surrogate pair.
+  auto isLow = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  while (start > 0 && start < shownNewName.size() && isLow(shownNewName[start])) --start;
+  std::size_t stop = shownNewName.size() - end;
+  while (stop < shownNewName.size() && isLow(shownNewName[stop])) ++stop;
+  if (stop <= start) return {};
+  return {start, stop - start};
 }
 
 }  // namespace orvalis::ui

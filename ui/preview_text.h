@@ -30,3 +30,34 @@ Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
 Text previewSummary(const RenamePlan& plan);
 
 }  // namespace orvalis::ui
+
+namespace orvalis::ui {
+
+// A count with a comma between each three digits: "1,001".
+Text groupedCount(std::size_t count);
+
+// What the preview's summary says of a plan made as the rule was typed, and whether 実行 can run
+// it: the number of renames and, when some files keep their names because the new name is
+// taken, how many; the problems' number for a refused job; the reason itself for an invalid
+// rule; and a plan with nothing to rename says so and cannot be run either.
+struct PreviewSummary {
+  Text text;
+  bool runnable = false;
+};
+PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextView reason);
+
+// The summary once 実行 found the tree changed since the rows were made.
+inline constexpr TextView kTreeChanged = u"フォルダの内容が変わったため、一覧を更新しました。もう一度確かめてください。";
+
+// Whether two plans hold the same rows in the same order, each with the same folder and names.
+bool samePlan(const RenamePlan& first, const RenamePlan& second);
+
+// The part of a new name the rule changed, as shown (visibleText): what is left once the longest
+// start and end it shares with the name are taken off. Empty for a name that stays.
+struct ChangedRun {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+ChangedRun changedRun(TextView shownName, TextView shownNewName);
+
+}  // namespace orvalis::ui

@@ -130,8 +130,8 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
         undoNewestRun(fileSystem, notifier, journalFile, control);
         break;
       case JobKind::Preview:
-        end->plan = std::make_unique<RenamePlan>();
-        end->planOutcome = planRename(fileSystem, notifier, job.request, *end->plan, control);
+        end->tree = std::make_unique<PreviewTree>(job.request);
+        end->planOutcome = readPreviewTree(*end->tree, notifier, control.stop);
         break;
       case JobKind::Resume:
         end->reachedCompletion =

@@ -20,6 +20,7 @@
 #include "engine/rename_request.h"
 #include "engine/text.h"
 #include "ui/journal_state.h"
+#include "ui/preview_planner.h"
 #include "ui/window_messages.h"
 
 namespace orvalis::ui {
@@ -40,8 +41,8 @@ struct PostedNotice {
 struct JobEnd {
   bool reachedCompletion = false;  // a Run or Resume that reached its completion message
   JournalState journal;            // read again once the job had ended
-  // Preview only: the plan, and whether validation refused it or a stop cut it short.
-  std::unique_ptr<RenamePlan> plan;
+  // Preview only: the tree read, and whether validation refused it or a stop cut it short.
+  std::unique_ptr<PreviewTree> tree;
   PlanOutcome planOutcome = PlanOutcome::Stopped;
 };
 

@@ -150,7 +150,15 @@ DryRun dryRun(const std::vector<std::wstring>& arguments) {
 
 // ---- The template -------------------------------------------------------------------------
 
-TEST(PreviewTemplate, HoldsTheSummaryTheOwnerDataListAndTheTwoButtonsInAResizableDialog) {
+// A control as the template gives it: its id, its class, its style and its text.
+struct Control {
+  int id;
+  const wchar_t* windowClass;
+  DWORD style;
+  const wchar_t* text;
+};
+
+TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButtonsInAResizableDialog) {
   const HMODULE module = LoadLibraryExW(hostPathToWindows(ORVALIS_EXE).c_str(), nullptr,
                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr);
@@ -164,21 +172,69 @@ TEST(PreviewTemplate, HoldsTheSummaryTheOwnerDataListAndTheTwoButtonsInAResizabl
   EXPECT_EQ(dialog.caption, L"プレビュー");
   EXPECT_EQ(dialog.font, L"MS Shell Dlg");
   EXPECT_EQ(dialog.pointSize, 8);
-  EXPECT_EQ(dialog.cx, 360);
-  EXPECT_EQ(dialog.cy, 220);
+  EXPECT_EQ(dialog.cx, 420);
+  EXPECT_EQ(dialog.cy, 300);
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-  const std::vector<TemplateControl> expected{
-      {1102, L"#130", kChild | SS_LEFT | WS_GROUP, L"", 7, 7, 346, 8},
+  constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
+  constexpr DWORD kEdit = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+  constexpr DWORD kCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
+  constexpr DWORD kList = kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+  // In Tab order, each field after the label that gives it its mnemonic.
+  const std::vector<Control> expected{
+      // The two texts the code writes, with a style of their own and so without WS_GROUP.
+      {1130, L"#130", kChild | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, L""},
+      {-1, L"#130", kLabel, L"検索文字列(&S)"},
+      {1110, L"#129", kEdit, L""},
+      {-1, L"#130", kLabel, L"置換文字列(&R)"},
+      {1111, L"#129", kEdit, L""},
+      {1114, L"#128", kCheck, L"すべて置換する(&A)"},
+      {1112, L"#128", kCheck, L"正規表現(&X)"},
+      {1113, L"#128", kCheck, L"大文字と小文字を区別しない(&I)"},
+      {1115, L"#128", kCheck, L"連番(&N)"},
+      {-1, L"#130", kLabel, L"開始(&B)"},
+      {1116, L"#129", kEdit | ES_NUMBER, L""},
+      {-1, L"#130", kLabel, L"増分(&T)"},
+      {1117, L"#129", kEdit | ES_NUMBER, L""},
+      {-1, L"#130", kLabel, L"桁数(&D)"},
+      {1118, L"#129", kEdit | ES_NUMBER, L""},
+      {1119, L"#128", kCheck, L"フォルダごとに振り直す(&F)"},
+      {-1, L"#130", kLabel, L"英数字・記号・空白(&W)"},
+      {1120, L"#133", kList, L""},
+      {-1, L"#130", kLabel, L"カタカナの幅(&K)"},
+      {1124, L"#133", kList, L""},
+      {-1, L"#130", kLabel, L"かな(&H)"},
+      {1121, L"#133", kList, L""},
+      {-1, L"#130", kLabel, L"大文字・小文字(&U)"},
+      {1122, L"#133", kList, L""},
+      {1123, L"#128", kCheck, L"NFC にそろえる(&M)"},
+      {1125, L"#128", kCheck, L"拡張子も変換する(&E)"},
+      {1102, L"#130", kChild | SS_LEFT | SS_NOPREFIX, L""},
+      {-1, L"#130", kLabel, L"一覧(&L)"},
       // A class named, not an ordinal; the resource compiler may change its letters' case.
-      {1101, L"syslistview32",
-       kChild | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, L"", 7, 20, 346, 173},
-      {1, L"#128", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行", 249, 199, 50, 14},
-      {2, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"閉じる", 303, 199, 50, 14},
+      {1101, L"syslistview32", kChild | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, L""},
+      {1, L"#128", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行(&G)"},
+      {2, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"閉じる(&C)"},
   };
   ASSERT_EQ(dialog.controls.size(), expected.size());
+  std::vector<wchar_t> mnemonics;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(dialog.controls[i], expected[i]) << "control " << i << " in template order";
+    const TemplateControl& control = dialog.controls[i];
+    EXPECT_EQ(control.id, expected[i].id) << "control " << i << " in template order";
+    EXPECT_EQ(control.windowClass, expected[i].windowClass) << "control " << i;
+    EXPECT_EQ(control.style, expected[i].style) << "control " << i;
+    EXPECT_EQ(control.text, expected[i].text) << "control " << i;
+    const std::size_t amp = control.text.find(L'&');
+    if (amp != std::wstring::npos) mnemonics.push_back(control.text[amp + 1]);
   }
+  // Every working control reached by its own letter, no letter twice.
+  EXPECT_EQ(mnemonics.size(), 19u);
+  std::sort(mnemonics.begin(), mnemonics.end());
+  EXPECT_EQ(std::adjacent_find(mnemonics.begin(), mnemonics.end()), mnemonics.end());
+  // The list fills the width under the rule and the buttons sit in the bottom right corner.
+  const TemplateControl& list = dialog.controls[28];
+  EXPECT_EQ(list.x + list.cx, 413);
+  EXPECT_EQ(dialog.controls[30].x + dialog.controls[30].cx, 413);
+  EXPECT_EQ(dialog.controls[30].y + dialog.controls[30].cy, 293);
 }
 
 // ---- The system menu ----------------------------------------------------------------------
@@ -243,8 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidRequest{"empty folder text", L"", L"b", L"フォルダが見つかりません。"},
         // The box's buffer keeps the first 259 characters, which name no folder.
         InvalidRequest{"folder of 30,000 characters", L"C:\\" + std::wstring(29997, L'x'), L"b",
-                       L"フォルダが見つかりません。"},
-        InvalidRequest{"reserved character", L"photos", L"x:y", L"ファイル名に使えない文字が含まれます。"}),
+                       L"フォルダが見つかりません。"}),
     [](const ::testing::TestParamInfo<InvalidRequest>& info) {
       std::string name = info.param.edge;
       for (char& c : name) {
@@ -351,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {L"スキップ", L"IMG_0003.jpg", L"trip_0003.jpg", L""},
                                   {L"変更", L"IMG_0004.jpg", L"trip_0004.jpg", L"day1"}};
                     },
-                    L"3 件のファイル名を変更します。"},
+                    L"3 件のファイル名を変更します。 1 件は名前が使われているためスキップします。"},
         // The new names differ from the existing B1.txt only in letter case: not the same name to
         // the duplicate check, but taken on this case-blind volume, so a1.txt is left alone.
         PromiseCase{"names that differ only in letter case",
@@ -364,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                       return Rows{{L"スキップ", L"a1.txt", L"b1.txt", L""}, {L"変更", L"a2.txt", L"b2.txt", L""}};
                     },
-                    L"1 件のファイル名を変更します。"},
+                    L"1 件のファイル名を変更します。 1 件は名前が使われているためスキップします。"},
         PromiseCase{"a folder path past 1,000 characters",
                     [](TestFolder& root) {
                       std::wstring folder = L"photos\\";
@@ -377,9 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     L"IMG_", L"trip_", true,
                     [] { return Rows{{L"変更", L"IMG_1.jpg", L"trip_1.jpg", deepFolder()}}; },
-                    L"1 件のファイル名を変更します。"},
-        PromiseCase{"nothing to rename", [](TestFolder& root) { root.addFile(L"photos\\notes.txt"); },
-                    L"IMG_", L"trip_", false, [] { return Rows{}; }, L"0 件のファイル名を変更します。"}),
+                    L"1 件のファイル名を変更します。"}),
     [](const ::testing::TestParamInfo<PromiseCase>& info) {
       std::string name = info.param.edge;
       for (char& c : name) {
@@ -497,14 +550,13 @@ TEST_F(PreviewThroughWindow, GrowsTheListWithTheDialogKeepsTheButtonsInTheCorner
   EXPECT_EQ(rectOf(run).top, runAt.top + dy + 200);
   EXPECT_EQ(rectOf(close).left, closeAt.left + dx + 300);
 
-  // Far smaller than anyone could read: held at a size that still shows the buttons below the
-  // list, inside the dialog.
+  // Far smaller than anyone could read: held at the template's own size, which keeps every
+  // field of the rule and the buttons below the list, inside the dialog.
   SetWindowPos(dialog, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
   program.waitUntilIdle();
   const RECT small = rectOf(dialog);
-  EXPECT_GE(small.right - small.left, width / 2);
-  EXPECT_GE(small.bottom - small.top, height / 2);
-  EXPECT_LT(small.right - small.left, width);
+  EXPECT_EQ(small.right - small.left, width);
+  EXPECT_EQ(small.bottom - small.top, height);
   EXPECT_GT(rectOf(run).top, rectOf(preview->list()).bottom);
   EXPECT_LE(rectOf(close).right, small.right);
   EXPECT_LE(rectOf(close).bottom, small.bottom);
@@ -514,7 +566,7 @@ TEST_F(PreviewThroughWindow, GrowsTheListWithTheDialogKeepsTheButtonsInTheCorner
 
 // ---- A tree that changes while the preview is open ----------------------------------------
 
-TEST_F(PreviewThroughWindow, RunAfterTheTreeChangedChecksAgainAndSaysWhatTheChecksSay) {
+TEST_F(PreviewThroughWindow, RunAfterTheTreeChangedRenamesNothingAndShowsTheRowsAsTheTreeIsNow) {
   root.addFile(L"photos\\a1.txt");
   ASSERT_TRUE(startWithHistory());
   fill(photos, L"a", L"b");
@@ -524,11 +576,14 @@ TEST_F(PreviewThroughWindow, RunAfterTheTreeChangedChecksAgainAndSaysWhatTheChec
 
   // Now a1.txt would take the unchanged name of the new b1.txt.
   root.addFile(L"photos\\b1.txt");
-  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
-  const auto box = program.dismissMessageBox();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, kSameName);
-  EXPECT_TRUE(box->hasIcon);
+  ASSERT_TRUE(preview->press(IDOK));
+  EXPECT_EQ(preview->summary(), L"フォルダの内容が変わったため、一覧を更新しました。もう一度確かめてください。");
+  EXPECT_EQ(sorted(preview->rows()), sorted(Rows{{L"同じ名前", L"a1.txt", L"b1.txt", photos},
+                                                 {L"同じ名前", L"b1.txt", L"b1.txt", photos}}));
+  EXPECT_FALSE(preview->runEnabled());
+  EXPECT_FALSE(preview->boxOpenOverIt());
+  EXPECT_EQ(root.names(L"photos"), (Names{L"a1.txt", L"b1.txt"}));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   expectNothingElseHappened();
   EXPECT_EQ(root.names(L"photos"), (Names{L"a1.txt", L"b1.txt"}));
   closeWithExit();

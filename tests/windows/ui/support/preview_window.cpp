@@ -107,13 +107,60 @@ std::optional<PreviewWindow> PreviewWindow::waitFor(HWND mainWindow) {
       // Once it answers, its initialisation (the list's rows, the summary) is done.
       DWORD_PTR ignored = 0;
       SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
-      return PreviewWindow(dialog);
+      const PreviewWindow preview(dialog);
+      // Its first rows are made on its planner's thread, after it has opened.
+      if (!preview.waitUntilUpToDate()) return std::nullopt;
+      return preview;
     }
     Sleep(kPollInterval);
   }
   ADD_FAILURE() << "no preview appeared";
   return std::nullopt;
 }
+
+bool PreviewWindow::waitUntilUpToDate() const {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (GetTickCount64() < deadline && IsWindow(dialog_)) {
+    if (GetPropW(dialog_, L"OrvalisPreviewUpToDate") == reinterpret_cast<HANDLE>(1)) return true;
+    Sleep(kPollInterval);
+  }
+  // A preview that has closed (実行 ran) has no rows to wait for.
+  if (!IsWindow(dialog_)) return true;
+  ADD_FAILURE() << "the preview's rows did not follow its fields in time";
+  return false;
+}
+
+bool PreviewWindow::type(int id, const std::wstring& text) const {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(dialog_, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                      kDeadline, &ignored);
+  return waitUntilUpToDate();
+}
+
+bool PreviewWindow::tick(int id) const {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(dialog_, id), BM_CLICK, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+  return waitUntilUpToDate();
+}
+
+// A list's selection set by its message says nothing to the dialog: the notification a click
+// sends follows it.
+bool PreviewWindow::choose(int id, int index) const {
+  const HWND box = GetDlgItem(dialog_, id);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(box, CB_SETCURSEL, index, 0, SMTO_NORMAL, kDeadline, &ignored);
+  SendMessageTimeoutW(dialog_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box), SMTO_NORMAL,
+                      kDeadline, &ignored);
+  return waitUntilUpToDate();
+}
+
+bool PreviewWindow::press(int id) const {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(dialog_, id), BM_CLICK, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+  return waitUntilUpToDate();
+}
+
+std::wstring PreviewWindow::fieldText(int id) const { return windowText(GetDlgItem(dialog_, id)); }
 
 bool PreviewWindow::isOpen(HWND mainWindow) { return previewOf(mainWindow) != nullptr; }
 

@@ -40,6 +40,16 @@ class PreviewWindow {
   // One cell, read through a buffer of the given size (the list cuts a longer text there).
   std::wstring cell(int row, int column, int capacity = 1024) const;
   std::vector<PreviewRow> rows() const;
+  // Waits until the rows shown are those of the rule as the fields now stand (the preview marks
+  // it on itself), or until it has closed; false (and a failure) when neither comes in time.
+  bool waitUntilUpToDate() const;
+  // Changes one of the rule's fields as a user would, and waits for the rows that follow.
+  bool type(int id, const std::wstring& text) const;
+  bool tick(int id) const;
+  bool choose(int id, int index) const;
+  // Clicks a button and waits for the rows that follow, or for the preview to close.
+  bool press(int id) const;
+  std::wstring fieldText(int id) const;
   // Whether another dialog of the program, a message box say, is open over the preview.
   bool boxOpenOverIt() const;
 

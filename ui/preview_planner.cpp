@@ -1,0 +1,114 @@
+#include "ui/preview_planner.h"
+
+#include <utility>
+
+#include "engine/notifier.h"
+#include "engine/rename_run.h"
+
+namespace orvalis::ui {
+namespace {
+
+// A plan's warnings are for the summary, never a box: the first one is kept.
+class FirstWarning final : public Notifier {
+ public:
+  void showWarning(const Text& message) override {
+    if (text.empty()) text = message;
+  }
+  void showCompletion(const Text&) override {}
+  Text text;
+};
+
+bool folderThere(FileSystem& fileSystem, const Text& folder) {
+  return !folder.empty() && fileSystem.exists(folder) && fileSystem.isDirectory(folder);
+}
+
+}  // namespace
+
+PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const std::atomic<bool>* stop) {
+  // Only the folder is Run's to refuse here: a replacement it would refuse is the rule's, which
+  // the preview says in its summary while it is typed.
+  if (!validateRequest(tree.disk, notifier, tree.request.folder, u"")) return PlanOutcome::Invalid;
+  auto snapshot = std::make_unique<SnapshotFileSystem>(tree.disk);
+  if (!snapshot->take(tree.request.folder, tree.request.subfoldersOn, stop)) return PlanOutcome::Stopped;
+  tree.snapshot = std::move(snapshot);
+  return PlanOutcome::Planned;
+}
+
+PreviewPlanner::PreviewPlanner(HWND dialog, std::unique_ptr<PreviewTree> tree)
+    : dialog_(dialog), tree_(std::move(tree)), thread_(&PreviewPlanner::work, this) {}
+
+PreviewPlanner::~PreviewPlanner() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+    stop_ = true;
+  }
+  wanted_.notify_all();
+  thread_.join();
+}
+
+std::uint64_t PreviewPlanner::plan(RenameRequest request, PlanPurpose purpose) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = Pending{++newest_, purpose, std::move(request)};
+    stop_ = true;
+  }
+  wanted_.notify_all();
+  return newest_;
+}
+
+std::uint64_t PreviewPlanner::forget() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pending_.reset();
+  stop_ = true;
+  return ++newest_;
+}
+
+void PreviewPlanner::work() {
+  for (;;) {
+    Pending next;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wanted_.wait(lock, [this] { return ending_ || pending_.has_value(); });
+      if (ending_) return;
+      next = std::move(*pending_);
+      pending_.reset();
+      stop_ = false;
+    }
+    make(next);
+  }
+}
+
+void PreviewPlanner::make(const Pending& pending) {
+  auto planned = std::make_unique<PlannedPreview>();
+  planned->number = pending.number;
+  planned->purpose = pending.purpose;
+  planned->request = pending.request;
+  // The tree is what the preview opened on; only the rule comes from the dialog.
+  RenameRequest& request = planned->request;
+  request.folder = tree_->request.folder;
+  request.extensionFilter = tree_->request.extensionFilter;
+  request.subfoldersOn = tree_->request.subfoldersOn;
+
+  FirstWarning warning;
+  const RunControl control{&stop_, nullptr, {}};
+  const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_;
+  if (!folderThere(tree_->disk, request.folder)) {
+    // Validation says what Run would say, without a walk.
+    planned->outcome = planRename(tree_->disk, warning, request, planned->plan, control);
+  } else if (readAgain) {
+    readOwed_ = true;
+    auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk);
+    if (!snapshot->take(request.folder, request.subfoldersOn, &stop_)) return;
+    tree_->snapshot = std::move(snapshot);
+    readOwed_ = false;
+    planned->outcome = planRename(*tree_->snapshot, warning, request, planned->plan, control);
+  } else {
+    planned->outcome = planRename(*tree_->snapshot, warning, request, planned->plan, control);
+  }
+  if (planned->outcome == PlanOutcome::Stopped) return;
+  planned->warning = std::move(warning.text);
+  if (PostMessageW(dialog_, kMessagePlanned, 0, reinterpret_cast<LPARAM>(planned.get()))) planned.release();
+}
+
+}  // namespace orvalis::ui

@@ -1,0 +1,97 @@
+// The preview's plans, made on a thread of their own so that the dialog answers while a rule is
+// typed: the tree is read from the disk once, when the preview opens, and every plan after that
+// is made from those listings in memory (snapshot_file_system.h), unless the dialog asks for the
+// tree to be read again (F5, and 実行's last look before a run).
+//
+// One plan is made at a time, always for the newest request: a request that comes while a plan is
+// being made stops that plan, and one that waits is replaced. Each finished plan is posted to the
+// dialog as kMessagePlanned with its request's number; the dialog shows it only if no newer one
+// has been asked for. Only the folder's existence is asked of the disk for a plan from memory, so
+// that a folder deleted meanwhile is said at the next plan.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/rename_plan.h"
+#include "engine/rename_request.h"
+#include "engine/snapshot_file_system.h"
+#include "platform/win32/win32_file_system.h"
+
+namespace orvalis::ui {
+
+// Posted to the dialog; lParam: a PlannedPreview* the dialog deletes.
+inline constexpr UINT kMessagePlanned = WM_APP + 20;
+
+// The tree a preview was opened on: the main window's folder, extension and subfolder setting,
+// read once.
+struct PreviewTree {
+  explicit PreviewTree(RenameRequest opened) : request(std::move(opened)) {}
+  RenameRequest request;  // as the main window's fields gave it
+  Win32FileSystem disk;
+  std::unique_ptr<SnapshotFileSystem> snapshot;
+};
+
+// On the job's worker, before the preview opens: Invalid (after the folder's warning) when there
+// is no folder to read, Stopped when stopped, else Planned with the snapshot taken.
+PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const std::atomic<bool>* stop);
+
+enum class PlanPurpose {
+  Show,       // from the listings read before
+  ReadAgain,  // the tree read from the disk first
+  Run,        // read from the disk first, for 実行 to compare with the rows shown
+};
+
+struct PlannedPreview {
+  std::uint64_t number = 0;
+  PlanPurpose purpose = PlanPurpose::Show;
+  RenameRequest request;
+  PlanOutcome outcome = PlanOutcome::Stopped;
+  Text warning;  // the first one the plan gave: for Invalid, the reason
+  RenamePlan plan;
+};
+
+class PreviewPlanner {
+ public:
+  PreviewPlanner(HWND dialog, std::unique_ptr<PreviewTree> tree);
+  ~PreviewPlanner();  // stops the plan being made and waits for the thread
+  PreviewPlanner(const PreviewPlanner&) = delete;
+  PreviewPlanner& operator=(const PreviewPlanner&) = delete;
+
+  // The request's number, which its PlannedPreview carries.
+  std::uint64_t plan(RenameRequest request, PlanPurpose purpose);
+  // Stops the plan being made and drops the one waiting, for a rule the dialog itself refuses;
+  // the number a plan would have had.
+  std::uint64_t forget();
+  std::uint64_t newest() const { return newest_; }
+
+ private:
+  struct Pending {
+    std::uint64_t number;
+    PlanPurpose purpose;
+    RenameRequest request;
+  };
+  void work();
+  void make(const Pending& pending);
+
+  HWND dialog_;
+  std::unique_ptr<PreviewTree> tree_;
+  std::mutex mutex_;
+  std::condition_variable wanted_;
+  std::optional<Pending> pending_;
+  bool ending_ = false;
+  // A read of the tree that a newer request stopped: the next plan reads it instead.
+  bool readOwed_ = false;
+  std::atomic<bool> stop_{false};
+  std::uint64_t newest_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace orvalis::ui
