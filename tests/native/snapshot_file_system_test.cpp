@@ -18,8 +18,8 @@ using namespace testing;
 std::vector<Text> rowsOf(const RenamePlan& plan) {
   std::vector<Text> rows;
   for (const PlanRow& row : plan.rows()) {
-    rows.push_back(Text(1, static_cast<char16_t>(u'0' + static_cast<int>(row.kind))) + u" " + plan.path(row) +
-                   u" -> " + plan.newPath(row));
+    const Text kind = isRefusal(row.kind) ? u"refused" : row.kind == PlanRowKind::Rename ? u"rename" : u"left";
+    rows.push_back(kind + u" " + plan.path(row) + u" -> " + plan.newPath(row));
   }
   return rows;
 }
@@ -98,8 +98,8 @@ TEST(SnapshotFileSystem, ServesEveryPlanAfterTheFirstFromMemoryAndMovesNothing) 
             PlanOutcome::Refused);
   EXPECT_EQ(listed, 0);
   // b1.txt is still there as far as the snapshot knows.
-  EXPECT_EQ(rowsOf(plan), (std::vector<Text>{u"1 C:\\t\\a1.txt -> C:\\t\\b1.txt", u"1 C:\\t\\b1.txt -> C:\\t\\b1.txt",
-                                 u"3 C:\\t\\a2.jpg -> C:\\t\\b2.jpg"}));
+  EXPECT_EQ(rowsOf(plan), (std::vector<Text>{u"refused C:\\t\\a1.txt -> C:\\t\\b1.txt", u"refused C:\\t\\b1.txt -> C:\\t\\b1.txt",
+                                 u"rename C:\\t\\a2.jpg -> C:\\t\\b2.jpg"}));
   EXPECT_EQ(snapshot.move(u"C:\\t\\a2.jpg", u"C:\\t\\b2.jpg"), MoveResult::Failed);
   EXPECT_EQ(fs.names(u"C:\\t")[1], u"a2.jpg");
 }
