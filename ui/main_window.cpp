@@ -89,6 +89,8 @@ void onInitDialog(HWND window) {
 // reached its completion message (jobs.h). A press while a job is in progress does nothing.
 void onRun(HWND window) {
   if (jobInProgress()) return;
+  // A preset shown with the arrow keys is chosen when Run starts, so the run uses its options.
+  recallShownPreset(window);
   RenameRequest request = requestFromFields();
   const std::wstring folder = toWide(request.folder);
   startRun(window, folder, std::move(request));
@@ -101,9 +103,17 @@ void onFolderChosen() {
   SendMessageW(folderBox, CB_SETCURSEL, 0, 0);
 }
 
+// An entry of the folder history or the preset list is chosen when the open list closes on it
+// (a click, or Enter, in the list). With the list closed the arrow keys only show the entries
+// one by one: the box reports each as a selection change, and the system also reports it as
+// ended-OK, but a folder that moved to the top at each press would swap the top two entries
+// for ever, and a preset recalled at each press would overwrite the fields on the way.
+bool listIsOpen(HWND comboBox) { return SendMessageW(comboBox, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
 // The tests run in a fixed order: a check box's notification, whatever its code, only updates
-// its flag, and a selection change in either combo box is consumed before the Run and Exit
-// tests, which the accelerator's command (code 1, no control) reaches as "any other sender".
+// its flag, and the two combo boxes' selection notifications are consumed before the Run and
+// Exit tests, which the accelerator's command (code 1, no control) reaches as "any other
+// sender".
 void onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
@@ -129,16 +139,16 @@ void onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     browseForFolder(window);
     return;
   }
-  if (code == CBN_SELCHANGE) {
+  if (code == CBN_SELENDOK && (sender == presetBox || sender == folderBox)) {
+    if (!listIsOpen(sender)) return;
     if (sender == presetBox) {
       recallPreset(window);
-      return;
-    }
-    if (sender == folderBox) {
+    } else {
       onFolderChosen();
-      return;
     }
+    return;
   }
+  if (code == CBN_SELCHANGE && (sender == presetBox || sender == folderBox)) return;
   if (id == IDOK) {
     onRun(window);
     return;

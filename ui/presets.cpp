@@ -13,6 +13,10 @@
 namespace orvalis::ui {
 namespace {
 
+// The preset whose options the fields last took, or that they were last saved as: showing it
+// again in the box is no new choice.
+std::wstring lastChosen;
+
 void putOnTop(const std::wstring& name) {
   settings::moveToFront(presetBox, name);
   SendMessageW(presetBox, CB_SETCURSEL, 0, 0);
@@ -24,6 +28,7 @@ void savePreset(HWND mainWindow) {
   runPresetNameDialog(mainWindow);
   if (pendingPresetName.empty()) return;
   putOnTop(pendingPresetName);
+  lastChosen = pendingPresetName;
   // "ReplaceAll" here, "ReplaceALl" in SystemSetting: the profile matches keys ignoring case,
   // so both name the same key and a recall finds either. The five keys are one save: a preset
   // is never left with only some of them.
@@ -40,6 +45,14 @@ void recallPreset(HWND) {
 
   restoreOptions(name);
   putOnTop(name);
+  lastChosen = name;
+}
+
+void recallShownPreset(HWND mainWindow) {
+  const LRESULT index = SendMessageW(presetBox, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return;
+  if (settings::entryText(presetBox, static_cast<int>(index)) == lastChosen) return;
+  recallPreset(mainWindow);
 }
 
 }  // namespace orvalis::ui

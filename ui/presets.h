@@ -17,5 +17,8 @@ void savePreset(HWND mainWindow);
 // Loads the selected preset's options into the fields, check boxes and flags (empty and off
 // where its section lacks them) and moves it to the top of the list. The folder stays.
 void recallPreset(HWND mainWindow);
+// The same for the entry the preset box shows, unless it is the one last recalled or saved:
+// the arrow keys in the closed list show entries without recalling them.
+void recallShownPreset(HWND mainWindow);
 
 }  // namespace orvalis::ui

@@ -164,6 +164,31 @@ TEST_F(PresetRecall, SetsTheFieldsBothBoxesAndBothFlagsSoTheNextRunUsesThem) {
   EXPECT_EQ(program.setting(L"presetName0"), L"trip");
 }
 
+// The arrow keys in the closed box only show the presets; Run starting is a choice of the one
+// shown, which it recalls before it reads the fields.
+TEST_F(PresetRecall, TheDownKeyInTheClosedBoxShowsEachPresetWithoutRecallingAndRunRecallsTheOneShown) {
+  root.addFile(L"photos\\IMG_1.jpg");
+  ASSERT_TRUE(program.start());
+  for (const wchar_t* shown : {L"gone", L"Other", L"trip"}) {
+    program.pressKey(kPreset, VK_DOWN);
+    ASSERT_TRUE(program.waitForText(kPreset, shown));
+  }
+  program.waitUntilIdle();
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"gone", L"Other", L"trip"}));
+  EXPECT_EQ(program.text(kExtension), L"txt");
+  EXPECT_EQ(program.text(kSearch), L"x");
+  EXPECT_FALSE(program.isTicked(kSubfolders));
+
+  program.press(kRun);
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_EQ(root.names(L"photos"), Lines{L"trip_1.jpg"});
+  EXPECT_EQ(program.text(kSearch), L"IMG_");
+  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"trip", L"gone", L"Other"}));
+  closeWithExit();
+}
+
 TEST_F(PresetRecall, OfAPresetWithoutASectionEmptiesTheFieldsAndTurnsBothOptionsOff) {
   ASSERT_TRUE(program.start());
   fillOptions(L"jpg", L"IMG_", L"trip_");
@@ -182,33 +207,6 @@ TEST_F(PresetRecall, OfAPresetWithoutASectionEmptiesTheFieldsAndTurnsBothOptions
   EXPECT_EQ(program.setting(L"SubFolder"), L"OFF");
   EXPECT_EQ(program.setting(L"ReplaceALl"), L"OFF");
   EXPECT_EQ(presetSection(L"gone"), Lines{});  // recalling writes nothing
-}
-
-// The closed box's own keyboard handling: each Down selects the entry below the top one, whose
-// recall moves it to the top, so repeated presses swap the two top presets.
-TEST_F(PresetRecall, DownArrowInTheClosedPresetBoxRecallsTheNextEntryEachTime) {
-  program.writeSettings({L"[SystemSetting]", L"presetName0=a", L"presetName1=b", L"presetName2=c",
-                         L"[a]", L"ext=aaa", L"[b]", L"ext=bbb", L"[c]", L"ext=ccc"});
-  ASSERT_TRUE(program.start());
-  const HWND typingPart = GetWindow(program.control(kPreset), GW_CHILD);
-  ASSERT_NE(typingPart, nullptr);
-  const auto pressDown = [&] {
-    PostMessageW(typingPart, WM_KEYDOWN, VK_DOWN, 0x01500001);
-    PostMessageW(typingPart, WM_KEYUP, VK_DOWN, 0xC1500001);
-    program.waitUntilIdle();
-  };
-
-  pressDown();  // nothing selected yet: the first entry
-  EXPECT_EQ(program.text(kExtension), L"aaa");
-  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"a", L"b", L"c"}));
-  pressDown();
-  EXPECT_EQ(program.text(kExtension), L"bbb");
-  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"b", L"a", L"c"}));
-  pressDown();
-  EXPECT_EQ(program.text(kExtension), L"aaa");
-  EXPECT_EQ(program.listEntries(kPreset), (Lines{L"a", L"b", L"c"}));
-  EXPECT_EQ(program.text(kPreset), L"a");
-  closeWithExit();
 }
 
 TEST(PresetsAcrossARestart, ComeBackSortedAndRecallWhatWasSaved) {

@@ -196,9 +196,17 @@ std::vector<std::wstring> OrvalisProcess::listEntries(int id) const {
 
 void OrvalisProcess::choose(int id, int index) const {
   const HWND box = control(id);
+  SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
   SendMessageW(box, CB_SETCURSEL, index, 0);
-  // CB_SETCURSEL tells nobody; the box's own keyboard handling would send this notification.
-  SendMessageW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+  pressKey(id, VK_RETURN);
+  // The box tells the window of the choice before it closes its list; a sent message could be
+  // answered before the posted key is even read.
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  while (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) && GetTickCount64() < deadline) {
+    Sleep(kPollInterval);
+  }
+  EXPECT_FALSE(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0)) << "the list did not close";
+  waitUntilIdle();
 }
 
 void OrvalisProcess::pressKey(int id, WORD virtualKey) const {

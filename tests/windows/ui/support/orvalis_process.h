@@ -68,8 +68,8 @@ class OrvalisProcess {
   void press(int id) const;
   // The drop-down list of a combo box, top first.
   std::vector<std::wstring> listEntries(int id) const;
-  // Chooses entry index of a combo box's list as the user does with the arrow keys: the box
-  // selects it and tells the window.
+  // Chooses entry index of a combo box's list as the user does: opens the list, moves to the
+  // entry and closes the list on it with Enter; returns once the window has handled it.
   void choose(int id, int index) const;
 
   // Posts a key press to a control (to the edit part of a combo box), as the keyboard would
