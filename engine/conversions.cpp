@@ -34,6 +34,32 @@ WidthConversion conversionFor(WidthClass widthClass, const Conversions& conversi
   return WidthConversion::None;
 }
 
+// The characters that are already the half-width form of their class.
+bool isHalfWidthForm(char16_t c) {
+  switch (c) {
+    case u'\u00A2': case u'\u00A3': case u'\u00A5': case u'\u00A6': case u'\u00AC':
+    case u'\u00AF': case u'\u20A9':
+      return true;
+    default: break;
+  }
+  return c < 0x80 || inRange(c, u'\uFF61', u'\uFF9F');
+}
+
+// Whether the platform has anything to do with a run: most names are all ASCII, and a run
+// already in the width asked for is left as it is without a call.
+bool needsConversion(TextView run, WidthConversion conversion) {
+  if (conversion == WidthConversion::Half) {
+    for (const char16_t c : run) {
+      if (!isHalfWidthForm(c)) return true;
+    }
+    return false;
+  }
+  for (const char16_t c : run) {
+    if (isHalfWidthForm(c)) return true;
+  }
+  return false;
+}
+
 bool containsAny(TextView text, TextView characters) {
   return text.find_first_of(characters) != TextView::npos;
 }
@@ -69,7 +95,9 @@ Text convertWidth(TextView text, const Conversions& conversions, const TextServi
     std::size_t end = i + 1;
     while (end < text.size() && widthClassOf(text[end]) == widthClass) ++end;
     const TextView run = text.substr(i, end - i);
-    if (conversion == WidthConversion::Half) {
+    if (conversion == WidthConversion::None || !needsConversion(run, conversion)) {
+      out += run;
+    } else if (conversion == WidthConversion::Half) {
       // The characters that must stay full-width split the run, so the rest of it still goes
       // to the platform in one piece.
       std::size_t start = 0;
@@ -83,10 +111,8 @@ Text convertWidth(TextView text, const Conversions& conversions, const TextServi
           start = k + 1;
         }
       }
-    } else if (conversion == WidthConversion::Full) {
-      out += services.toFullWidth(run);
     } else {
-      out += run;
+      out += services.toFullWidth(run);
     }
     i = end;
   }
