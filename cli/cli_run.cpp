@@ -4,9 +4,11 @@
 #include "console.h"
 #include "console_notifier.h"
 #include "engine/journal/journal_reader.h"
+#include "engine/journal/keep.h"
 #include "engine/journal/resume.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
+#include "engine/local_time.h"
 #include "engine/messages.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_run.h"
@@ -29,8 +31,22 @@ Text journalNotWritable(const Text& path) {
 }
 
 Text cutShortMessage(const journal::JournalEntry& run) {
-  return u"前回のリネーム (" + run.time + u", " + displayPath(run.request.folder) +
-         u") は途中で終わっています。\norvalis-cli --undo で元に戻すか、orvalis-cli --resume で残りをリネームしてください。";
+  return u"前回のリネーム (" + localMinuteText(run.time) + u", " + displayPath(run.request.folder) +
+         u") は途中で終わっています。\norvalis-cli --undo で元に戻すか、orvalis-cli --resume で残りをリネームするか、"
+         u"orvalis-cli --keep でこのままにしてください。";
+}
+
+int keep(Platform& platform, JournalFile& journal) {
+  ConsoleNotifier notifier;
+  switch (keepCutShortRun(platform.fileSystem, notifier, journal)) {
+    case KeepOutcome::Kept:
+      writeLine(Stream::Output, messages::kKept);
+      return kExitCompleted;
+    case KeepOutcome::NothingToKeep:
+    case KeepOutcome::Refused:
+      return kExitRefused;
+  }
+  return kExitRefused;
 }
 
 int undoExitStatus(UndoOutcome outcome) {
@@ -128,16 +144,8 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
     notifier.showWarning(journalNotWritable(journal.path));
     return kExitRefused;
   }
-  // A new run over a tree a cut run left half renamed would rename finished files again. The
-  // journal is read once, for this check and for the run.
   RunJournal runJournal(*journal.file);
-  if (const journal::JournalSummary* summary = runJournal.read()) {
-    if (const journal::JournalEntry* newest = summary->newestRun();
-        newest && summary->isCutShort(*newest) && !summary->isUndone(*newest)) {
-      notifier.showWarning(cutShortMessage(*newest));
-      return kExitRefused;
-    }
-  }
+  control.refusedForCutShortRun = [&](const journal::JournalEntry& run) { notifier.showWarning(cutShortMessage(run)); };
   control.renameWithoutJournal = [&] {
     notifier.showWarning(journalNotWritable(journal.path));
     return false;
@@ -188,6 +196,7 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
     ConsoleNotifier undoNotifier(&progress);
     return undoExitStatus(undoNewestRun(platform.fileSystem, undoNotifier, *journal.file, {platform.stop, &progress, {}}));
   }
+  if (commandLine.action == Action::Keep) return keep(platform, *journal.file);
   ProgressLine progress;
   ConsoleNotifier resumeNotifier(&progress);
   RunControl resumeControl;

@@ -13,7 +13,7 @@ namespace {
 
 enum class Option {
   Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
-  Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension,
+  Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension, Keep,
 };
 
 struct OptionName {
@@ -22,7 +22,7 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 20> kOptions{{
+constexpr std::array<OptionName, 21> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true},
     {u"--search", Option::Search, true},
@@ -43,6 +43,7 @@ constexpr std::array<OptionName, 20> kOptions{{
     {u"--number-per-folder", Option::NumberPerFolder, false},
     {u"--convert", Option::Convert, true},
     {u"--convert-extension", Option::ConvertExtension, false},
+    {u"--keep", Option::Keep, false},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
@@ -228,6 +229,7 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
         break;
       }
       case Option::ConvertExtension: request.conversions.extensionToo = true; break;
+      case Option::Keep: result.commandLine.action = Action::Keep; break;
     }
   }
 
@@ -235,18 +237,23 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
   if (given(Option::Undo) && given(Option::Resume)) {
     return usageError(u"一緒には使えません: ", u"--undo --resume");
   }
+  if (given(Option::Keep) && (given(Option::Undo) || given(Option::Resume))) {
+    return usageError(u"一緒には使えません: ", Text(nameOf(given(Option::Undo) ? Option::Undo : Option::Resume)) + u" --keep");
+  }
   if (given(Option::Journal) && given(Option::NoJournal)) {
     return usageError(u"一緒には使えません: ", u"--journal --no-journal");
   }
   if (result.commandLine.action != Action::Rename) {
-    const TextView action = nameOf(given(Option::Undo) ? Option::Undo : Option::Resume);
+    const TextView action = nameOf(given(Option::Undo)     ? Option::Undo
+                                   : given(Option::Resume) ? Option::Resume
+                                                           : Option::Keep);
     for (const Option option : kRequestOptions) {
       if (given(option)) return usageError(Text(action) + u" と一緒には使えません: ", nameOf(option));
     }
     // Undo and resume act on what a journal recorded; without one there is nothing to act on.
     if (given(Option::NoJournal)) return usageError(Text(action) + u" と一緒には使えません: ", u"--no-journal");
-    if (given(Option::Resume) && given(Option::DryRun)) {
-      return usageError(u"--resume と一緒には使えません: ", u"--dry-run");
+    if (!given(Option::Undo) && given(Option::DryRun)) {
+      return usageError(Text(action) + u" と一緒には使えません: ", u"--dry-run");
     }
     return result;
   }

@@ -3,6 +3,7 @@
 //   --folder DIR [--ext EXT] --search TEXT [--replace TEXT] [--subfolders] [--all] [--dry-run]
 //   --undo [--dry-run]
 //   --resume
+//   --keep
 //   each with [--journal FILE] or (a rename only) [--no-journal]
 //
 // A value is the next argument whatever it looks like (a search text may begin with "-"), or
@@ -19,7 +20,7 @@
 
 namespace orvalis::cli {
 
-enum class Action { Rename, Undo, Resume };
+enum class Action { Rename, Undo, Resume, Keep };
 
 struct CommandLine {
   Action action = Action::Rename;

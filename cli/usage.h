@@ -17,6 +17,7 @@ inline constexpr TextView kUsage =
     u"        orvalis-cli --folder フォルダ --convert 変換 [規則のオプション] ...\n"
     u"        orvalis-cli --undo [--dry-run] [--journal ファイル]\n"
     u"        orvalis-cli --resume [--journal ファイル]\n"
+    u"        orvalis-cli --keep [--journal ファイル]\n"
     u"\n"
     u"  --folder フォルダ     名前を変えるファイルのあるフォルダ\n"
     u"  --ext 拡張子          この拡張子のファイルだけを対象にする (jpg と .jpg は\n"
@@ -64,6 +65,8 @@ inline constexpr TextView kUsage =
     u"  --undo                いちばん新しい、まだ元に戻していないリネームを元に戻す。\n"
     u"                        くり返すとその前のリネームを元に戻す\n"
     u"  --resume              途中で終わったリネームの残りを、予定どおりにリネームする\n"
+    u"  --keep                途中で終わったリネームをこのままにする。新しい\n"
+    u"                        リネームができるようになり、--undo で元に戻せる\n"
     u"  --journal ファイル    元に戻すための記録のファイル (省略すると\n"
 #ifdef _WIN32
     u"                        %LOCALAPPDATA%\\Orvalis\\orvalis.journal)\n"

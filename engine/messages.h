@@ -42,6 +42,9 @@ inline constexpr TextView kJournalNewer = u"元に戻すための記録は新し
 inline constexpr TextView kJournalCannotBeWritten = u"元に戻すための記録を書けません。";
 inline constexpr TextView kRenameWithoutJournal =
     u"元に戻すための記録を書けません。記録なしでリネームしますか？";
+inline constexpr TextView kCutShortRunFirst =
+    u"前回のリネームは途中で終わっています。元に戻すか、残りをリネームするか、このままにしてから実行してください。";
+inline constexpr TextView kKept = u"途中で終わったリネームをこのままにしました。";
 inline constexpr TextView kCutShortQuestion =
     u"前回のリネームは途中で終わっています。\n\n"
     u"[はい] 元に戻す: 途中までにリネームしたファイルを元の名前に戻します。\n"

@@ -160,6 +160,17 @@ std::optional<PassOptions> checkedPassOptions(FileSystem& fileSystem, Notifier& 
 
 RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                      const RunControl& control, RunJournal* journal) {
+  // Over a tree a cut run left half renamed, a new run would rename finished files again.
+  if (const journal::JournalSummary* summary = journal ? journal->read() : nullptr) {
+    if (const journal::JournalEntry* cutShort = summary->cutShortRun()) {
+      if (control.refusedForCutShortRun) {
+        control.refusedForCutShortRun(*cutShort);
+      } else {
+        notifier.showWarning(Text(messages::kCutShortRunFirst));
+      }
+      return RunOutcome::Refused;
+    }
+  }
   std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
   if (!options) return RunOutcome::Refused;
   if (journal && !journal->begin(request, std::chrono::system_clock::now())) {

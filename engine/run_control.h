@@ -11,6 +11,9 @@
 namespace orvalis {
 
 class TextServices;
+namespace journal {
+struct JournalEntry;
+}
 
 // Told how far a job has got, once per file; an implementation decides how often to show it.
 class RunProgress {
@@ -33,6 +36,9 @@ struct RunControl {
   TextView undoHint = u"「元に戻す」で元の名前に戻せます。";
   // Told, when the run has ended, how many files it renamed.
   std::size_t* renamedCount = nullptr;
+  // Told, instead of a warning, that a run with a journal was refused because the journal's
+  // newest run was cut short (JournalSummary::cutShortRun): the caller asks what to do with it.
+  std::function<void(const journal::JournalEntry& cutShortRun)> refusedForCutShortRun = {};
 };
 
 }  // namespace orvalis

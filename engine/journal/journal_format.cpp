@@ -114,12 +114,13 @@ std::vector<std::string_view> split(std::string_view line) {
   }
 }
 
-constexpr std::array<std::pair<EndOutcome, std::string_view>, 5> kOutcomes{{
+constexpr std::array<std::pair<EndOutcome, std::string_view>, 6> kOutcomes{{
     {EndOutcome::Completed, "completed"},
     {EndOutcome::Failures, "failures"},
     {EndOutcome::Stopped, "stopped"},
     {EndOutcome::Refused, "refused"},
     {EndOutcome::Undone, "undone"},
+    {EndOutcome::Kept, "kept"},
 }};
 
 std::string_view outcomeName(EndOutcome outcome) {

@@ -13,6 +13,8 @@
 //   undo<TAB>id<TAB>time<TAB>run id              an undo of that run; u<TAB>number: reversed
 //   resume<TAB>id<TAB>time<TAB>run id            the rest of a cut run; d<TAB>number: made
 //   end<TAB>outcome<TAB>count                    completed | failures | stopped | refused | undone
+//                                               | kept (a resume that made nothing more: the cut
+//                                               run stays as it is, count its renames made)
 //
 // Records after a run, undo or resume line belong to it, until the next one. Parsing is strict:
 // a line that does not read exactly as written here is damaged, never half understood.
@@ -36,7 +38,7 @@ inline constexpr std::uint64_t kVersion = 1;
 
 enum class RecordKind { Version, Run, Undo, Resume, Planned, PlanComplete, Done, Reversed, End };
 
-enum class EndOutcome { Completed, Failures, Stopped, Refused, Undone };
+enum class EndOutcome { Completed, Failures, Stopped, Refused, Undone, Kept };
 
 struct Record {
   RecordKind kind = RecordKind::Version;

@@ -118,6 +118,11 @@ bool JournalSummary::isCutShort(const JournalEntry& run) const {
   });
 }
 
+const JournalEntry* JournalSummary::cutShortRun() const {
+  const JournalEntry* newest = newestRun();
+  return newest && isCutShort(*newest) && !isUndone(*newest) ? newest : nullptr;
+}
+
 std::size_t JournalSummary::runCount() const {
   return static_cast<std::size_t>(
       std::ranges::count_if(entries, [](const JournalEntry& entry) { return entry.kind == EntryKind::Run; }));

@@ -57,8 +57,11 @@ struct JournalSummary {
   const JournalEntry* newestRun() const;
   const JournalEntry* newestRunNotUndone() const;
   bool isUndone(const JournalEntry& run) const;
-  // Ended neither by itself nor by a resume of it.
+  // Ended neither by itself nor by a resume of it (one that kept it as it is included).
   bool isCutShort(const JournalEntry& run) const;
+  // The newest run when it is cut short and not undone: a new run over its tree would rename
+  // files it renamed already a second time, so every way in asks about it first.
+  const JournalEntry* cutShortRun() const;
   std::size_t runCount() const;
 };
 

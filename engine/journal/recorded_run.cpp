@@ -75,9 +75,8 @@ std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& not
   const JournalEntry* entry = nullptr;
   if (choice == RunChoice::NewestNotUndone) {
     entry = summary.newestRunNotUndone();
-  } else if (const JournalEntry* newest = summary.newestRun(); newest && summary.isCutShort(*newest) &&
-                                                             !summary.isUndone(*newest)) {
-    entry = newest;
+  } else {
+    entry = summary.cutShortRun();
   }
   if (!entry) {
     nothingToDo = true;

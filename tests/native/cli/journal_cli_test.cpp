@@ -152,6 +152,7 @@ TEST_F(KilledRun, IsRefusedANewRunAndIsUndoneToTheTreeAsItWas) {
   EXPECT_NE(again.error.find("は途中で終わっています。"), std::string::npos) << again.error;
   EXPECT_NE(again.error.find("--undo"), std::string::npos);
   EXPECT_NE(again.error.find("--resume"), std::string::npos);
+  EXPECT_NE(again.error.find("--keep"), std::string::npos);
   EXPECT_NE(again.error.find(folder_->path()), std::string::npos);
 
   const ChildResult undo = runCli({"--undo"});
@@ -171,6 +172,27 @@ TEST_F(KilledRun, IsResumedToTheTreeAsPlanned) {
   EXPECT_EQ(nothing.error, "途中で終わったリネームはありません。\n");
 }
 
+TEST_F(KilledRun, IsKeptAsItIsSoThatANewRunGoesAheadAndUndoStillReversesIt) {
+  ASSERT_NO_FATAL_FAILURE(killARun());
+  const std::vector<std::string> left = folder_->tree();
+  const ChildResult keep = runCli({"--keep"});
+  EXPECT_EQ(keep.exitStatus, 0) << keep.error;
+  EXPECT_EQ(keep.output, "途中で終わったリネームをこのままにしました。\n");
+  EXPECT_EQ(folder_->tree(), left);
+  const ChildResult again = runCli({"--keep"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_EQ(again.error, "途中で終わったリネームはありません。\n");
+
+  // IMG_ -> IMG_y over the kept tree: only the names it did not reach begin with IMG_ still.
+  const ChildResult next = runCli({"--folder", folder_->path(), "--search", "IMG_", "--replace", "IMG_y"});
+  EXPECT_EQ(next.exitStatus, 0) << next.error;
+  EXPECT_EQ(runCli({"--undo"}).exitStatus, 0);
+  EXPECT_EQ(folder_->tree(), left);
+  const ChildResult undo = runCli({"--undo"});
+  EXPECT_EQ(undo.exitStatus, 0) << undo.error;
+  EXPECT_EQ(folder_->tree(), before_);
+}
+
 TEST(CliJournal, UndoAndResumeTakeNoRequestAndNeedAJournal) {
   struct Case {
     std::vector<std::string> arguments;
@@ -182,6 +204,9 @@ TEST(CliJournal, UndoAndResumeTakeNoRequestAndNeedAJournal) {
       {{"--undo", "--no-journal"}, "orvalis-cli: --undo と一緒には使えません: --no-journal"},
       {{"--resume", "--dry-run"}, "orvalis-cli: --resume と一緒には使えません: --dry-run"},
       {{"--undo", "--resume"}, "orvalis-cli: 一緒には使えません: --undo --resume"},
+      {{"--keep", "--undo"}, "orvalis-cli: 一緒には使えません: --undo --keep"},
+      {{"--keep", "--dry-run"}, "orvalis-cli: --keep と一緒には使えません: --dry-run"},
+      {{"--keep", "--folder", "/tmp"}, "orvalis-cli: --keep と一緒には使えません: --folder"},
       {{"--folder", "/tmp", "--search", "a", "--journal", "j", "--no-journal"}, "orvalis-cli: 一緒には使えません: --journal --no-journal"},
   };
   for (const Case& c : cases) {
