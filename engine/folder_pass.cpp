@@ -85,7 +85,7 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
   firstNumbers_.clear();
   const RenameRule& rule = *options_.rule;
   if (rule.numbers() && !rule.numbersPerFolder() && options_.subfoldersOn && rule.textServices()) {
-    firstNumbers_ = firstNumberOfEachFolder(fileSystem_, folder, Numbered(*this), *rule.textServices());
+    firstNumbers_ = firstNumberOfEachFolder(fileSystem_, folder, Numbered(*this), *rule.textServices(), stop_);
   }
 
   std::vector<Frame> stack;
@@ -247,7 +247,7 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
   if (!numberFiles(frame)) return false;
   FolderPlan plan{path_, std::move(frame.files)};
   if (!checkNewNamesDiffer(plan)) return false;
-  decideRenames(plan, frame.names);
+  decideRenames(plan, frame.names, !options_.rule->isClassic());
   if (listener_) listener_->onFolderPlanned(plan);
   if (mode == PassMode::Rename) rename(plan);
   return !stopped_;

@@ -57,7 +57,7 @@ void FolderNames::add(TextView name) {
   changeCount(scratch_, +1);
 }
 
-void decideRenames(FolderPlan& plan, FolderNames& names) {
+void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
   for (PlannedFile& file : plan.files) {
     if (file.decision != FileDecision::Unchanged || file.newName == file.name) continue;
     // A new name the platform cannot give a file (on Windows one holding a control character)
@@ -74,7 +74,8 @@ void decideRenames(FolderPlan& plan, FolderNames& names) {
     names.fileSystem_->nameKeyInto(file.name, sourceKey);
     // Something at the target that is not this same file under other ASCII letter case belongs
     // to someone else (on a volume that tells letter case apart, even when only case differs).
-    const bool sameFileInOtherCase = sourceKey == targetKey && equalsIgnoringAsciiCase(file.name, file.newName);
+    const bool sameFileInOtherCase =
+        sourceKey == targetKey && (caseOfAnyLetter || equalsIgnoringAsciiCase(file.name, file.newName));
     if (names.holds(targetKey) && !sameFileInOtherCase) {
       file.decision = FileDecision::NameTaken;
       continue;

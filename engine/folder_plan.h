@@ -49,7 +49,7 @@ class FolderNames {
   void add(TextView name);
 
  private:
-  friend void decideRenames(FolderPlan& plan, FolderNames& names);
+  friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter);
 
   struct Slot {
     std::uint32_t hash = 0;
@@ -78,8 +78,9 @@ class FolderNames {
 // Decides every file still Unchanged: Rename, NameTaken, Unrepresentable (a new name the
 // platform cannot give a file), or Unchanged when its name stays. A new name that is taken
 // leaves the file alone unless what holds it is the file itself and the two names differ only
-// in ASCII letter case. Each planned rename frees its old name and takes its new one for the
-// files after it.
-void decideRenames(FolderPlan& plan, FolderNames& names);
+// in ASCII letter case (with caseOfAnyLetter, in the case of any letter: the rename rule's
+// changes of case). Each planned rename frees its old name and takes its new one for the files
+// after it.
+void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter = false);
 
 }  // namespace orvalis

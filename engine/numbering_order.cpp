@@ -22,7 +22,9 @@ struct IdentityHash {
 
 std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& fileSystem, const Text& root,
                                                                 const NumberedFiles& numbered,
-                                                                const TextServices& services) {
+                                                                const TextServices& services,
+                                                                const std::atomic<bool>* stop) {
+  auto stopRequested = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   std::unordered_map<Text, std::uint64_t> firstNumbers;
   std::unordered_set<FolderIdentity, IdentityHash> walked;
   std::uint64_t next = 0;
@@ -31,7 +33,7 @@ std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& file
   std::vector<Text> toVisit{root};
   std::vector<Text> subfolders;
   ListingEntry entry;
-  while (!toVisit.empty()) {
+  while (!toVisit.empty() && !stopRequested()) {
     const Text folder = std::move(toVisit.back());
     toVisit.pop_back();
     std::unique_ptr<FolderListing> listing = fileSystem.openListing(folder);
@@ -42,7 +44,7 @@ std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& file
     }
     firstNumbers.emplace(folder, next);
     subfolders.clear();
-    while (listing->next(entry)) {
+    while (!stopRequested() && listing->next(entry)) {
       if (entry.name == u"." || entry.name == u"..") continue;
       if (entry.attributes & kAttributeDirectory) {
         if (entry.representable) subfolders.push_back(std::move(entry.name));

@@ -5,6 +5,7 @@
 // folder's own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 
@@ -25,9 +26,10 @@ class NumberedFiles {
 
 // The first number's place (from 0) of every folder of the tree under root, by its joined path.
 // A folder that cannot be listed counts no files; a folder reached a second time through a link
-// is not counted again.
+// is not counted again. A stop request ends the walk between two entries, with what it found.
 std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& fileSystem, const Text& root,
                                                                 const NumberedFiles& numbered,
-                                                                const TextServices& services);
+                                                                const TextServices& services,
+                                                                const std::atomic<bool>* stop);
 
 }  // namespace orvalis

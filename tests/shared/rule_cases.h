@@ -65,6 +65,9 @@ inline const std::vector<RuleCase>& ruleCases() {
       // The file itself under its new letter case never takes its new name.
       renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
       renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
+      // ... for every letter, not only ASCII's.
+      renamed("CaseOnlyOfAnyLetter", {"ä.txt"}, {"--regex", "--search", "ä", "--replace", "Ä"}, {"Ä.txt"}, true),
+      renamed("CaseOnlyByConversion", {"ａｂ.txt"}, {"--convert", "upper"}, {"ＡＢ.txt"}, true),
       // Numbers follow Explorer's order: natural order, case ignored, never from a group's text.
       renamed("NumberingInNaturalOrder", {"IMG_10.jpg", "IMG_9.jpg", "img_11.jpg"},
               {"--regex", "--ignore-case", "--search", "img_(\\d+)", "--replace", "{n}_$1", "--number", "--number-width", "3"},
