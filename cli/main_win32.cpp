@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_text_services.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_journal_file.h"
 #include "stop_signal.h"
@@ -27,7 +28,8 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) arguments.push_back(orvalis::fromWide(argv[i]));
 
   orvalis::Win32FileSystem fileSystem;
-  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop()};
+  const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
+  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
   const int status = orvalis::cli::runCommandLine(arguments, platform);
   orvalis::cli::runEnded();
   return status;

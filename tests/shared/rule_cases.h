@@ -5,6 +5,7 @@
 // nothing changes). Texts are UTF-8.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct RuleCase {
   std::string refusedName;            // a refusal that names a file ends with its path
   bool caseOnly = false;              // a change of letter case alone, which Wine does not make
 };
+
+// So that test lists and failures name a row by its title, not by its bytes.
+inline void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.title; }
 
 inline RuleCase renamed(std::string title, std::vector<std::string> names, std::vector<std::string> options,
                         std::vector<std::string> expected, bool caseOnly = false) {

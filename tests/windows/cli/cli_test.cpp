@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "rule_cases.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -324,5 +326,55 @@ TEST(CliOnWindows, ARunKilledMidwayIsRefusedANewRunAndIsUndone) {
   EXPECT_EQ(undo.exitStatus, 0u) << undo.error;
   EXPECT_EQ(folder.tree(), before);
 }
+
+std::wstring wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+  return text;
+}
+
+std::vector<std::string> sortedNamesIn(const orvalis::testing::RuleCase& c) {
+  std::vector<std::string> names;
+  for (const std::string& name : c.names) {
+    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+      names.push_back(name.substr(0, slash + 1));
+    }
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+class RuleTableOnWindows : public ::testing::TestWithParam<orvalis::testing::RuleCase> {};
+
+// Wine changes no name by letter case alone, so those rows only run natively.
+TEST_P(RuleTableOnWindows, GivesItsNamesOrItsRefusalThroughOrvalisCliExe) {
+  const orvalis::testing::RuleCase& c = GetParam();
+  if (c.caseOnly) GTEST_SKIP() << "a change of letter case alone, which Wine does not make";
+  TempFolder folder;
+  for (const std::string& name : c.names) folder.addFile(wide(name));
+  std::vector<std::wstring> arguments{L"--folder", folder.path().wstring(), L"--no-journal"};
+  for (const std::string& option : c.options) arguments.push_back(wide(option));
+  const CliResult result = runCli(arguments);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(result.exitStatus, 0u) << result.error;
+    EXPECT_EQ(folder.tree(), c.expected);
+  } else {
+    EXPECT_EQ(result.exitStatus, 1u);
+    // A warning's own lines part with "\n"; the console ends it with "\r\n".
+    std::string refusal = c.refusal;
+    if (!c.refusedName.empty()) refusal.append("\n").append(u8(folder.path())).append("\\").append(c.refusedName);
+    refusal.append("\r\n");
+    EXPECT_EQ(result.error, refusal);
+    EXPECT_EQ(folder.tree(), sortedNamesIn(c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleTableOnWindows, ::testing::ValuesIn(orvalis::testing::ruleCases()),
+                         [](const ::testing::TestParamInfo<orvalis::testing::RuleCase>& info) {
+                           return info.param.title;
+                         });
 
 }  // namespace

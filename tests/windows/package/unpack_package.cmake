@@ -73,7 +73,7 @@ endif()
 # Statically linked: nothing beside the programs is needed, only what Windows itself provides.
 set(system_dlls kernel32.dll user32.dll gdi32.dll shell32.dll shlwapi.dll comctl32.dll
                 comdlg32.dll ole32.dll oleaut32.dll advapi32.dll uxtheme.dll msvcrt.dll
-                ucrtbase.dll version.dll)
+                ucrtbase.dll version.dll normaliz.dll)
 if(OBJDUMP)
   foreach(program IN ITEMS orvalis.exe orvalis-cli.exe)
     if(NOT EXISTS "${folder}/${program}")
