@@ -9,7 +9,11 @@
 // katakana and its sound mark (ｶﾞ is ガ in full width, ガ is ｶﾞ in half width).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "text.h"
 
@@ -33,6 +37,18 @@ class TextServices {
   // ignored, and names that still tie ("a01" and "a1", "A" and "a") are ordered by their code
   // units, so the order is total. Negative, zero (only for equal texts) or positive.
   virtual int compareNatural(TextView a, TextView b) const = 0;
+  // The same order for a whole list at once, as positions into names: the first element is the
+  // position of the name that comes first (equal names keep their places). A folder of 100,000
+  // photos is ordered in one call, so an implementation may read each name once instead of once
+  // per comparison.
+  virtual std::vector<std::size_t> naturalOrder(const std::vector<TextView>& names) const {
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return compareNatural(names[a], names[b]) < 0;
+    });
+    return order;
+  }
 
   // Canonical composition (NFC): か followed by U+3099 becomes が.
   virtual Text composed(TextView text) const = 0;

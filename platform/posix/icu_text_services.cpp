@@ -7,7 +7,11 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <cstdint>
 #include <mutex>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace orvalis {
 namespace {
@@ -103,6 +107,23 @@ class IcuTextServices final : public TextServices {
     return units < 0 ? -1 : (units > 0 ? 1 : 0);
   }
 
+  // ICU's sort key of each name, made once, stands for the name in every comparison; the code
+  // units still break ties, as in compareNatural.
+  std::vector<std::size_t> naturalOrder(const std::vector<TextView>& names) const override {
+    if (!collator_) return TextServices::naturalOrder(names);
+    std::vector<std::string> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!sortKey(names[i], keys[i])) return TextServices::naturalOrder(names);
+    }
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const int byKey = keys[a].compare(keys[b]);
+      return byKey != 0 ? byKey < 0 : names[a] < names[b];
+    });
+    return order;
+  }
+
   Text composed(TextView text) const override {
     if (!nfc_) return Text(text);
     UErrorCode status = U_ZERO_ERROR;
@@ -152,6 +173,21 @@ class IcuTextServices final : public TextServices {
     std::lock_guard<std::mutex> lock(mutex_);
     by->transliterate(converted);
     return fromIcu(converted);
+  }
+
+  bool sortKey(TextView name, std::string& key) const {
+    const auto length = static_cast<int32_t>(name.size());
+    uint8_t buffer[256];
+    const int32_t needed = collator_->getSortKey(name.data(), length, buffer, sizeof buffer);
+    if (needed <= 0) return false;
+    if (needed <= static_cast<int32_t>(sizeof buffer)) {
+      key.assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(needed));
+      return true;
+    }
+    std::vector<uint8_t> large(static_cast<std::size_t>(needed));
+    if (collator_->getSortKey(name.data(), length, large.data(), needed) != needed) return false;
+    key.assign(reinterpret_cast<const char*>(large.data()), large.size());
+    return true;
   }
 
   UChar32 kanaTwin(const icu::Transliterator* by, UChar32 c, UChar32 first, UChar32 last) const {

@@ -369,6 +369,27 @@ TEST(NaturalOrder, OrdersNamesAsExplorerDoes) {
   }
 }
 
+// A whole list ordered at once comes out as the comparisons order it; equal names keep their
+// places.
+TEST(NaturalOrder, OrdersAWholeListAsTheComparisonsDo) {
+  const std::size_t count = std::size(kNaturalOrder);
+  std::vector<TextView> shuffled;
+  for (std::size_t i = 0; i < count; ++i) shuffled.push_back(kNaturalOrder[(i * 7 + 3) % count]);
+  shuffled.push_back(u"a1");
+  const std::vector<std::size_t> order = services().naturalOrder(shuffled);
+  ASSERT_EQ(order.size(), count + 1);
+  std::vector<TextView> sorted;
+  for (const std::size_t position : order) sorted.push_back(shuffled[position]);
+  std::vector<TextView> expected(std::begin(kNaturalOrder), std::end(kNaturalOrder));
+  expected.insert(std::find(expected.begin(), expected.end(), TextView(u"a1")), u"a1");
+  EXPECT_EQ(sorted, expected);
+  // The two "a1" in the order they were given: the appended one second.
+  const auto appended = std::find(order.begin(), order.end(), count);
+  ASSERT_NE(appended, order.begin());
+  EXPECT_EQ(shuffled[*(appended - 1)], u"a1");
+  EXPECT_TRUE(services().naturalOrder({}).empty());
+}
+
 #ifdef _WIN32
 // The same table read by StrCmpLogicalW itself: where it does not tie two names, it orders them
 // as the table does.
@@ -408,6 +429,11 @@ TEST(NaturalOrder, ReadsDigitRunsOfAnyLength) {
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     EXPECT_LT(services().compareNatural(order[i], order[i + 1]), 0)
         << codePointsOf(order[i]) << " before " << codePointsOf(order[i + 1]);
+  }
+  const std::vector<TextView> reversed(std::rbegin(order), std::rend(order));
+  const std::vector<std::size_t> sorted = services().naturalOrder(reversed);
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    EXPECT_EQ(sorted[i], sorted.size() - 1 - i) << codePointsOf(order[i]);
   }
 }
 
