@@ -60,7 +60,11 @@ TEST_F(LongRun, ShowsItsProgressKeepsAnsweringAndStopsAfterTheFileBeingRenamed) 
   const std::optional<Renaming> early = waitUntilRenamedMoreThan(progress, 0);
   ASSERT_TRUE(early);
   EXPECT_EQ(early->toDo, kManyPhotos);
-  EXPECT_EQ(statusOf(progress), L"リネーム中: " + groupedCount(early->done) + L" / 全 3,000 件");
+  // One reading of the line, since the run goes on between two.
+  const std::wstring status = statusOf(progress);
+  const std::optional<Renaming> shown = renamingFigures(status);
+  ASSERT_TRUE(shown) << ::testing::PrintToString(status);
+  EXPECT_EQ(status, L"リネーム中: " + groupedCount(shown->done) + L" / 全 3,000 件");
 
   // Enter, as if still held from the Run button, reaches the control with the focus: it must
   // not stop the run.
