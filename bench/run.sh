@@ -6,6 +6,8 @@
 #   replacement, and an undo of the journaled run;
 # then, under Wine, orvalis-cli.exe against bench/move_loop_win32.cpp (the same MoveFileExW
 # calls and nothing else) at every size the targets name.
+# Then the peak memory of orvalis-cli's dry run and journaled run on a million files with names of
+# 20 characters, in one folder and as 1,000 folders x 1,000 files.
 # Each figure is the median of BENCH_REPEAT runs (default 3 natively, 1 under Wine, whose
 # larger trees take minutes), with its ratio to the floor's median and the highest peak memory.
 # Usage: bench/run.sh [--no-wine]
@@ -125,6 +127,29 @@ echo "bench: trees in $work"
 bench_tree "100,000 files in one folder" flat 100000
 bench_tree "10,000 folders x 10 files" wide 10000 10
 bench_tree "deep tree: 1,000 levels, one file each" deep 1000
+
+# bench_memory LABEL KIND ARGS...: the dry run, then the journaled run, once each on one fresh
+# tree of 20-character names; their peak memory against the program's own at --version.
+bench_memory() {
+  local label=$1 kind=$2; shift 2
+  local subfolders=()
+  [ "$kind" = flat ] || subfolders=(--subfolders)
+  echo
+  echo "== peak memory: $label, names of 20 characters"
+  fresh --long-names "$kind" "$work/tree" "$@"
+  run "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ --dry-run "${subfolders[@]}"
+  line "orvalis-cli --dry-run" "$seconds" "-" "$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
+       "$(wc -l <"$work/out") lines"
+  run "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ "${subfolders[@]}"
+  line "orvalis-cli (journal)" "$seconds" "-" "$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
+       "renamed $(count_renamed)"
+}
+
+run "$cli" --version
+echo
+echo "(orvalis-cli --version alone peaks at $(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB: the program and its libraries)"
+bench_memory "1,000,000 files in one folder" flat 1000000
+bench_memory "1,000 folders x 1,000 files" wide 1000 1000
 
 [ "$with_wine" = 1 ] || exit 0
 command -v wine >/dev/null || { echo "bench: wine missing, Windows part skipped" >&2; exit 0; }
