@@ -18,6 +18,7 @@
 #include "ui/options.h"
 #include "ui/presets.h"
 #include "ui/preview_command.h"
+#include "ui/send_to.h"
 #include "ui/preview_settings.h"
 #include "ui/system_menu.h"
 #include "ui/window_messages.h"
@@ -56,7 +57,7 @@ void restorePosition(HWND window) {
   SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
 
-void onInitDialog(HWND window) {
+void onInitDialog(HWND window, const std::wstring* startFolder) {
   folderBox = GetDlgItem(window, IDC_FOLDER);
   presetBox = GetDlgItem(window, IDC_PRESET);
   extensionField = GetDlgItem(window, IDC_EXTENSION);
@@ -73,6 +74,11 @@ void onInitDialog(HWND window) {
 
   settings::loadFolderHistory(folderBox);
   SetWindowTextW(folderBox, settings::readString(kSystemSection, L"dir").c_str());
+  // A folder the program was started with (from Explorer's Send To, say) is shown, not added to
+  // the history: only a run that completes adds to it.
+  if (startFolder != nullptr && !startFolder->empty()) {
+    SetWindowTextW(folderBox, startFolder->c_str());
+  }
   settings::loadPresetList(presetBox);
 
   restoreOptions(kSystemSection);
@@ -177,12 +183,14 @@ void onSysCommand(HWND window, WPARAM wParam) {
   if ((wParam & 0xFFF0) == IDM_UNDO && !jobInProgress()) startUndo(window);
   if (isPreviewCommand(wParam)) previewFromFields(window);
   if ((wParam & 0xFFF0) == IDM_ABOUT) showAboutBox(window);
+  if ((wParam & 0xFFF0) == IDM_SEND_TO) toggleSendToShortcut(window);
 }
 
 void onInitMenuPopup(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(lParam) == 0) return;  // not the system menu
   updateSystemMenuCommands(reinterpret_cast<HMENU>(wParam), undoAvailable() && !jobInProgress());
   updatePreviewMenuItem(reinterpret_cast<HMENU>(wParam), !jobInProgress());
+  updateSendToMenuItem(reinterpret_cast<HMENU>(wParam));
 }
 
 // Only the first item counts, and only when it is a folder; the history is left as it is.
@@ -209,7 +217,7 @@ std::wstring controlText(HWND control) {
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      onInitDialog(window);
+      onInitDialog(window, reinterpret_cast<const std::wstring*>(lParam));
       break;
     case WM_COMMAND:
       onCommand(window, wParam, lParam);

@@ -11,6 +11,8 @@
 
 namespace orvalis::ui {
 
+// The creation parameter is a const std::wstring* naming the folder to show instead of the
+// saved one when it is not empty, or 0 for none.
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A control's text as the program reads it: through a 260-character buffer, so at most 259

@@ -3,8 +3,11 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <string>
+
 #include "resources/resource.h"
 #include "ui/main_window.h"
+#include "ui/start_folder.h"
 
 namespace orvalis::ui {
 namespace {
@@ -20,7 +23,7 @@ void setIcons(HINSTANCE instance, HWND window) {
 
 }  // namespace
 
-int runProgram(HINSTANCE instance, int showCommand) {
+int runProgram(HINSTANCE instance, int showCommand, const wchar_t* arguments) {
   // The dialog manager turns Escape into IDCANCEL only for the keys it is given; this catches
   // the ones that reach the loop some other way.
   ACCEL escape{FVIRTKEY, VK_ESCAPE, IDCANCEL};
@@ -32,8 +35,9 @@ int runProgram(HINSTANCE instance, int showCommand) {
   // apartment for the whole run. Without COM they say so when used.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
+  const std::wstring startFolder = startFolderFrom(arguments != nullptr ? arguments : L"");
   const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr,
-                                         mainWindowProc, 0);
+                                         mainWindowProc, reinterpret_cast<LPARAM>(&startFolder));
   // Only the window's destruction would end the loop: without a window it would wait for ever.
   if (window == nullptr) return kExitWindowNotCreated;
   ShowWindow(window, showCommand);

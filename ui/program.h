@@ -12,6 +12,8 @@ namespace orvalis::ui {
 inline constexpr int kExitWindowNotCreated = 1;
 inline constexpr int kExitMessageLoopFailed = 2;
 
-int runProgram(HINSTANCE instance, int showCommand);
+// arguments: the command line after the program's name; a folder there goes into the folder box
+// (start_folder.h).
+int runProgram(HINSTANCE instance, int showCommand, const wchar_t* arguments = L"");
 
 }  // namespace orvalis::ui

@@ -1,6 +1,7 @@
 #include "ui/system_menu.h"
 
 #include "resources/resource.h"
+#include "ui/send_to.h"
 
 namespace orvalis::ui {
 
@@ -8,6 +9,7 @@ void addSystemMenuCommands(HWND mainWindow) {
   const HMENU menu = GetSystemMenu(mainWindow, FALSE);
   if (menu == nullptr) return;
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, IDM_SEND_TO, kSendToMenuText);
   AppendMenuW(menu, MF_STRING, IDM_ABOUT, L"バージョン情報(&A)...");
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_UNDO, L"元に戻す(&U)");
@@ -15,6 +17,11 @@ void addSystemMenuCommands(HWND mainWindow) {
 
 void updateSystemMenuCommands(HMENU systemMenu, bool undoAvailable) {
   EnableMenuItem(systemMenu, IDM_UNDO, MF_BYCOMMAND | (undoAvailable ? MF_ENABLED : MF_GRAYED));
+}
+
+void updateSendToMenuItem(HMENU systemMenu) {
+  CheckMenuItem(systemMenu, IDM_SEND_TO,
+                MF_BYCOMMAND | (sendToShortcutIsOurs() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 }  // namespace orvalis::ui

@@ -1,5 +1,6 @@
 // The main window's own commands in its system menu, below the system's: after a separator
-// the commands about the program, バージョン情報 (IDM_ABOUT); then, after another, the commands
+// the commands about the program, 「送る」に追加 (IDM_SEND_TO, send_to.h) and バージョン情報
+// (IDM_ABOUT); then, after another, the commands
 // on files, last of them 元に戻す (IDM_UNDO), greyed while there is nothing to undo or a job is
 // running.
 //
@@ -16,5 +17,7 @@ void addSystemMenuCommands(HWND mainWindow);
 
 // As the system menu opens (WM_INITMENUPOPUP with the system-menu flag).
 void updateSystemMenuCommands(HMENU systemMenu, bool undoAvailable);
+// Checks 「送る」に追加 while the Send To shortcut leads to this program.
+void updateSendToMenuItem(HMENU systemMenu);
 
 }  // namespace orvalis::ui

@@ -141,10 +141,13 @@ std::wstring OrvalisProcess::setting(const std::wstring& section, const std::wst
   return value;
 }
 
-bool OrvalisProcess::start() {
+bool OrvalisProcess::start() { return start(L""); }
+
+bool OrvalisProcess::start(const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + program_ + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   if (!CreateProcessW(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       programFolder_.c_str(), &startup, &process_)) {
     ADD_FAILURE() << "cannot start the program, error " << GetLastError();

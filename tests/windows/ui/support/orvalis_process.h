@@ -56,6 +56,10 @@ class OrvalisProcess {
 
   // Starts the program and waits for its main window; false (and a failure) if it never comes.
   bool start();
+  // The same with arguments after the program's name on its command line.
+  bool start(const std::wstring& arguments);
+  // The copy of the program that start() runs.
+  const std::wstring& programPath() const { return program_; }
   HWND mainWindow() const { return mainWindow_; }
   HWND control(int id) const;
 
