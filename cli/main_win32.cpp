@@ -17,7 +17,13 @@ orvalis::cli::JournalChoice openJournal(const std::optional<orvalis::Text>& give
   const std::wstring path = given ? orvalis::toWide(*given) : orvalis::defaultJournalPath();
   orvalis::cli::JournalChoice choice;
   choice.path = orvalis::fromWide(path);
-  if (!path.empty()) choice.file = std::make_unique<orvalis::Win32JournalFile>(path);
+  // A name no file can have ("nul", "con.journal") would write the journal to a device, or to a
+  // file that other programs cannot open: such a path is no journal, and the run is told so.
+  const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);  // the whole path when it has no folder
+  orvalis::Win32FileSystem volume;
+  if (!path.empty() && volume.acceptsName(orvalis::fromWide(name))) {
+    choice.file = std::make_unique<orvalis::Win32JournalFile>(path);
+  }
   return choice;
 }
 

@@ -28,6 +28,9 @@ void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& ne
     case PlanRowKind::Unrepresentable:
       writeLine(Stream::Output, u"skipped\t" + path);
       break;
+    case PlanRowKind::UnusableName:
+      writeLine(Stream::Output, u"unusable\t" + path + u'\t' + displayPath(newPath));
+      break;
   }
 }
 

@@ -7,6 +7,7 @@
 //   old<TAB>new                             renamed, in this order
 //   skipped<TAB>old<TAB>new                 left alone: the new name is taken
 //   skipped<TAB>path                        left alone: the platform cannot name it
+//   unusable<TAB>old<TAB>new                left alone: the platform cannot give a file the new name
 #pragma once
 
 #include "engine/rename_plan.h"

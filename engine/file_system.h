@@ -102,8 +102,14 @@ class FileSystem {
   // The same, written into key: a walk asks for it several times per file, and an adapter that
   // fills the caller's string spares an allocation each time.
   virtual void nameKeyInto(TextView name, Text& key) { key = nameKey(name); }
-  // Whether this platform can give a file the name (no folder part), for names that come from
-  // elsewhere than a listing: a journal edited by hand, say. This much holds everywhere.
+  // Turns name (no folder part) into the name this volume would give a file asked to take it:
+  // the Win32 rules drop trailing dots and spaces ("abc." becomes "abc"); elsewhere a name is
+  // stored as it is. A plan shows, and a run asks for, the name made here, so that what is shown
+  // is what the file gets.
+  virtual void toStoredName(Text& name) { (void)name; }
+  // Whether this platform can give a file the name (no folder part), as a new name or for names
+  // that come from elsewhere than a listing: a journal edited by hand, say. This much holds
+  // everywhere.
   virtual bool acceptsName(TextView name) {
     return !name.empty() && name != u"." && name != u".." &&
            name.find_first_of(TextView(u"\\/\0", 3)) == TextView::npos;

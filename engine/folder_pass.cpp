@@ -170,6 +170,8 @@ bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
 }
 
 bool FolderPass::checkNewName(PlannedFile& file) {
+  // The name the volume will really store, from here on: the checks test that name.
+  fileSystem_.toStoredName(file.newName);
   const RenameRule& rule = *options_.rule;
   if (rule.isClassic()) {
     // Only a new name that still holds the search text is tested here; the test does not ask
@@ -297,7 +299,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
 void FolderPass::rename(const FolderPlan& plan) {
   for (std::size_t i = 0; i < plan.files.size(); ++i) {
     const PlannedFile& file = plan.files[i];
-    if (file.decision == FileDecision::Unrepresentable) {
+    if (isLeftForItsName(file.decision)) {
       unrepresentable_.push_back(joinPath(path_, file.name));
       continue;
     }

@@ -80,7 +80,8 @@ class FolderPass {
   PassResult run(const Text& folder, PassMode mode);
 
   // Of the last Rename pass: how many files it renamed, the source paths of the renames the file
-  // system refused, and the paths of the files it left because the platform cannot name them.
+  // system refused, and the paths of the files it left because the platform cannot name them
+  // or cannot give them their new names.
   std::size_t renamedCount() const { return renamed_; }
   const std::vector<Text>& failedRenames() const { return failedRenames_; }
   const std::vector<Text>& unrepresentable() const { return unrepresentable_; }

@@ -59,13 +59,16 @@ void FolderNames::add(TextView name) {
 
 void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
   for (PlannedFile& file : plan.files) {
-    if (file.decision != FileDecision::Unchanged || file.newName == file.name) continue;
-    // A new name the platform cannot give a file (on Windows one holding a control character)
-    // would only make the rename fail. "", "." and ".." name the folder or its parent, which
-    // are there: such a file is left alone as any whose new name is taken.
+    if (file.decision != FileDecision::Unchanged) continue;
+    names.fileSystem_->toStoredName(file.newName);
+    if (file.newName == file.name) continue;
+    // A new name the platform cannot give a file (on Windows a device name or one holding a
+    // control character) would only make the rename fail, or make a file other programs choke
+    // on. "", "." and ".." name the folder or its parent, which are there: such a file is left
+    // alone as any whose new name is taken.
     const bool namesAnEntry = file.newName != u"" && file.newName != u"." && file.newName != u"..";
     if (namesAnEntry && !names.fileSystem_->acceptsName(file.newName)) {
-      file.decision = FileDecision::Unrepresentable;
+      file.decision = FileDecision::UnusableName;
       continue;
     }
     Text& targetKey = names.scratch_;

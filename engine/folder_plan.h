@@ -22,9 +22,16 @@ enum class FileDecision {
   Rename,           // the rename step renames it
   NameTaken,        // left alone without a word: something else already has the new name
   Refused,          // one of the reasons the job is refused (kept only by a pass that finds them all)
-  Unrepresentable,  // left alone: the platform cannot give it its name or its new name; a name
-                    // it cannot represent is only a form to show the user
+  Unrepresentable,  // left alone: the platform cannot represent its name, which is then only a
+                    // form to show the user
+  UnusableName,     // left alone: the platform cannot give a file its new name (a device name
+                    // on Windows, say)
 };
+
+// The decisions a run reports in its "names it cannot handle" warning, and counts as failed.
+constexpr bool isLeftForItsName(FileDecision decision) {
+  return decision == FileDecision::Unrepresentable || decision == FileDecision::UnusableName;
+}
 
 struct PlannedFile {
   Text name;
@@ -75,8 +82,10 @@ class FolderNames {
   std::size_t used_ = 0;
 };
 
-// Decides every file still Unchanged: Rename, NameTaken, Unrepresentable (a new name the
-// platform cannot give a file), or Unchanged when its name stays. A new name that is taken
+// Decides every file still Unchanged: Rename, NameTaken, UnusableName (a new name the platform
+// cannot give a file), or Unchanged when its name stays. Each new name is first made the name
+// the volume will store (FileSystem::toStoredName), so the plan names what the run makes; one
+// that comes out empty is taken, as an empty new name is. A new name that is taken
 // leaves the file alone unless what holds it is the file itself and the two names differ only
 // in ASCII letter case (with caseOfAnyLetter, in the case of any letter: the rename rule's
 // changes of case). Each planned rename frees its old name and takes its new one for the files

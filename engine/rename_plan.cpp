@@ -17,6 +17,7 @@ std::optional<PlanRowKind> rowKindOf(FileDecision decision) {
     case FileDecision::Rename: return PlanRowKind::Rename;
     case FileDecision::NameTaken: return PlanRowKind::NameTaken;
     case FileDecision::Unrepresentable: return PlanRowKind::Unrepresentable;
+    case FileDecision::UnusableName: return PlanRowKind::UnusableName;
     default: return std::nullopt;
   }
 }

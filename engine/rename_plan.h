@@ -25,6 +25,7 @@ enum class PlanRowKind {
   Rename,             // renamed, in this order
   NameTaken,          // left alone: something else has the new name by then
   Unrepresentable,    // left alone: the platform cannot name it (no new name)
+  UnusableName,       // left alone: the platform cannot give a file its new name
 };
 
 constexpr bool isRefusal(PlanRowKind kind) {

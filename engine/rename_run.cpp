@@ -31,7 +31,7 @@ class RunListener final : public PassListener {
     if (renaming_) return;
     for (const PlannedFile& file : plan.files) {
       toRename_ += file.decision == FileDecision::Rename;
-      if (file.decision == FileDecision::Unrepresentable) unrepresentable_.push_back(joinPath(plan.folder, file.name));
+      if (isLeftForItsName(file.decision)) unrepresentable_.push_back(joinPath(plan.folder, file.name));
     }
     if (journal_) journal_->recordPlan(plan);
   }

@@ -33,6 +33,7 @@ TextView statusText(PlanRowKind kind) {
     case PlanRowKind::Rename: return u"変更";
     case PlanRowKind::NameTaken:
     case PlanRowKind::Unrepresentable: return u"スキップ";
+    case PlanRowKind::UnusableName: return u"扱えない名前";
   }
   return u"";
 }

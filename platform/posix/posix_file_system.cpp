@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -125,5 +126,11 @@ MoveResult PosixFileSystem::moveWithin(int fromFolder, const std::string& from, 
 }
 
 Text PosixFileSystem::nameKey(TextView name) { return Text(name); }
+
+bool PosixFileSystem::acceptsName(TextView name) {
+  if (!FileSystem::acceptsName(name)) return false;
+  const std::optional<std::string> bytes = encodeUtf8(name);
+  return bytes && bytes->size() <= NAME_MAX;
+}
 
 }  // namespace orvalis

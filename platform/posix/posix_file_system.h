@@ -41,6 +41,8 @@ class PosixFileSystem final : public FileSystem {
   // Names match exactly, byte for byte.
   Text nameKey(TextView name) override;
   void nameKeyInto(TextView name, Text& key) override { key.assign(name); }
+  // Also UTF-8 (no lone surrogate) of at most NAME_MAX (255) bytes.
+  bool acceptsName(TextView name) override;
 
  private:
   // A path as a folder descriptor (AT_FDCWD for the working folder) and the name within it.

@@ -160,13 +160,22 @@ MoveResult Win32FileSystem::move(const Text& source, const Text& target) {
                                                                      : MoveResult::Failed;
 }
 
+void Win32FileSystem::toStoredName(Text& name) {
+  std::size_t length = name.size();
+  while (length > 0 && (name[length - 1] == u'.' || name[length - 1] == u' ')) --length;
+  name.resize(length);
+}
 
 bool Win32FileSystem::acceptsName(TextView name) {
-  if (!FileSystem::acceptsName(name) || name.find_first_of(u":*?\"<>|") != TextView::npos) return false;
+  constexpr std::size_t kLongestName = 255;
+  if (!FileSystem::acceptsName(name) || name.size() > kLongestName ||
+      name.find_first_of(u":*?\"<>|") != TextView::npos) {
+    return false;
+  }
   for (const char16_t c : name) {
     if (c < 0x20) return false;
   }
-  return true;
+  return !win32::isDeviceName(std::wstring_view(reinterpret_cast<const wchar_t*>(name.data()), name.size()));
 }
 
 Text Win32FileSystem::nameKey(TextView name) {
@@ -176,11 +185,11 @@ Text Win32FileSystem::nameKey(TextView name) {
 }
 
 void Win32FileSystem::nameKeyInto(TextView name, Text& key) {
-  // The Win32 path rules drop trailing dots and spaces from a name ("b." is "b"), and the volume
-  // matches letters without regard to case, each UTF-16 unit to one upper-case unit.
-  std::size_t length = name.size();
-  while (length > 0 && (name[length - 1] == u'.' || name[length - 1] == u' ')) --length;
-  key.assign(name.substr(0, length));
+  // The volume matches letters without regard to case, each UTF-16 unit to one upper-case unit.
+  // Trailing dots and spaces stay: every path is handed over with its names as listed (see
+  // path_form.h), so "b." and "b" are two entries, and a new name has lost them already
+  // (toStoredName).
+  key.assign(name);
   bool ascii = true;
   for (char16_t& c : key) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');

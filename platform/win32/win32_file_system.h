@@ -34,7 +34,11 @@ class Win32FileSystem final : public FileSystem {
   MoveResult move(const Text& source, const Text& target) override;
   Text nameKey(TextView name) override;
   void nameKeyInto(TextView name, Text& key) override;
-  // Not the reserved characters nor control characters, which Win32 names never hold.
+  // Drops trailing dots and spaces, as the Win32 path rules do.
+  void toStoredName(Text& name) override;
+  // Not the reserved characters nor control characters, which Win32 names never hold; not a
+  // device name ("CON", "nul.txt"), which Windows 10 gives no file and other programs choke on
+  // where a file has one; not longer than the 255 UTF-16 units a volume stores in one name.
   bool acceptsName(TextView name) override;
 
  private:

@@ -28,6 +28,7 @@ Text kindName(PlanRowKind kind) {
     case PlanRowKind::Rename: return u"rename";
     case PlanRowKind::NameTaken: return u"skipped";
     case PlanRowKind::Unrepresentable: return u"unrepresentable";
+    case PlanRowKind::UnusableName: return u"unusable";
   }
   return u"?";
 }

@@ -85,5 +85,38 @@ TEST(CliNames, AFileWhoseNewNameIsEmptyIsLeftAloneSilently) {
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"_", "a"}));
 }
 
+// The names Windows trims or reserves are ordinary on POSIX and kept as they are; the one limit
+// that applies is the length of a name, 255 bytes, which a new name one byte longer would pass.
+TEST(CliNames, NamesWindowsTrimsOrReservesAreOrdinaryHereAndANameTooLongIsLeftAlone) {
+  TempFolder folder;
+  const std::string root = folder.path();
+  const std::string longest(255, 'a');
+  folder.addFile("abc.txt");
+  folder.addFile("x.log");
+  folder.addFile("abd ");
+  folder.addFile(longest);
+  const std::vector<std::string> arguments{"--folder", root, "--search", "a", "--replace", "bb"};
+  const std::vector<std::string> trimmed{"--folder", root, "--search", ".txt", "--replace", "."};
+  const std::vector<std::string> device{"--folder", root, "--search", "x", "--replace", "CON"};
+
+  std::vector<std::string> dryRun = arguments;
+  dryRun.push_back("--dry-run");
+  const ChildResult plan = runCli(dryRun);
+  EXPECT_EQ(plan.exitStatus, 0);
+  EXPECT_EQ(sortedLines(plan.output), (std::vector<std::string>{
+                                          root + "/abc.txt\t" + root + "/bbbc.txt",
+                                          root + "/abd \t" + root + "/bbbd ",
+                                          "unusable\t" + root + "/" + longest + "\t" + root + "/bb" + longest.substr(1),
+                                      }));
+
+  const ChildResult run = runCli(arguments);
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.error, "名前を扱えないため、名前を変えなかったファイルがあります。\n" + root + "/" + longest + "\n");
+  EXPECT_EQ(runCli(trimmed).exitStatus, 0);
+  EXPECT_EQ(runCli(device).exitStatus, 0);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"CON.log", longest, "bbbc.", "bbbd "}));
+}
+
 }  // namespace
 }  // namespace orvalis::testing

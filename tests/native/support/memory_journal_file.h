@@ -96,6 +96,7 @@ class CrashingFileSystem final : public FileSystem {
     return inner_.move(source, target);
   }
   Text nameKey(TextView name) override { return inner_.nameKey(name); }
+  void toStoredName(Text& name) override { inner_.toStoredName(name); }
   bool acceptsName(TextView name) override { return inner_.acceptsName(name); }
 
  private:

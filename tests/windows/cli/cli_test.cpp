@@ -272,6 +272,98 @@ TEST(CliOnWindows, DryRunPlansAsIfEarlierMovesHadHappenedAndChangesNothing) {
   }
 }
 
+// Exactly as written, through the long form: the ordinary one would reach the device "con".
+bool existsAsWritten(const fs::path& path) {
+  return GetFileAttributesW((L"\\\\?\\" + path.wstring()).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A folder "con" with one file, made and removed through the long form, which std::filesystem
+// does not use.
+class DeviceNamedFolder {
+ public:
+  DeviceNamedFolder(const fs::path& parent, const std::wstring& file) : path_(parent / L"con") {
+    made_ = CreateDirectoryW(longForm(path_).c_str(), nullptr);
+    const HANDLE handle = CreateFileW(longForm(path_ / file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    made_ = made_ && handle != INVALID_HANDLE_VALUE;
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  ~DeviceNamedFolder() {
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(longForm(path_ / L"*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(longForm(path_ / found.cFileName).c_str());
+      } while (FindNextFileW(find, &found));
+      FindClose(find);
+    }
+    RemoveDirectoryW(longForm(path_).c_str());
+  }
+  DeviceNamedFolder(const DeviceNamedFolder&) = delete;
+  DeviceNamedFolder& operator=(const DeviceNamedFolder&) = delete;
+  bool made() const { return made_; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static std::wstring longForm(const fs::path& path) { return L"\\\\?\\" + path.wstring(); }
+  fs::path path_;
+  bool made_ = false;
+};
+
+TEST(CliOnWindows, LeavesADeviceNameAloneAsUnusableAndWorksInAFolderNamedLikeOne) {
+  TempFolder folder;
+  folder.addFile(L"x.txt");
+  const DeviceNamedFolder device(folder.path(), L"IMG_1.jpg");
+  ASSERT_TRUE(device.made());
+  const fs::path& con = device.path();
+  const std::string x = u8(folder.path() / L"x.txt");
+  const std::vector<std::wstring> arguments{L"--folder", folder.path(), L"--search", L"x", L"--replace", L"CON"};
+  std::vector<std::wstring> dryRun = arguments;
+  dryRun.push_back(L"--dry-run");
+
+  const CliResult plan = runCli(dryRun);
+  EXPECT_EQ(plan.exitStatus, 0u);
+  EXPECT_EQ(plan.output, "unusable\t" + x + "\t" + u8(folder.path() / L"CON.txt") + "\r\n");
+  const CliResult run = runCli(arguments);
+  EXPECT_EQ(run.exitStatus, 3u);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.error, "名前を扱えないため、名前を変えなかったファイルがあります。\n" + x +
+                           "\r\n変更するファイルはありませんでした。\r\n");
+  EXPECT_TRUE(existsAsWritten(folder.path() / L"x.txt"));
+
+  // The folder "con" is walked, and named by --folder, like any other.
+  const CliResult walked = runCli({L"--folder", folder.path(), L"--search", L"IMG_", L"--replace", L"a_", L"--subfolders"});
+  EXPECT_EQ(walked.exitStatus, 0u) << walked.error;
+  EXPECT_TRUE(existsAsWritten(con / L"a_1.jpg"));
+  const CliResult named = runCli({L"--folder", con, L"--search", L"a_", L"--replace", L"b_"});
+  EXPECT_EQ(named.exitStatus, 0u) << named.error;
+  EXPECT_TRUE(existsAsWritten(con / L"b_1.jpg"));
+}
+
+TEST(CliOnWindows, ADeviceNameAsTheFolderOrTheJournalIsRefusedWithItsMessage) {
+  TempFolder folder;
+  folder.addFile(L"a.txt");
+  const CliResult device = runCli({L"--folder", folder.path() / L"nul", L"--search", L"a", L"--replace", L"b"});
+  EXPECT_EQ(device.exitStatus, 1u);
+  EXPECT_EQ(device.error, "フォルダが見つかりません。\r\n");
+  const CliResult bare = runCli({L"--folder", L"NUL", L"--search", L"a", L"--replace", L"b"});
+  EXPECT_EQ(bare.exitStatus, 1u);
+  EXPECT_EQ(bare.error, "フォルダが見つかりません。\r\n");
+
+  for (const std::wstring journalName : {L"nul", L"Con.journal"}) {
+    const fs::path journal = folder.path() / journalName;
+    const CliResult run = runCli({L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--journal", journal});
+    EXPECT_EQ(run.exitStatus, 1u);
+    EXPECT_EQ(run.error, "元に戻すための記録を書けません。 " + u8(journal) +
+                             "\n記録なしでリネームするには --no-journal を付けてください。\r\n");
+    const CliResult undo = runCli({L"--undo", L"--journal", journal});
+    EXPECT_EQ(undo.exitStatus, 1u);
+    EXPECT_EQ(undo.error, "元に戻すための記録を読めません。 " + u8(journal) + "\r\n");
+    EXPECT_FALSE(existsAsWritten(journal));
+  }
+  EXPECT_TRUE(existsAsWritten(folder.path() / L"a.txt"));
+}
+
 }  // namespace
 
 namespace {

@@ -1,7 +1,7 @@
 // The plan against the run on real folders under Wine, for names the volume matches in ways the
-// engine's own rules do not: letters other than A-Z that differ only in case, and trailing dots
-// the Win32 path rules drop. Whichever file the listing gives first, the plan must name the
-// renames the run then makes, and the file it leaves alone.
+// engine's own rules do not: letters other than A-Z that differ only in case. Whichever file
+// the listing gives first, the plan must name the renames the run then makes, and the file it
+// leaves alone. (Names the volume changes as it stores them: volume_names_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,12 +18,6 @@ namespace orvalis {
 namespace {
 
 using Names = std::vector<std::wstring>;
-
-// What a name becomes on disk: the path rules drop trailing dots and spaces.
-std::wstring onDisk(std::wstring name) {
-  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
-  return name;
-}
 
 struct PlanCase {
   const char* description;
@@ -56,7 +50,7 @@ TEST_P(PlanMatchesRun, ThePlanNamesWhatTheRunDoes) {
     if (row.kind != PlanRowKind::Rename) continue;
     ++renames;
     expected.erase(expected.find(toWide(row.name)));
-    expected.insert(onDisk(toWide(row.newName)));
+    expected.insert(toWide(row.newName));
   }
   EXPECT_EQ(renames, GetParam().renames);
   EXPECT_EQ(skipped, GetParam().skips);
@@ -66,12 +60,9 @@ TEST_P(PlanMatchesRun, ThePlanNamesWhatTheRunDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PlanMatchesRun, ::testing::Values(
-  PlanCase{"TrailingDotDropped", {L"b.txt", L"btxt"}, u"txt", u"", 1, 1},
   PlanCase{"AccentedCaseFolded", {L"\u00E9_1", L"\u00C91_"}, u"_", u"", 1, 1},
   PlanCase{"FullWidthCaseFolded", {L"\uFF41_1", L"\uFF211_"}, u"_", u"", 1, 1},
-  PlanCase{"AsciiCaseFolded", {L"x_1", L"X1_"}, u"_", u"", 1, 1},
-  // "c " is "c", which is there and stays: c- is left alone.
-  PlanCase{"TrailingSpaceDropped", {L"c-", L"c"}, u"-", u" ", 0, 1}
+  PlanCase{"AsciiCaseFolded", {L"x_1", L"X1_"}, u"_", u"", 1, 1}
 ), [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.description); });
 
 }  // namespace

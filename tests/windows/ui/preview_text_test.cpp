@@ -69,6 +69,8 @@ TEST(PreviewStatus, EveryKindOfRowHasItsWord) {
   EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedTaken)), L"存在する名前");
   EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedSame)), L"同じ名前");
   EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedUnlistable)), L"一覧できない");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::Unrepresentable)), L"スキップ");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::UnusableName)), L"扱えない名前");
 }
 
 // The Win32 volume as it is, but with one folder that cannot be listed.
@@ -82,6 +84,7 @@ class OneFolderLocked final : public FileSystem {
   bool isDirectory(const Text& path) override { return volume_.isDirectory(path); }
   MoveResult move(const Text& source, const Text& target) override { return volume_.move(source, target); }
   Text nameKey(TextView name) override { return volume_.nameKey(name); }
+  void toStoredName(Text& name) override { volume_.toStoredName(name); }
   bool acceptsName(TextView name) override { return volume_.acceptsName(name); }
 
  private:

@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                    L"フォルダが見つかりません。"},
         RefusedRun{"folder is a file", {L"a.txt"}, L"photos\\a.txt", L"a", L"b",
                    L"フォルダが見つかりません。"},
+        // A device name is no folder, whether or not the device is there.
+        RefusedRun{"device name", {L"a.txt"}, L"photos\\nul", L"a", L"b", L"フォルダが見つかりません。"},
+        RefusedRun{"device name with an extension", {L"a.txt"}, L"CON.txt", L"a", L"b",
+                   L"フォルダが見つかりません。"},
         RefusedRun{"reserved character", {L"a.txt"}, L"photos", L"a", L"x:y",
                    L"ファイル名に使えない文字が含まれます。"},
         // a1 would become b1, which its sibling already is.
