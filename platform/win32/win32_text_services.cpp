@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "wide_text.h"
 
@@ -80,22 +82,40 @@ bool normalizeWellFormed(TextView text, Text& out) {
   return false;
 }
 
+// Windows has no simple case folding of its own; upper case and then lower case of the one
+// code point gives both letters of a case pair the same fold.
+char32_t foldOne(char32_t c) {
+  const Text one = codePointText(c);
+  const Text upper = mapString(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, one);
+  const Text folded = mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, upper);
+  return singleCodePoint(folded, c);
+}
+
+// Every UTF-16 unit but the surrogates, in order: the text the tables below are made from.
+Text everyBmpCharacter() {
+  Text all;
+  all.reserve(0x10000 - 0x800);
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (c < 0xD800 || c > 0xDFFF) all.push_back(static_cast<char16_t>(c));
+  }
+  return all;
+}
+
 class Win32TextServices final : public TextServices {
  public:
-  // Windows has no simple case folding of its own; upper case and then lower case of the one
-  // code point gives every letter of a case pair the same fold, final sigma included.
+  // A regular expression that ignores case folds every character it compares, and asks the
+  // classes of every one: the answers for U+0000-U+FFFF are asked of Windows once, for all of
+  // them in one call each, and kept.
   char32_t foldCase(char32_t c) const override {
-    const Text one = codePointText(c);
-    const Text upper = mapString(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, one);
-    const Text folded = mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, upper);
-    return singleCodePoint(folded, c);
+    if (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)) return foldOne(c);
+    return tables().fold[c];
   }
 
   bool isLetterOrDigit(char32_t c) const override {
-    return (characterType(c) & (C1_ALPHA | C1_DIGIT)) != 0;
+    return (typeOf(c) & (C1_ALPHA | C1_DIGIT)) != 0;
   }
 
-  bool isSpace(char32_t c) const override { return (characterType(c) & C1_SPACE) != 0; }
+  bool isSpace(char32_t c) const override { return (typeOf(c) & C1_SPACE) != 0; }
 
   int compareNatural(TextView a, TextView b) const override {
     const std::wstring first = toWide(a);
@@ -152,6 +172,45 @@ class Win32TextServices final : public TextServices {
   Text toLower(TextView text) const override {
     return mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text);
   }
+
+ private:
+  struct BmpTables {
+    std::vector<char32_t> fold = std::vector<char32_t>(0x10000);
+    std::vector<WORD> types = std::vector<WORD>(0x10000);
+  };
+
+  WORD typeOf(char32_t c) const {
+    if (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)) return characterType(c);
+    return tables().types[c];
+  }
+
+  const BmpTables& tables() const {
+    std::call_once(tablesMade_, [this] { makeTables(); });
+    return tables_;
+  }
+
+  void makeTables() const {
+    for (char32_t c = 0xD800; c <= 0xDFFF; ++c) tables_.fold[c] = c;
+    const Text all = everyBmpCharacter();
+    const Text upper = mapString(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, all);
+    const Text folded = mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, upper);
+    // Case maps one unit for one here; should a Windows version ever not, each character is
+    // asked alone.
+    const bool oneForOne = folded.size() == all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      tables_.fold[all[i]] = oneForOne ? folded[i] : foldOne(all[i]);
+    }
+    std::vector<WORD> types(all.size(), 0);
+    if (GetStringTypeW(CT_CTYPE1, reinterpret_cast<const wchar_t*>(all.data()),
+                       static_cast<int>(all.size()), types.data())) {
+      for (std::size_t i = 0; i < all.size(); ++i) tables_.types[all[i]] = types[i];
+    } else {
+      for (const char16_t c : all) tables_.types[c] = characterType(c);
+    }
+  }
+
+  mutable std::once_flag tablesMade_;
+  mutable BmpTables tables_;
 };
 
 }  // namespace
