@@ -4,9 +4,9 @@
 // its regular expressions, its numbering order and its conversions run alike on both.
 //
 // Every conversion maps text to text and never fails: what the platform cannot convert (a half
-// of a surrogate pair, a character with no counterpart) comes back as it was. None of them
-// changes the number of code points except where the width conversions join or part a
-// katakana and its sound mark (ｶﾞ is ガ in full width, ガ is ｶﾞ in half width).
+// of a surrogate pair, a character with no counterpart) comes back as it was. Besides
+// composition, only the width conversions change the number of characters, where they join or
+// part a katakana and its sound mark (ｶﾞ is ガ in full width, ガ is ｶﾞ in half width).
 #pragma once
 
 #include <algorithm>
