@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/count_text.h"
 #include "engine/messages.h"
 
 namespace orvalis::ui {
@@ -82,29 +83,19 @@ Text previewSummary(const RenamePlan& plan) {
 
 namespace orvalis::ui {
 
-Text groupedCount(std::size_t count) {
-  const std::string digits = std::to_string(count);
-  Text grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u',';
-    grouped += static_cast<char16_t>(digits[i]);
-  }
-  return grouped;
-}
-
 PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextView reason) {
   if (outcome == PlanOutcome::Invalid) return {Text(reason), false};
   if (plan.problemCount() > 0) {
-    Text text = groupedCount(plan.problemCount());
+    Text text = countText(plan.problemCount());
     text += u" 件の問題があるため実行できません。";
     return {std::move(text), false};
   }
   if (plan.renameCount() == 0) return {u"変更するファイルはありません。", false};
-  Text text = groupedCount(plan.renameCount());
+  Text text = countText(plan.renameCount());
   text += u" 件のファイル名を変更します。";
   std::size_t taken = 0;
   for (const PlanRow& row : plan.rows()) taken += row.kind == PlanRowKind::NameTaken;
-  if (taken > 0) text.append(u" ").append(groupedCount(taken)).append(u" 件は名前が使われているためスキップします。");
+  if (taken > 0) text.append(u" ").append(countText(taken)).append(u" 件は名前が使われているためスキップします。");
   return {std::move(text), true};
 }
 

@@ -33,11 +33,8 @@ Text previewSummary(const RenamePlan& plan);
 
 namespace orvalis::ui {
 
-// A count with a comma between each three digits: "1,001".
-Text groupedCount(std::size_t count);
-
 // What the preview's summary says of a plan made as the rule was typed, and whether 実行 can run
-// it: the number of renames and, when some files keep their names because the new name is
+// it, every count grouped by three (1,001): the number of renames and, when some files keep their names because the new name is
 // taken, how many; the problems' number for a refused job; the reason itself for an invalid
 // rule; and a plan with nothing to rename says so and cannot be run either.
 struct PreviewSummary {

@@ -130,6 +130,13 @@ bool PreviewWindow::waitUntilUpToDate() const {
   return false;
 }
 
+bool PreviewWindow::waitForRowCount(int count) const {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (GetTickCount64() < deadline && rowCount() != count) Sleep(kPollInterval);
+  EXPECT_EQ(rowCount(), count) << "the preview's rows did not come in time";
+  return rowCount() == count && waitUntilUpToDate();
+}
+
 bool PreviewWindow::type(int id, const std::wstring& text) const {
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(GetDlgItem(dialog_, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,

@@ -43,6 +43,8 @@ class PreviewWindow {
   // Waits until the rows shown are those of the rule as the fields now stand (the preview marks
   // it on itself), or until it has closed; false (and a failure) when neither comes in time.
   bool waitUntilUpToDate() const;
+  // Waits until the list holds that many rows, for a change that comes from a key posted.
+  bool waitForRowCount(int count) const;
   // Changes one of the rule's fields as a user would, and waits for the rows that follow.
   bool type(int id, const std::wstring& text) const;
   bool tick(int id) const;

@@ -1,0 +1,369 @@
+// The preview as a workbench, driven through the shipped orvalis.exe: the rows follow the rule as
+// it is typed, each option plans as orvalis-cli plans the same rule, a rule that cannot run says
+// why in the summary, 実行 renames exactly the rows shown, and what the preview keeps for next time.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dry_run.h"
+#include "orvalis_process.h"
+#include "preview_window.h"
+#include "test_folder.h"
+
+namespace orvalis::e2e {
+namespace {
+
+using Names = std::vector<std::wstring>;
+using Rows = std::vector<PreviewRow>;
+
+constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1006, kReplacement = 1007;
+constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kReplaceAll = 1114, kRegex = 1112,
+              kIgnoreCase = 1113, kNumbering = 1115, kNumberStart = 1116, kNumberStep = 1117,
+              kNumberWidth = 1118, kPerFolder = 1119, kWidth = 1120, kScript = 1121, kCase = 1122,
+              kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130;
+
+const std::wstring kCompleted = L"リネームが完了しました。";
+
+class Workbench : public ::testing::Test {
+ protected:
+  TestFolder root;
+  OrvalisProcess program{root.path()};
+  std::wstring photos = root.pathOf(L"photos");
+
+  void SetUp() override { root.addFolder(L"photos"); }
+
+  std::optional<PreviewWindow> openOn(const std::wstring& search, const std::wstring& replacement) {
+    program.setText(kFolder, photos);
+    program.setText(kExtension, L"");
+    program.setText(kSearch, search);
+    program.setText(kReplacement, replacement);
+    requestPreview(program.mainWindow());
+    return PreviewWindow::waitFor(program.mainWindow());
+  }
+
+  void closeWithExit() {
+    program.close(CloseWay::ExitButton);
+    EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+  }
+};
+
+Rows sorted(Rows rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// ---- Live rows ------------------------------------------------------------------------------
+
+TEST_F(Workbench, TypingTheSearchAndTheReplacementRemakesTheRowsOfAThousandFileTreeAndLeavesTheMainWindowAlone) {
+  // IMG_0000.jpg to IMG_1000.jpg: 1,001 photos.
+  for (int i = 0; i <= 1000; ++i) {
+    wchar_t name[32];
+    swprintf(name, 32, L"photos\\IMG_%04d.jpg", i);
+    root.addFile(name);
+  }
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"IMG_", L"trip_");
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->fieldText(kRuleSearch), L"IMG_");
+  EXPECT_EQ(preview->fieldText(kRuleReplacement), L"trip_");
+  EXPECT_EQ(preview->fieldText(kSource), L"フォルダ: " + photos + L"　拡張子: すべて　サブディレクトリは検索しない");
+  EXPECT_EQ(preview->summary(), L"1,001 件のファイル名を変更します。");
+  EXPECT_EQ(preview->rowCount(), 1001);
+  EXPECT_TRUE(preview->runEnabled());
+
+  ASSERT_TRUE(preview->type(kRuleSearch, L"IMG_1"));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"IMG_1000.jpg", L"trip_000.jpg", photos}}));
+  EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。");
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"photo-"));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"IMG_1000.jpg", L"photo-000.jpg", photos}}));
+  // Nothing to rename: said, and 実行 cannot be pressed.
+  ASSERT_TRUE(preview->type(kRuleSearch, L"zzz"));
+  EXPECT_EQ(preview->rowCount(), 0);
+  EXPECT_EQ(preview->summary(), L"変更するファイルはありません。");
+  EXPECT_FALSE(preview->runEnabled());
+  EXPECT_FALSE(preview->boxOpenOverIt());
+
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  EXPECT_EQ(program.text(kSearch), L"IMG_");
+  EXPECT_EQ(program.text(kReplacement), L"trip_");
+  closeWithExit();
+}
+
+// ---- Each option, as orvalis-cli plans it ----------------------------------------------------
+
+struct OptionCase {
+  const char* edge;
+  std::wstring search, replacement;
+  std::function<bool(const PreviewWindow&)> set;  // the option, as a user sets it
+  std::vector<std::wstring> cliOptions;           // the same rule for orvalis-cli
+  friend void PrintTo(const OptionCase& option, std::ostream* out) { *out << option.edge; }
+};
+
+class WorkbenchOption : public Workbench, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(WorkbenchOption, ChangesTheRowsAsTheCommandLinePlansTheSameRule) {
+  const OptionCase& c = GetParam();
+  for (const wchar_t* name : {L"IMG_0001.JPG", L"img_0002.jpg", L"ＡＢＣ 1.txt", L"ｶﾀｶﾅ.txt", L"ひらがな.txt",
+                              L"abc abc.txt", L"day_1.TXT"}) {
+    root.addFile(std::wstring(L"photos\\") + name);
+  }
+  root.addFolder(L"photos\\more");
+  root.addFile(L"photos\\more\\img_0003.jpg");
+  ASSERT_TRUE(program.start());
+  // The tree is the main window's: its subfolder setting is set there.
+  if (std::ranges::find(c.cliOptions, L"--subfolders") != c.cliOptions.end()) program.tick(kSubfolders);
+  const auto preview = openOn(c.search, c.replacement);
+  ASSERT_TRUE(preview);
+  const Rows before = preview->rows();
+  ASSERT_TRUE(c.set(*preview));
+  const Rows shown = preview->rows();
+  EXPECT_NE(shown, before) << "the option changed nothing";
+
+  std::vector<std::wstring> arguments{L"--folder", photos, L"--search", c.search, L"--replace", c.replacement};
+  arguments.insert(arguments.end(), c.cliOptions.begin(), c.cliOptions.end());
+  const DryRun cli = dryRun(arguments);
+  EXPECT_EQ(cli.exitStatus, 0u);
+  EXPECT_EQ(cli.lines, planLines(shown));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachOption, WorkbenchOption,
+    ::testing::Values(
+        OptionCase{"replace_all", L"abc", L"x", [](const PreviewWindow& p) { return p.tick(kReplaceAll); }, {L"--all"}},
+        OptionCase{"regex", L"_(\\d)", L"-$1", [](const PreviewWindow& p) { return p.tick(kRegex); }, {L"--regex"}},
+        OptionCase{"ignore_case", L"img", L"pic", [](const PreviewWindow& p) { return p.tick(kIgnoreCase); },
+                   {L"--ignore-case"}},
+        // start, step and width typed into their fields
+        OptionCase{"numbering", L"img_", L"{n}_",
+                   [](const PreviewWindow& p) {
+                     return p.type(kNumberStart, L"7") && p.type(kNumberStep, L"3") && p.type(kNumberWidth, L"3") &&
+                            p.tick(kNumbering);
+                   },
+                   {L"--number", L"--number-start", L"7", L"--number-step", L"3", L"--number-width", L"3"}},
+        OptionCase{"numbering_per_folder", L"img_", L"{n}_",
+                   [](const PreviewWindow& p) {
+                     return p.tick(kNumbering) && p.tick(kPerFolder) && p.tick(kIgnoreCase) && p.type(kNumberStart, L"5");
+                   },
+                   {L"--subfolders", L"--ignore-case", L"--number", L"--number-per-folder", L"--number-start", L"5"}},
+        // the three classes of the one list at once
+        OptionCase{"alnum_symbol_space_half", L"", L"",
+                   [](const PreviewWindow& p) { return p.choose(kWidth, 1); },
+                   {L"--convert", L"half-alnum,half-symbol,half-space"}},
+        OptionCase{"katakana_full", L"", L"", [](const PreviewWindow& p) { return p.choose(kKanaWidth, 1); },
+                   {L"--convert", L"full-kana"}},
+        OptionCase{"to_katakana", L"", L"", [](const PreviewWindow& p) { return p.choose(kScript, 1); },
+                   {L"--convert", L"katakana"}},
+        OptionCase{"upper_case_and_extension", L"", L"",
+                   [](const PreviewWindow& p) { return p.choose(kCase, 1) && p.tick(kExtensionToo); },
+                   {L"--convert", L"upper", L"--convert-extension"}},
+        OptionCase{"lower_case_with_nfc", L"", L"",
+                   [](const PreviewWindow& p) { return p.choose(kCase, 2) && p.tick(kNfc); },
+                   {L"--convert", L"lower,nfc"}}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.edge); });
+
+// ---- A rule that cannot run -----------------------------------------------------------------
+
+struct InvalidRule {
+  const char* edge;
+  std::function<bool(const PreviewWindow&)> set;
+  std::wstring summary;
+  friend void PrintTo(const InvalidRule& rule, std::ostream* out) { *out << rule.edge; }
+};
+
+class WorkbenchInvalidRule : public Workbench, public ::testing::WithParamInterface<InvalidRule> {};
+
+TEST_P(WorkbenchInvalidRule, SaysWhyInTheSummaryWithNoBoxAndCannotBeRun) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->runEnabled());
+  ASSERT_TRUE(GetParam().set(*preview));
+  EXPECT_EQ(preview->summary(), GetParam().summary);
+  EXPECT_EQ(preview->rowCount(), 0);
+  EXPECT_FALSE(preview->runEnabled());
+  EXPECT_FALSE(preview->boxOpenOverIt());
+  // Enter lands on 閉じる.
+  ASSERT_TRUE(preview->leave(PreviewExit::EnterKey));
+  program.waitUntilIdle();
+  EXPECT_FALSE(program.messageBoxOpen());
+  EXPECT_EQ(root.names(L"photos"), Names{L"a1.txt"});
+  closeWithExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachReason, WorkbenchInvalidRule,
+    ::testing::Values(
+        InvalidRule{"pattern_that_does_not_compile",
+                    [](const PreviewWindow& p) { return p.type(kRuleSearch, L"ab(") && p.tick(kRegex); },
+                    L"正規表現が正しくありません（4 文字目）。"},
+        InvalidRule{"reserved_character", [](const PreviewWindow& p) { return p.type(kRuleReplacement, L"x:y"); },
+                    L"ファイル名に使えない文字が含まれます。"},
+        InvalidRule{"numbering_without_its_place", [](const PreviewWindow& p) { return p.tick(kNumbering); },
+                    L"連番を使うには置換文字列に {n} を書いてください。"},
+        // ES_NUMBER keeps letters out of what is typed; pasted text still gets in.
+        InvalidRule{"letters_in_a_number_field",
+                    [](const PreviewWindow& p) {
+                      return p.type(kRuleReplacement, L"{n}") && p.tick(kNumbering) && p.type(kNumberStep, L"2x");
+                    },
+                    L"連番の開始、増分、桁数には数字を入れてください。"}),
+    [](const ::testing::TestParamInfo<InvalidRule>& info) { return std::string(info.param.edge); });
+
+// ---- 実行 --------------------------------------------------------------------------------------
+
+TEST_F(Workbench, RunRenamesExactlyTheRowsShownByTheWorkbenchsRule) {
+  for (const wchar_t* name : {L"b.txt", L"a.txt", L"c.jpg", L"notes.md"}) root.addFile(std::wstring(L"photos\\") + name);
+  program.writeSettings({L"[SystemSetting]", L"dir0=C:\\earlier"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"^(\\w)\\.", L"{n}_$1.");
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->tick(kRegex));
+  ASSERT_TRUE(preview->type(kNumberWidth, L"2"));
+  ASSERT_TRUE(preview->tick(kNumbering));
+  const Rows shown = preview->rows();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
+
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, kCompleted);
+  program.waitUntilIdle();
+  Names expected{L"notes.md"};
+  for (const PreviewRow& row : shown) expected.push_back(row[2]);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(root.names(L"photos"), expected);
+  // The main window's fields stay; its folder goes on top of the history as for Run.
+  EXPECT_EQ(program.text(kSearch), L"^(\\w)\\.");
+  EXPECT_EQ(program.listEntries(kFolder), (Names{photos, L"C:\\earlier"}));
+  closeWithExit();
+}
+
+TEST_F(Workbench, F5ReadsTheTreeAgainAndAFolderDeletedWhileOpenIsSaidAtTheNextUpdateAndRefusedByRun) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  root.addFile(L"photos\\a2.txt");
+  // Typing plans from the listings read when the preview opened.
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"c"));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"c1.txt", photos}}));
+  PostMessageW(GetDlgItem(preview->handle(), kRuleSearch), WM_KEYDOWN, VK_F5, 1);
+  ASSERT_TRUE(preview->waitForRowCount(2));
+  EXPECT_EQ(sorted(preview->rows()), (Rows{{L"変更", L"a1.txt", L"c1.txt", photos}, {L"変更", L"a2.txt", L"c2.txt", photos}}));
+
+  // The folder goes: 実行 at once refuses with Run's message, and the summary keeps it.
+  std::filesystem::remove_all(std::filesystem::path(photos));
+  ASSERT_TRUE(preview->press(IDOK));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, L"フォルダが見つかりません。");
+  EXPECT_EQ(preview->summary(), L"フォルダが見つかりません。");
+  EXPECT_FALSE(preview->runEnabled());
+  // And so does the next update.
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"d"));
+  EXPECT_EQ(preview->summary(), L"フォルダが見つかりません。");
+  EXPECT_FALSE(preview->runEnabled());
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+TEST_F(Workbench, APatternOfTenThousandCharactersIsPlannedWithoutHarm) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->type(kRuleSearch, std::wstring(10000, L'a')));
+  EXPECT_EQ(preview->fieldText(kRuleSearch).size(), 1023u);  // what the reader's buffer holds
+  EXPECT_EQ(preview->summary(), L"変更するファイルはありません。");
+  ASSERT_TRUE(preview->tick(kRegex));
+  EXPECT_EQ(preview->summary(), L"変更するファイルはありません。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  EXPECT_EQ(root.names(L"photos"), Names{L"a1.txt"});
+  closeWithExit();
+}
+
+// ---- What it keeps -------------------------------------------------------------------------
+
+TEST_F(Workbench, KeepsItsNumberingConversionsSizeAndColumnsForNextTimeButNotItsTextsOrSwitches) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(program.start());
+  {
+    const auto preview = openOn(L"a", L"b");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->type(kRuleSearch, L"1"));
+    ASSERT_TRUE(preview->tick(kRegex));
+    ASSERT_TRUE(preview->tick(kNumbering));
+    ASSERT_TRUE(preview->type(kNumberStart, L"10"));
+    ASSERT_TRUE(preview->type(kNumberStep, L"5"));
+    ASSERT_TRUE(preview->type(kNumberWidth, L"4"));
+    ASSERT_TRUE(preview->tick(kPerFolder));
+    ASSERT_TRUE(preview->choose(kWidth, 2));
+    ASSERT_TRUE(preview->choose(kKanaWidth, 1));
+    ASSERT_TRUE(preview->choose(kScript, 2));
+    ASSERT_TRUE(preview->choose(kCase, 1));
+    ASSERT_TRUE(preview->tick(kNfc));
+    ASSERT_TRUE(preview->tick(kExtensionToo));
+    RECT frame{};
+    GetWindowRect(preview->handle(), &frame);
+    SetWindowPos(preview->handle(), nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 50,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    program.waitUntilIdle();
+    SendMessageW(preview->list(), LVM_SETCOLUMNWIDTH, 0, 70);
+    ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  }
+  EXPECT_EQ(program.setting(L"workbenchNumberStart"), L"<missing>");  // written only at the close
+  closeWithExit();
+  EXPECT_EQ(program.setting(L"workbenchNumberStart"), L"10");
+  EXPECT_EQ(program.setting(L"workbenchNumberStep"), L"5");
+  EXPECT_EQ(program.setting(L"workbenchNumberWidth"), L"4");
+  EXPECT_EQ(program.setting(L"workbenchNumberPerFolder"), L"ON");
+  EXPECT_EQ(program.setting(L"workbenchWidth"), L"2");
+  EXPECT_EQ(program.setting(L"workbenchKanaWidth"), L"1");
+  EXPECT_EQ(program.setting(L"workbenchKana"), L"2");
+  EXPECT_EQ(program.setting(L"workbenchCase"), L"1");
+  EXPECT_EQ(program.setting(L"workbenchNfc"), L"ON");
+  EXPECT_EQ(program.setting(L"workbenchExtensionToo"), L"ON");
+  EXPECT_EQ(program.setting(L"workbenchColumn1"), L"70");
+  const std::wstring width = program.setting(L"workbenchWindowWidth");
+  const std::wstring height = program.setting(L"workbenchWindowHeight");
+
+  ASSERT_TRUE(program.start());
+  const auto again = openOn(L"a", L"b");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->fieldText(kRuleSearch), L"a");
+  EXPECT_EQ(again->fieldText(kNumberStart), L"10");
+  EXPECT_EQ(again->fieldText(kNumberStep), L"5");
+  EXPECT_EQ(again->fieldText(kNumberWidth), L"4");
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kPerFolder), BST_CHECKED);
+  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kWidth, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kKanaWidth, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kScript, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kCase, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNfc), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kExtensionToo), BST_CHECKED);
+  // The switches that belong to the texts start off.
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kRegex), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kIgnoreCase), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNumbering), BST_UNCHECKED);
+  RECT frame{};
+  GetWindowRect(again->handle(), &frame);
+  EXPECT_EQ(std::to_wstring(frame.right - frame.left), width);
+  EXPECT_EQ(std::to_wstring(frame.bottom - frame.top), height);
+  EXPECT_EQ(SendMessageW(again->list(), LVM_GETCOLUMNWIDTH, 0, 0), 70);
+  ASSERT_TRUE(again->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+}  // namespace
+}  // namespace orvalis::e2e
