@@ -4,6 +4,7 @@
 
 #include "engine/notifier.h"
 #include "engine/rename_run.h"
+#include "platform/win32/win32_text_services.h"
 
 namespace orvalis::ui {
 namespace {
@@ -35,7 +36,10 @@ PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const std::at
 }
 
 PreviewPlanner::PreviewPlanner(HWND dialog, std::unique_ptr<PreviewTree> tree)
-    : dialog_(dialog), tree_(std::move(tree)), thread_(&PreviewPlanner::work, this) {}
+    : dialog_(dialog),
+      tree_(std::move(tree)),
+      textServices_(makePlatformTextServices()),
+      thread_(&PreviewPlanner::work, this) {}
 
 PreviewPlanner::~PreviewPlanner() {
   {
@@ -91,7 +95,7 @@ void PreviewPlanner::make(const Pending& pending) {
   request.subfoldersOn = tree_->request.subfoldersOn;
 
   FirstWarning warning;
-  const RunControl control{&stop_, nullptr, {}};
+  const RunControl control{&stop_, nullptr, {}, textServices_.get()};
   const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_;
   if (!folderThere(tree_->disk, request.folder)) {
     // Validation says what Run would say, without a walk.

@@ -23,6 +23,7 @@
 #include "engine/rename_plan.h"
 #include "engine/rename_request.h"
 #include "engine/snapshot_file_system.h"
+#include "engine/text_services.h"
 #include "platform/win32/win32_file_system.h"
 
 namespace orvalis::ui {
@@ -83,6 +84,8 @@ class PreviewPlanner {
 
   HWND dialog_;
   std::unique_ptr<PreviewTree> tree_;
+  // The platform's text rules, which the run takes too, used on the planner's thread only.
+  std::unique_ptr<TextServices> textServices_;
   std::mutex mutex_;
   std::condition_variable wanted_;
   std::optional<Pending> pending_;

@@ -11,6 +11,7 @@
 #include "engine/run_control.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_journal_file.h"
+#include "platform/win32/win32_text_services.h"
 
 namespace orvalis::ui {
 namespace {
@@ -114,7 +115,9 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
   Win32FileSystem fileSystem;
   PostingNotifier notifier(window);
   PostingProgress progress(window);
-  RunControl control{stop, &progress, [this, window, stop] { return ask(window, stop); }};
+  // The rule's conversions and its letter case, as the preview's plans have them.
+  const std::unique_ptr<TextServices> textServices = makePlatformTextServices();
+  RunControl control{stop, &progress, [this, window, stop] { return ask(window, stop); }, textServices.get()};
   auto end = std::make_unique<JobEnd>();
   {
     // Closed before the state is read again below, so that read sees every byte written.

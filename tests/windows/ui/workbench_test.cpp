@@ -104,6 +104,7 @@ struct OptionCase {
   std::wstring search, replacement;
   std::function<bool(const PreviewWindow&)> set;  // the option, as a user sets it
   std::vector<std::wstring> cliOptions;           // the same rule for orvalis-cli
+  std::vector<std::wstring> mustShow{};           // one row it must give: 状態, 元の名前, 新しい名前
   friend void PrintTo(const OptionCase& option, std::ostream* out) { *out << option.edge; }
 };
 
@@ -126,6 +127,11 @@ TEST_P(WorkbenchOption, ChangesTheRowsAsTheCommandLinePlansTheSameRule) {
   ASSERT_TRUE(c.set(*preview));
   const Rows shown = preview->rows();
   EXPECT_NE(shown, before) << "the option changed nothing";
+  if (!c.mustShow.empty()) {
+    PreviewRow row = c.mustShow;
+    row.push_back(photos);
+    EXPECT_NE(std::ranges::find(shown, row), shown.end()) << ::testing::PrintToString(shown);
+  }
 
   std::vector<std::wstring> arguments{L"--folder", photos, L"--search", c.search, L"--replace", c.replacement};
   arguments.insert(arguments.end(), c.cliOptions.begin(), c.cliOptions.end());
@@ -158,17 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
         // the three classes of the one list at once
         OptionCase{"alnum_symbol_space_half", L"", L"",
                    [](const PreviewWindow& p) { return p.choose(kWidth, 1); },
-                   {L"--convert", L"half-alnum,half-symbol,half-space"}},
+                   {L"--convert", L"half-alnum,half-symbol,half-space"}, {L"変更", L"ＡＢＣ 1.txt", L"ABC 1.txt"}},
         OptionCase{"katakana_full", L"", L"", [](const PreviewWindow& p) { return p.choose(kKanaWidth, 1); },
-                   {L"--convert", L"full-kana"}},
+                   {L"--convert", L"full-kana"}, {L"変更", L"ｶﾀｶﾅ.txt", L"カタカナ.txt"}},
         OptionCase{"to_katakana", L"", L"", [](const PreviewWindow& p) { return p.choose(kScript, 1); },
-                   {L"--convert", L"katakana"}},
+                   {L"--convert", L"katakana"}, {L"変更", L"ひらがな.txt", L"ヒラガナ.txt"}},
         OptionCase{"upper_case_and_extension", L"", L"",
                    [](const PreviewWindow& p) { return p.choose(kCase, 1) && p.tick(kExtensionToo); },
-                   {L"--convert", L"upper", L"--convert-extension"}},
+                   {L"--convert", L"upper", L"--convert-extension"}, {L"変更", L"day_1.TXT", L"DAY_1.TXT"}},
         OptionCase{"lower_case_with_nfc", L"", L"",
                    [](const PreviewWindow& p) { return p.choose(kCase, 2) && p.tick(kNfc); },
-                   {L"--convert", L"lower,nfc"}}),
+                   {L"--convert", L"lower,nfc"}, {L"変更", L"IMG_0001.JPG", L"img_0001.JPG"}}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.edge); });
 
 // ---- A rule that cannot run -----------------------------------------------------------------
