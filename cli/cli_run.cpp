@@ -5,6 +5,7 @@
 #include "console_notifier.h"
 #include "engine/journal/journal_reader.h"
 #include "engine/journal/keep.h"
+#include "engine/journal/recorded_run.h"
 #include "engine/journal/resume.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
@@ -49,6 +50,24 @@ int keep(Platform& platform, JournalFile& journal) {
   return kExitRefused;
 }
 
+// Where the journal stops being one a new run may follow: its first line, or a line of the newest
+// run not undone that undo and resume could not trust. A run cut short is checked whole, since
+// it is the one undo or resume would have to act on; another only as far as the summary read it.
+std::optional<std::uint64_t> untrustedNewestRun(FileSystem& fileSystem, JournalFile& file,
+                                                const journal::JournalSummary& summary) {
+  if (summary.status == journal::JournalStatus::Damaged) return 0;
+  const journal::JournalEntry* newest = summary.newestRun();
+  if (!newest || summary.isUndone(*newest)) return std::nullopt;
+  if (newest->damagedAt) return newest->damagedAt;
+  if (!summary.isCutShort(*newest)) return std::nullopt;
+  journal::RecordedRun run;
+  bool readable = true;
+  const std::optional<journal::RecordProblem> problem =
+      journal::readRecordedRun(fileSystem, file, summary, *newest, run, readable);
+  if (problem) return problem->offset;
+  return std::nullopt;
+}
+
 int undoExitStatus(UndoOutcome outcome) {
   switch (outcome) {
     case UndoOutcome::Undone:
@@ -57,6 +76,7 @@ int undoExitStatus(UndoOutcome outcome) {
     case UndoOutcome::Refused:
     case UndoOutcome::NothingToUndo: return kExitRefused;
     case UndoOutcome::Stopped: return kExitStopped;
+    case UndoOutcome::JournalFailed: return kExitJournalFailed;
   }
   return kExitRefused;
 }
@@ -145,6 +165,18 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
     return kExitRefused;
   }
   RunJournal runJournal(*journal.file);
+  const journal::JournalSummary* summary = runJournal.read();
+  if (!summary && runJournal.lockResult() == LockResult::Busy) {
+    notifier.showWarning(Text(messages::kJournalBusy));
+    return kExitRefused;
+  }
+  if (summary) {
+    if (const std::optional<std::uint64_t> damaged = untrustedNewestRun(platform.fileSystem, *journal.file, *summary)) {
+      notifier.showWarning(messages::journalNewestRunDamagedMessage(
+          displayPath(journal.path), journal::lineNumberAt(*journal.file, *damaged)));
+      return kExitRefused;
+    }
+  }
   control.refusedForCutShortRun = [&](const journal::JournalEntry& run) { notifier.showWarning(cutShortMessage(run)); };
   control.renameWithoutJournal = [&] {
     notifier.showWarning(journalNotWritable(journal.path));
@@ -212,6 +244,7 @@ int exitStatusOf(RunOutcome outcome) {
     case RunOutcome::CompletedWithFailures: return kExitSomeFailed;
     case RunOutcome::Refused: return kExitRefused;
     case RunOutcome::Stopped: return kExitStopped;
+    case RunOutcome::JournalFailed: return kExitJournalFailed;
   }
   return kExitRefused;
 }

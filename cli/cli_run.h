@@ -7,7 +7,9 @@
 // last run was cut short (nothing of it changed, unless the tree changed between the passes),
 // and when there is nothing to undo or resume; 2 for a usage error, after a line on what was
 // wrong and the usage text on standard error; 3 when the run went through but some renames
-// failed or some names could not be handled; 130 when it was stopped.
+// failed or some names could not be handled; 4 when a run, an undo or a resume stopped because
+// its journal stopped taking writes (a full disk, a volume gone): undo or resume then go on as
+// after a kill; 130 when it was stopped.
 #pragma once
 
 #include <atomic>
@@ -28,6 +30,7 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSomeFailed = 3;
+inline constexpr int kExitJournalFailed = 4;
 inline constexpr int kExitStopped = 130;
 
 // The journal a run, an undo or a resume works with, and its path as the messages show it.

@@ -114,6 +114,9 @@ class FileSystem {
     return !name.empty() && name != u"." && name != u".." &&
            name.find_first_of(TextView(u"\\/\0", 3)) == TextView::npos;
   }
+  // Whether the name is within the length every volume of this platform allows a name: 255
+  // UTF-16 units on Windows, 255 bytes on POSIX.
+  virtual bool nameFitsVolume(TextView name) { return name.size() <= 255; }
 };
 
 }  // namespace orvalis

@@ -36,4 +36,9 @@ Text journalUntrustedMessage(std::size_t line) {
          u" 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。";
 }
 
+Text journalNewestRunDamagedMessage(TextView path, std::size_t line) {
+  return u"元に戻すための記録 (" + Text(path) + u") の " + countText(line) +
+         u" 行目が壊れています。新しいリネームを始めるには、このファイルを別の場所へ移してください。";
+}
+
 }  // namespace orvalis::messages

@@ -40,6 +40,12 @@ inline constexpr TextView kUndoStopped = u"元に戻すのを中止しました�
 inline constexpr TextView kJournalUnreadable = u"元に戻すための記録を読めません。";
 inline constexpr TextView kJournalNewer = u"元に戻すための記録は新しい版のプログラムが書いたもので、読めません。";
 inline constexpr TextView kJournalCannotBeWritten = u"元に戻すための記録を書けません。";
+inline constexpr TextView kJournalBusy = u"別の Orvalis がリネーム中です。終わってからもう一度実行してください。";
+// The journal stopped taking writes in the middle of a job: the job stops there.
+inline constexpr TextView kRunJournalFailed = u"元に戻すための記録を書けなくなったため、リネームを中止しました。";
+inline constexpr TextView kUndoJournalFailed = u"元に戻すための記録を書けなくなったため、元に戻すのを中止しました。";
+inline constexpr TextView kResumeJournalFailed =
+    u"元に戻すための記録を書けなくなったため、残りのリネームを中止しました。";
 inline constexpr TextView kRenameWithoutJournal =
     u"元に戻すための記録を書けません。記録なしでリネームしますか？";
 inline constexpr TextView kCutShortRunFirst =
@@ -55,6 +61,9 @@ inline constexpr TextView kCutShortQuestion =
 // run moves.
 Text journalDamagedMessage(std::size_t line);
 Text journalUntrustedMessage(std::size_t line);
+// A new run refused because the newest run's records cannot be trusted: the way out is to move
+// the journal (at path, as the user knows it) aside.
+Text journalNewestRunDamagedMessage(TextView path, std::size_t line);
 
 // How many paths a warning lists before it only counts the rest.
 inline constexpr std::size_t kPathsShown = 10;

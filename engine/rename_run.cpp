@@ -75,7 +75,8 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
   Renamed renamed;
   journal::PlannedRename rename;
   while (journal.nextPlanned(rename)) {
-    if (stop && stop->load(std::memory_order_relaxed)) {
+    // A journal that stopped taking writes stops the renames at the first one after it.
+    if ((stop && stop->load(std::memory_order_relaxed)) || journal.failed()) {
       renamed.result = PassResult::Stopped;
       break;
     }
@@ -173,9 +174,18 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   }
   std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
   if (!options) return RunOutcome::Refused;
-  if (journal && !journal->begin(request, std::chrono::system_clock::now())) {
-    if (!mayRenameWithoutJournal(control)) return RunOutcome::Refused;
-    journal = nullptr;
+  if (journal) {
+    switch (journal->begin(request, std::chrono::system_clock::now())) {
+      case JournalStart::Begun: break;
+      case JournalStart::Busy:
+        // Never without a journal: that would be an unrecorded run over a running one.
+        notifier.showWarning(Text(messages::kJournalBusy));
+        return RunOutcome::Refused;
+      case JournalStart::CannotWrite:
+        if (!mayRenameWithoutJournal(control)) return RunOutcome::Refused;
+        journal = nullptr;
+        break;
+    }
   }
 
   FolderPass pass(fileSystem, notifier, std::move(*options));
@@ -200,13 +210,18 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   const Renamed renamed = journal ? renameAsPlanned(fileSystem, *journal, listener, control.stop)
                                   : renameByWalkingAgain(pass, request.folder);
   const RunOutcome outcome = outcomeOf(renamed);
-  if (journal) journal->end(outcome, renamed.count);
+  // A journal that stopped taking writes (its end included) leaves the run as a kill would.
+  const bool journalFailed = journal && !journal->end(outcome, renamed.count);
   if (control.renamedCount) *control.renamedCount = renamed.count;
   // Whatever the second walk refuses, it has said so, and that is the run's last word.
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
   if (!renamed.failed.empty()) notifier.showWarning(messages::failedRenamesMessage(renamed.failed));
   if (!renamed.unrepresentable.empty()) {
     notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable, renamed.unrepresentable));
+  }
+  if (journalFailed) {
+    notifier.showWarning(Text(messages::kRunJournalFailed));
+    return RunOutcome::JournalFailed;
   }
   if (renamed.planUnreadable) notifier.showWarning(Text(messages::kJournalUnreadable));
   if (renamed.result == PassResult::Stopped) {

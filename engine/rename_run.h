@@ -25,6 +25,7 @@ enum class RunOutcome {
   CompletedWithFailures,  // went through, but some renames failed or some files could not be named
   Refused,                // validation, the check or the rename pass refused the job
   Stopped,                // stopped on request; what was renamed stays renamed
+  JournalFailed,          // stopped because the journal stopped taking writes, as after a kill
 };
 
 // True for the outcomes that reach the completion message.

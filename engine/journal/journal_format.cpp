@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/journal/crc32c.h"
 #include "engine/utf8.h"
 
 namespace orvalis::journal {
@@ -11,7 +12,8 @@ namespace orvalis::journal {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
+constexpr char kChecksumDigits[] = "0123456789abcdef";
+constexpr std::size_t kChecksumField = 9;  // its tab and 8 digits
 
 void appendHex(std::string& line, std::uint64_t value, int digits) {
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) line.push_back(kHexDigits[(value >> shift) & 0xF]);
@@ -175,6 +177,8 @@ void appendText(std::string& line, TextView text) {
   flushPlain(text.size());
 }
 
+std::optional<Text> parseTextField(std::string_view field) { return parseText(field); }
+
 void appendNumber(std::string& line, std::uint64_t number) { line += std::to_string(number); }
 
 void appendIdentity(std::string& line, const FileIdentity& identity) {
@@ -278,25 +282,62 @@ std::string encode(const Record& record) {
       line += "end\t";
       line += outcomeName(record.outcome);
       number(record.number);
+      number(record.entryBytes);
       break;
   }
-  line.push_back('\n');
+  if (record.kind == RecordKind::Version) {
+    line.push_back('\n');
+  } else {
+    endLine(line, 0);
+  }
   return line;
 }
 
-std::optional<Record> decode(std::string_view line) {
-  const std::vector<std::string_view> fields = split(line);
-  const std::string_view tag = fields[0];
-  Record record;
-  auto numberAt = [&fields](std::size_t i) { return parseNumber(fields[i]); };
+void endLine(std::string& line, std::size_t start) {
+  const std::uint32_t checksum = crc32c(std::string_view(line).substr(start));
+  line.push_back('\t');
+  for (int shift = 28; shift >= 0; shift -= 4) line.push_back(kChecksumDigits[(checksum >> shift) & 0xF]);
+  line.push_back('\n');
+}
 
-  if (tag == kVersionTag && fields.size() == 2) {
-    const auto version = numberAt(1);
-    if (!version) return std::nullopt;
+std::optional<std::string_view> checkedBody(std::string_view line) {
+  if (line.size() < kChecksumField || line[line.size() - kChecksumField] != '\t') return std::nullopt;
+  std::uint32_t written = 0;
+  for (const char c : line.substr(line.size() - kChecksumField + 1)) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    written = written << 4 | static_cast<std::uint32_t>(digit);
+  }
+  const std::string_view body = line.substr(0, line.size() - kChecksumField);
+  if (crc32c(body) != written) return std::nullopt;
+  return body;
+}
+
+std::optional<Record> decode(std::string_view line, std::uint64_t version) {
+  Record record;
+  if (line.starts_with(kVersionTag)) {
+    const std::vector<std::string_view> fields = split(line);
+    const auto number = fields.size() == 2 && fields[0] == kVersionTag ? parseNumber(fields[1]) : std::nullopt;
+    if (!number || *number == 0) return std::nullopt;
     record.kind = RecordKind::Version;
-    record.number = *version;
+    record.number = *number;
     return record;
   }
+  if (version >= 2) {
+    const std::optional<std::string_view> body = checkedBody(line);
+    if (!body) return std::nullopt;
+    line = *body;
+  }
+  const std::vector<std::string_view> fields = split(line);
+  const std::string_view tag = fields[0];
+  auto numberAt = [&fields](std::size_t i) { return parseNumber(fields[i]); };
+
   if (tag == "run" && fields.size() == 9) {
     const auto id = numberAt(1);
     auto time = parseText(fields[2]);
@@ -343,13 +384,15 @@ std::optional<Record> decode(std::string_view line) {
     record.number = *number;
     return record;
   }
-  if (tag == "end" && fields.size() == 3) {
+  if (tag == "end" && fields.size() == (version >= 2 ? 4u : 3u)) {
     const auto outcome = parseOutcome(fields[1]);
     const auto count = numberAt(2);
-    if (!outcome || !count) return std::nullopt;
+    const auto bytes = version >= 2 ? numberAt(3) : std::optional<std::uint64_t>(0);
+    if (!outcome || !count || !bytes) return std::nullopt;
     record.kind = RecordKind::End;
     record.outcome = *outcome;
     record.number = *count;
+    record.entryBytes = *bytes;
     return record;
   }
   return std::nullopt;

@@ -1,9 +1,11 @@
 // The run journal's format: UTF-8 text, one record per line, fields separated by tabs, after a
-// version line. Any name round-trips exactly: in a text field "\" is written "\\", a tab "\t", a
+// version line. Every record ends with a checksum field: the CRC-32C of the record's bytes before
+// that field's tab, as 8 lowercase hex digits, so that a record damaged or edited by hand never
+// reads as one the program wrote. Any name round-trips exactly: in a text field "\" is written "\\", a tab "\t", a
 // line feed "\n", a carriage return "\r", another control character "\xHH", and a UTF-16 unit
 // that is half of no pair (Windows allows them in names) "\uDXXX".
 //
-//   orvalis-journal<TAB>1
+//   orvalis-journal<TAB>2                        (no checksum: an older program reads it as newer)
 //   run<TAB>id<TAB>time<TAB>folder<TAB>ext<TAB>search<TAB>replace<TAB>subfolders<TAB>all
 //   p<TAB>old path<TAB>new path<TAB>identity     a rename the run is about to make, numbered from 1
 //                                               (identity: hex "first:second", or a lasting one
@@ -12,12 +14,14 @@
 //   d<TAB>number                                 that rename was made
 //   undo<TAB>id<TAB>time<TAB>run id              an undo of that run; u<TAB>number: reversed
 //   resume<TAB>id<TAB>time<TAB>run id            the rest of a cut run; d<TAB>number: made
-//   end<TAB>outcome<TAB>count                    completed | failures | stopped | refused | undone
+//   end<TAB>outcome<TAB>count<TAB>bytes          completed | failures | stopped | refused | undone
 //                                               | kept (a resume that made nothing more: the cut
-//                                               run stays as it is, count its renames made)
+//                                               run stays as it is, count its renames made);
+//                                               bytes: from the entry's first line to this one
 //
 // Records after a run, undo or resume line belong to it, until the next one. Parsing is strict:
-// a line that does not read exactly as written here is damaged, never half understood.
+// a line that does not read exactly as written here is damaged, never half understood. Version 1
+// had no checksums and no bytes field in its end records; it is read with every other check.
 #pragma once
 
 #include <chrono>
@@ -32,9 +36,10 @@
 
 namespace orvalis::journal {
 
-inline constexpr std::string_view kVersionLine = "orvalis-journal\t1";
+inline constexpr std::string_view kVersionLine = "orvalis-journal\t2\n";
 inline constexpr std::string_view kVersionTag = "orvalis-journal";
-inline constexpr std::uint64_t kVersion = 1;
+inline constexpr std::uint64_t kVersion = 2;
+inline constexpr std::uint64_t kFirstVersion = 1;
 
 enum class RecordKind { Version, Run, Undo, Resume, Planned, PlanComplete, Done, Reversed, End };
 
@@ -51,15 +56,24 @@ struct Record {
   Text newPath;              // Planned
   FileIdentity identity{};   // Planned
   EndOutcome outcome = EndOutcome::Completed;  // End
+  std::uint64_t entryBytes = 0;                // End: where its entry's first line begins, back
 };
 
-// The record as one line, its line feed included.
+// The record as one line, its checksum and line feed included.
 std::string encode(const Record& record);
-// A line without its line feed; empty when it is damaged.
-std::optional<Record> decode(std::string_view line);
+// A line without its line feed, as a journal of that version writes it; empty when it is
+// damaged. The version line reads the same in every version.
+std::optional<Record> decode(std::string_view line, std::uint64_t version = kVersion);
+// The line of a record, without its checksum field; empty when the checksum is missing or does
+// not match.
+std::optional<std::string_view> checkedBody(std::string_view line);
 
-// Pieces of a line, for a writer that builds many records quickly.
+// Pieces of a line, for a writer that builds many records quickly. endLine closes the record
+// that begins at line[start]: its checksum and its line feed.
+void endLine(std::string& line, std::size_t start);
 void appendText(std::string& line, TextView text);
+// A text field as appendText wrote it; empty when it is not one.
+std::optional<Text> parseTextField(std::string_view field);
 void appendNumber(std::string& line, std::uint64_t number);
 void appendIdentity(std::string& line, const FileIdentity& identity);
 // The identity field on its own; empty when it does not read exactly as appendIdentity writes.

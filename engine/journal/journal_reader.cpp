@@ -1,92 +1,200 @@
 #include "journal_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
+
+#include "engine/journal/line_reading.h"
 
 namespace orvalis::journal {
 
 namespace {
 
-// Whole lines of the file in order, each without its line feed; a last piece without one (a
-// write cut short) is not a line. The buffer grows for a line longer than itself.
-class LineReader {
- public:
-  LineReader(JournalFile& file, std::uint64_t from) : file_(file), bufferStart_(from), lineStart_(from) {
-    buffer_.resize(1 << 20);
-  }
-
-  bool next(std::string_view& line, std::uint64_t& offset) {
-    while (true) {
-      const char* data = buffer_.data();
-      const auto found = std::find(data + begin_, data + end_, '\n');
-      if (found != data + end_) {
-        const std::size_t length = static_cast<std::size_t>(found - (data + begin_));
-        line = std::string_view(data + begin_, length);
-        offset = bufferStart_ + begin_;
-        begin_ += length + 1;
-        lineStart_ = bufferStart_ + begin_;
-        return true;
-      }
-      if (ended_ || !fill()) return false;
-    }
-  }
-
-  bool failed() const { return failed_; }
-  // Where the last whole line ended.
-  std::uint64_t wholeLines() const { return lineStart_; }
-  std::uint64_t length() const { return bufferStart_ + end_; }
-
- private:
-  bool fill() {
-    // Keep the piece of a line read so far at the front, and make room behind it.
-    std::move(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
-              buffer_.begin());
-    bufferStart_ += begin_;
-    end_ -= begin_;
-    begin_ = 0;
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-    const std::optional<std::size_t> got = file_.read(bufferStart_ + end_, buffer_.data() + end_, buffer_.size() - end_);
-    if (!got) {
-      failed_ = true;
-      return false;
-    }
-    if (*got == 0) {
-      ended_ = true;
-      return false;
-    }
-    end_ += *got;
-    return true;
-  }
-
-  JournalFile& file_;
-  std::vector<char> buffer_;
-  std::uint64_t bufferStart_;  // the file offset of buffer_[0]
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  std::uint64_t lineStart_;
-  bool ended_ = false;
-  bool failed_ = false;
-};
-
 std::string_view tagOf(std::string_view line) { return line.substr(0, line.find('\t')); }
 
 bool isEntryTag(std::string_view tag) { return tag == "run" || tag == "undo" || tag == "resume"; }
 
-// The field count a record with this tag has; 0 for a tag the journal never writes.
-std::size_t fieldCountOf(std::string_view tag) {
-  if (tag == "p") return 4;
-  if (tag == "planned" || tag == "d" || tag == "u") return 2;
-  if (tag == "end") return 3;
-  return 0;
+EntryKind entryKindOf(std::string_view tag) {
+  return tag == "run" ? EntryKind::Run : tag == "undo" ? EntryKind::Undo : EntryKind::Resume;
 }
 
-std::size_t fieldCount(std::string_view line) {
-  return static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1;
+void markDamaged(JournalEntry& entry, std::uint64_t offset) {
+  if (!entry.damagedAt) entry.damagedAt = offset;
 }
 
-void markDamaged(JournalEntry* entry, std::size_t line) {
-  if (entry && !entry->damagedLine) entry->damagedLine = line;
+// The entry's header, from its first line; false when that line is not one.
+bool readHeader(JournalEntry& entry, std::string_view line, std::uint64_t version) {
+  std::optional<Record> header = decode(line, version);
+  if (!header || (header->kind != RecordKind::Run && header->kind != RecordKind::Undo &&
+                  header->kind != RecordKind::Resume)) {
+    return false;
+  }
+  entry.kind = header->kind == RecordKind::Run ? EntryKind::Run
+               : header->kind == RecordKind::Undo ? EntryKind::Undo
+                                                  : EntryKind::Resume;
+  entry.id = header->number;
+  entry.run = header->run;
+  entry.time = std::move(header->time);
+  entry.request = std::move(header->request);
+  return true;
+}
+
+using RecordSink = std::function<void(const Record&, std::uint64_t offset)>;
+
+// Every line of an entry, from its first to limit, checked in order: its records' shapes and
+// their places. Each record that reads well is handed to sink, if given.
+JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64_t limit, std::uint64_t version,
+                            bool& readable, const RecordSink& sink = {}) {
+  JournalEntry entry;
+  entry.offset = offset;
+  entry.limit = limit;
+  LineReader reader(file, offset, limit);
+  std::string_view line;
+  std::uint64_t at = 0;
+  std::uint64_t renames = 0;
+  bool first = true;
+  while (reader.next(line, at)) {
+    if (first) {
+      first = false;
+      entry.kind = entryKindOf(tagOf(line));
+      if (!readHeader(entry, line, version)) markDamaged(entry, at);
+      continue;
+    }
+    const std::optional<Record> record = decode(line, version);
+    if (!record || entry.end) {
+      markDamaged(entry, at);
+      continue;
+    }
+    const bool inRun = entry.kind == EntryKind::Run;
+    switch (record->kind) {
+      case RecordKind::Planned:
+        // After the plan too: the rename pass records a folder that changed since the check.
+        if (!inRun) markDamaged(entry, at);
+        ++renames;
+        break;
+      case RecordKind::PlanComplete:
+        if (!inRun || entry.planComplete || record->number != renames) markDamaged(entry, at);
+        entry.planComplete = entry.planComplete || inRun;
+        break;
+      case RecordKind::Done:
+        if (!((inRun && entry.planComplete) || entry.kind == EntryKind::Resume)) markDamaged(entry, at);
+        break;
+      case RecordKind::Reversed:
+        if (entry.kind != EntryKind::Undo) markDamaged(entry, at);
+        break;
+      case RecordKind::End:
+        entry.end = record->outcome;
+        break;
+      default:
+        markDamaged(entry, at);
+    }
+    if (sink) sink(*record, at);
+  }
+  readable = !reader.failed();
+  return entry;
+}
+
+// Steps back over a journal's entries, newest first.
+class EntryWalker {
+ public:
+  EntryWalker(JournalFile& file, const JournalSummary& summary)
+      : file_(file), version_(summary.version), floor_(summary.entriesStart), position_(summary.wholeLines) {}
+
+  // The entry before the last one given; false at the journal's start or when it cannot be read.
+  bool previous(JournalEntry& entry) {
+    if (position_ <= floor_) return false;
+    if (jumpOverEndedEntry(entry)) return true;
+    // Did not end, or its end cannot be trusted: back line by line to its first line.
+    BackwardLineReader back(file_, position_, floor_);
+    std::string_view line;
+    std::uint64_t at = position_;
+    std::uint64_t start = floor_;
+    while (back.previous(line, at)) {
+      if (isEntryTag(tagOf(line))) {
+        start = at;
+        break;
+      }
+    }
+    if (back.failed()) {
+      failed_ = true;
+      return false;
+    }
+    if (start == floor_ && !isEntryTag(tagOf(line))) {
+      // Records before any entry's first line belong to nothing: the journal begins after them.
+      position_ = floor_;
+      return false;
+    }
+    bool readable = true;
+    entry = readEntryLines(file_, start, position_, version_, readable);
+    if (!readable) {
+      failed_ = true;
+      return false;
+    }
+    position_ = start;
+    return true;
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  // An entry whose end record says where it begins, and whose first line is there.
+  bool jumpOverEndedEntry(JournalEntry& entry) {
+    if (version_ < 2) return false;
+    BackwardLineReader back(file_, position_, floor_);
+    std::string_view line;
+    std::uint64_t endAt = 0;
+    if (!back.previous(line, endAt) || tagOf(line) != "end") return false;
+    const std::optional<Record> end = decode(line, version_);
+    if (!end || end->kind != RecordKind::End || end->entryBytes == 0 || end->entryBytes > endAt - floor_) {
+      return false;
+    }
+    const std::uint64_t start = endAt - end->entryBytes;
+    LineReader forward(file_, start, endAt);
+    std::string_view first;
+    std::uint64_t firstAt = 0;
+    if (start > floor_ && !forward.followsLineEnd()) return false;
+    if (!forward.next(first, firstAt)) return false;
+    JournalEntry read;
+    if (!readHeader(read, first, version_)) return false;
+    read.offset = start;
+    read.limit = position_;
+    read.planComplete = read.kind == EntryKind::Run;
+    read.end = end->outcome;
+    entry = std::move(read);
+    position_ = start;
+    return true;
+  }
+
+  JournalFile& file_;
+  std::uint64_t version_;
+  std::uint64_t floor_;
+  std::uint64_t position_;
+  bool failed_ = false;
+};
+
+// Reads the version line; false when the summary's status says why nothing more is read.
+bool readVersionLine(JournalFile& file, JournalSummary& summary) {
+  LineReader reader(file, 0, summary.length);
+  std::string_view line;
+  std::uint64_t at = 0;
+  if (!reader.next(line, at)) {
+    if (reader.failed()) summary.status = JournalStatus::Unreadable;
+    // No whole line: a first write cut short, started again by the next writer.
+    return false;
+  }
+  const std::optional<Record> version = decode(line);
+  if (!version || version->kind != RecordKind::Version) {
+    summary.status = JournalStatus::Damaged;
+    return false;
+  }
+  if (version->number > kVersion) {
+    summary.status = JournalStatus::NewerVersion;
+    return false;
+  }
+  summary.version = version->number;
+  summary.entriesStart = reader.wholeLines();
+  return true;
 }
 
 }  // namespace
@@ -107,14 +215,15 @@ const JournalEntry* JournalSummary::newestRunNotUndone() const {
 
 bool JournalSummary::isUndone(const JournalEntry& run) const {
   return std::ranges::any_of(entries, [&run](const JournalEntry& entry) {
-    return entry.kind == EntryKind::Undo && entry.run == run.id && entry.end == EndOutcome::Undone;
+    return entry.kind == EntryKind::Undo && entry.run == run.id && entry.end == EndOutcome::Undone &&
+           entry.offset > run.offset;
   });
 }
 
 bool JournalSummary::isCutShort(const JournalEntry& run) const {
   if (!run.planComplete || run.end) return false;
   return std::ranges::none_of(entries, [&run](const JournalEntry& entry) {
-    return entry.kind == EntryKind::Resume && entry.run == run.id && entry.end;
+    return entry.kind == EntryKind::Resume && entry.run == run.id && entry.end && entry.offset > run.offset;
   });
 }
 
@@ -128,137 +237,107 @@ std::size_t JournalSummary::runCount() const {
       std::ranges::count_if(entries, [](const JournalEntry& entry) { return entry.kind == EntryKind::Run; }));
 }
 
-JournalSummary readSummary(JournalFile& file) {
+JournalSummary readSummary(JournalFile& file, Reach reach) {
   JournalSummary summary;
-  LineReader reader(file, 0);
-  std::string_view line;
-  std::uint64_t offset = 0;
-  std::size_t number = 0;
-  JournalEntry* current = nullptr;
-  while (reader.next(line, offset)) {
-    ++number;
-    if (number == 1) {
-      const std::optional<Record> version = decode(line);
-      if (!version || version->kind != RecordKind::Version) {
-        summary.status = JournalStatus::Damaged;
-        return summary;
-      }
-      if (version->number > kVersion) {
-        summary.status = JournalStatus::NewerVersion;
-        return summary;
-      }
-      continue;
-    }
-    const std::string_view tag = tagOf(line);
-    if (isEntryTag(tag)) {
-      std::optional<Record> header = decode(line);
-      if (!header) {
-        // Its records would be taken for the entry before; marking that one keeps them unused.
-        markDamaged(current, number);
-        continue;
-      }
-      JournalEntry entry;
-      entry.kind = header->kind == RecordKind::Run ? EntryKind::Run
-                   : header->kind == RecordKind::Undo ? EntryKind::Undo
-                                                      : EntryKind::Resume;
-      entry.id = header->number;
-      entry.run = header->run;
-      entry.time = std::move(header->time);
-      entry.request = std::move(header->request);
-      entry.offset = offset;
-      entry.line = number;
-      summary.nextId = std::max(summary.nextId, entry.id + 1);
-      summary.entries.push_back(std::move(entry));
-      current = &summary.entries.back();
-      continue;
-    }
-    // The other records are read in full only for the run an undo or a resume acts on; here
-    // their shape and their place are enough.
-    if (!current || current->end || fieldCountOf(tag) == 0 || fieldCount(line) != fieldCountOf(tag)) {
-      markDamaged(current, number);
-      continue;
-    }
-    const bool inRun = current->kind == EntryKind::Run;
-    if (tag == "p" && inRun) {
-      ++current->renames;
-    } else if (tag == "planned" && inRun && !current->planComplete) {
-      const std::optional<Record> record = decode(line);
-      if (!record || record->number != current->renames) markDamaged(current, number);
-      current->planComplete = true;
-    } else if (tag == "d" && ((inRun && current->planComplete) || current->kind == EntryKind::Resume)) {
-      ++current->marks;
-    } else if (tag == "u" && current->kind == EntryKind::Undo) {
-      ++current->marks;
-    } else if (tag == "end") {
-      const std::optional<Record> record = decode(line);
-      if (!record) {
-        markDamaged(current, number);
-        continue;
-      }
-      current->end = record->outcome;
-    } else {
-      markDamaged(current, number);
+  const std::optional<std::uint64_t> length = file.length();
+  if (!length) {
+    summary.status = JournalStatus::Unreadable;
+    return summary;
+  }
+  summary.length = *length;
+  if (summary.length == 0 || !readVersionLine(file, summary)) return summary;
+
+  BackwardLineReader tail(file, summary.length, summary.entriesStart);
+  summary.wholeLines = tail.wholeLinesEnd();
+  if (tail.failed()) {
+    summary.status = JournalStatus::Unreadable;
+    return summary;
+  }
+
+  // Newest first, then turned round.
+  EntryWalker walker(file, summary);
+  JournalEntry entry;
+  while (walker.previous(entry)) {
+    summary.entries.push_back(std::move(entry));
+    const JournalEntry& read = summary.entries.back();
+    // Everything newer has been read, so whether it is undone is known.
+    if (reach == Reach::NewestRunNotUndone && read.kind == EntryKind::Run && read.planComplete &&
+        !summary.isUndone(read)) {
+      break;
     }
   }
-  if (reader.failed()) summary.status = JournalStatus::Unreadable;
-  summary.length = reader.length();
-  summary.wholeLines = reader.wholeLines();
+  if (walker.failed()) summary.status = JournalStatus::Unreadable;
+  std::reverse(summary.entries.begin(), summary.entries.end());
+  for (const JournalEntry& read : summary.entries) summary.nextId = std::max(summary.nextId, read.id + 1);
   return summary;
 }
 
-RunRenames readRunRenames(JournalFile& file, const JournalEntry& run) {
-  RunRenames result;
-  std::vector<std::size_t> byNumber;  // index into renames, by number - 1
-  LineReader reader(file, run.offset);
-  std::string_view line;
-  std::uint64_t offset = 0;
-  std::size_t number = run.line - 1;
-  enum class Reading { Run, ResumeOfRun, Other } reading = Reading::Other;
-  auto damaged = [&result](std::size_t at) {
-    if (!result.damagedLine) result.damagedLine = at;
-  };
-  while (reader.next(line, offset)) {
-    ++number;
-    const std::string_view tag = tagOf(line);
-    if (isEntryTag(tag)) {
-      const std::optional<Record> header = decode(line);
-      if (!header) {
-        if (reading != Reading::Other) damaged(number);
-        continue;
-      }
-      if (offset == run.offset) {
-        reading = Reading::Run;
-      } else if (header->kind == RecordKind::Resume && header->run == run.id) {
-        reading = Reading::ResumeOfRun;
-      } else {
-        reading = Reading::Other;
-      }
-      continue;
-    }
-    if (reading == Reading::Other) continue;
-    const std::optional<Record> record = decode(line);
-    if (!record) {
-      damaged(number);
-      continue;
-    }
-    if (record->kind == RecordKind::Planned && reading == Reading::Run) {
-      PlannedRename rename;
-      rename.number = result.renames.size() + 1;
-      rename.oldPath = record->oldPath;
-      rename.newPath = record->newPath;
-      rename.identity = record->identity;
-      rename.line = number;
-      byNumber.push_back(result.renames.size());
-      result.renames.push_back(std::move(rename));
-    } else if (record->kind == RecordKind::Done) {
-      if (record->number == 0 || record->number > byNumber.size()) {
-        damaged(number);
-        continue;
-      }
-      result.renames[byNumber[record->number - 1]].marked = true;
-    }
+std::uint64_t newestRunsStart(JournalFile& file, const JournalSummary& summary, std::size_t count) {
+  EntryWalker walker(file, summary);
+  JournalEntry entry;
+  std::size_t runs = 0;
+  while (walker.previous(entry)) {
+    if (entry.kind == EntryKind::Run && ++runs == count) return entry.offset;
   }
-  result.readable = !reader.failed();
+  return summary.entriesStart;
+}
+
+std::optional<std::uint64_t> oldestEntryId(JournalFile& file, const JournalSummary& summary) {
+  LineReader reader(file, summary.entriesStart, summary.wholeLines);
+  std::string_view line;
+  std::uint64_t at = 0;
+  if (!reader.next(line, at)) return std::nullopt;
+  JournalEntry entry;
+  if (!readHeader(entry, line, summary.version)) return std::nullopt;
+  return entry.id;
+}
+
+std::size_t lineNumberAt(JournalFile& file, std::uint64_t offset) {
+  std::vector<char> buffer(1 << 16);
+  std::size_t lines = 1;
+  for (std::uint64_t at = 0; at < offset;) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), offset - at));
+    const std::optional<std::size_t> got = file.read(at, buffer.data(), wanted);
+    if (!got || *got == 0) break;
+    lines += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + *got, '\n'));
+    at += *got;
+  }
+  return lines;
+}
+
+RunRenames readRunRenames(JournalFile& file, const JournalSummary& summary, const JournalEntry& run) {
+  RunRenames result;
+  auto damaged = [&result](const std::optional<std::uint64_t>& at) {
+    if (at && (!result.damagedAt || *at < *result.damagedAt)) result.damagedAt = at;
+  };
+  auto marks = [&](const Record& record, std::uint64_t at) {
+    if (record.kind != RecordKind::Done) return;
+    if (record.number == 0 || record.number > result.renames.size()) {
+      damaged(at);
+      return;
+    }
+    result.renames[record.number - 1].marked = true;
+  };
+  bool readable = true;
+  const JournalEntry read = readEntryLines(file, run.offset, run.limit, summary.version, readable,
+                                           [&](const Record& record, std::uint64_t at) {
+                                             if (record.kind != RecordKind::Planned) return marks(record, at);
+                                             PlannedRename rename;
+                                             rename.number = result.renames.size() + 1;
+                                             rename.oldPath = record.oldPath;
+                                             rename.newPath = record.newPath;
+                                             rename.identity = record.identity;
+                                             rename.offset = at;
+                                             result.renames.push_back(std::move(rename));
+                                           });
+  damaged(read.damagedAt);
+  result.readable = readable;
+  for (const JournalEntry& entry : summary.entries) {
+    if (entry.kind != EntryKind::Resume || entry.run != run.id || entry.offset <= run.offset) continue;
+    const JournalEntry resume = readEntryLines(file, entry.offset, entry.limit, summary.version, readable, marks);
+    damaged(resume.damagedAt);
+    result.readable = result.readable && readable;
+  }
   return result;
 }
 

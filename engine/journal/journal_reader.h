@@ -1,10 +1,16 @@
-// Reading a run journal back: first a summary of every entry (a run, an undo, a resume) from one
-// quick pass, then, for the one run an undo or a resume acts on, its renames in full.
+// Reading a run journal back: first a summary of its newest entries (a run, an undo, a resume),
+// read from the end, then, for the one run an undo or a resume acts on, its records in full.
 //
-// A journal is input like any other: cut short by a crash, damaged, edited by hand, or written
-// by a newer version. Nothing here trusts it: a torn last line is no record, a line that does not
-// read exactly as written marks the entry it sits in as damaged, and a newer version is refused
-// whole.
+// A run reads what it needs whatever the journal holds: an entry that ended says in its end
+// record where its first line is, so the summary steps from the end of the file back over whole
+// entries, reading two lines of each, and stops once it has reached the newest run not undone.
+// Only an entry that did not end (cut short, or damaged at its end) is read line by line.
+//
+// A journal is input like any other: cut short by a crash, damaged, edited by hand, saved by an
+// editor with CRLF line ends, or written by a newer version. Nothing here trusts it: a last
+// piece without a line feed (a torn write, or the NUL bytes a power loss leaves) is no record, a
+// line whose checksum or shape does not read exactly as written marks the entry it sits in as
+// damaged, and a newer version is refused whole.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +24,10 @@
 
 namespace orvalis::journal {
 
-// How many runs a journal keeps; a new run drops the oldest beyond them.
+// How many runs a journal keeps at least; once it holds kEntriesBeforeTrim entries, a new run
+// cuts it back to the last kRunsKept runs (itself included), in one step.
 inline constexpr std::size_t kRunsKept = 20;
+inline constexpr std::uint64_t kEntriesBeforeTrim = 3 * kRunsKept;
 
 enum class EntryKind { Run, Undo, Resume };
 
@@ -29,13 +37,11 @@ struct JournalEntry {
   std::uint64_t run = 0;  // Undo, Resume: the run it acts on
   Text time;
   RenameRequest request;  // Run
-  std::uint64_t offset = 0;      // of its first line
-  std::size_t line = 0;          // its first line's number, from 1
-  std::uint64_t renames = 0;     // Run: how many renames its plan holds
-  bool planComplete = false;     // Run: renames may have started
-  std::uint64_t marks = 0;       // renames made (Run, Resume) or reversed (Undo)
+  std::uint64_t offset = 0;  // of its first line
+  std::uint64_t limit = 0;   // where its last line ends
+  bool planComplete = false; // Run: renames may have started
   std::optional<EndOutcome> end;
-  std::optional<std::size_t> damagedLine;  // the first line in it that could not be read
+  std::optional<std::uint64_t> damagedAt;  // the offset of the first line in it that could not be read
 };
 
 enum class JournalStatus {
@@ -45,11 +51,19 @@ enum class JournalStatus {
   Damaged,      // its first line is not a version line
 };
 
+// How far back a summary reads.
+enum class Reach {
+  NewestRunNotUndone,  // back to the newest run whose plan was complete and that is not undone
+  Everything,          // every entry of the journal
+};
+
 struct JournalSummary {
   JournalStatus status = JournalStatus::Readable;
-  std::vector<JournalEntry> entries;  // in the order they were written
+  std::uint64_t version = kVersion;
+  std::vector<JournalEntry> entries;  // those read, in the order they were written
   std::uint64_t length = 0;           // of the file as read
   std::uint64_t wholeLines = 0;       // where its last complete line ends
+  std::uint64_t entriesStart = 0;     // where the version line ends
   std::uint64_t nextId = 1;
 
   // The newest run whose renames may have started (a run whose plan was never complete renamed
@@ -65,24 +79,35 @@ struct JournalSummary {
   std::size_t runCount() const;
 };
 
-JournalSummary readSummary(JournalFile& file);
+JournalSummary readSummary(JournalFile& file, Reach reach = Reach::NewestRunNotUndone);
+
+// The offset of the first line of the count-th newest run (entriesStart when there are fewer);
+// what a trim keeps from.
+std::uint64_t newestRunsStart(JournalFile& file, const JournalSummary& summary, std::size_t count);
+// The id of the journal's first entry; empty when it has none or it cannot be read.
+std::optional<std::uint64_t> oldestEntryId(JournalFile& file, const JournalSummary& summary);
+
+// The number of the line that begins at offset, from 1, counting CRLF and LF ends alike; read
+// only for a message.
+std::size_t lineNumberAt(JournalFile& file, std::uint64_t offset);
 
 struct PlannedRename {
   std::uint64_t number = 0;  // from 1, in plan order
   Text oldPath;
   Text newPath;
   FileIdentity identity{};
-  std::size_t line = 0;
+  std::uint64_t offset = 0;  // of its record
   bool marked = false;  // a mark says it was made (by the run or a resume of it)
 };
 
 struct RunRenames {
   bool readable = true;  // false when the file could not be read again
   std::vector<PlannedRename> renames;
-  std::optional<std::size_t> damagedLine;  // in the run or in a resume of it
+  std::optional<std::uint64_t> damagedAt;  // in the run or in a resume of it
 };
 
-// The run's renames and what its own marks, and those of its resumes, say was made.
-RunRenames readRunRenames(JournalFile& file, const JournalEntry& run);
+// The run's renames and what its own marks, and those of its resumes, say was made. The
+// summary is one that holds the run.
+RunRenames readRunRenames(JournalFile& file, const JournalSummary& summary, const JournalEntry& run);
 
 }  // namespace orvalis::journal

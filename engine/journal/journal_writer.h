@@ -1,16 +1,21 @@
 // Appends one entry (a run, an undo or a resume) to a journal, in the order the journal's
 // rules ask for: the records of what is about to happen reach the operating system before it
-// happens, marks of what happened follow in batches, each batch made durable, and the end
+// happens, marks of what happened follow in batches, made durable once a second, and the end
 // record last.
 //
-// Any failed write makes the writer fail for good (failed()); what it had written before stays.
-// An entry that turns out to have changed nothing is taken back whole with discard().
+// The first failed write or sync makes the writer fail for good (failed()), as a log writer
+// must: nothing after it is written, what was written before stays, and the caller stops at its
+// next step. An entry that turns out to have changed nothing is taken back whole with discard().
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/journal/journal_file.h"
 #include "engine/journal/journal_format.h"
@@ -18,10 +23,11 @@
 
 namespace orvalis::journal {
 
-// Marks written to the operating system together; a batch is made durable too once a second
-// has passed since the last time. A sync waits for the disk, which a rename does not, so one per
-// batch of a fast run would cost more than its renames; and the marks are the journal's least
-// part: the plan is durable before the first rename, and the disk tells which renames happened.
+// Marks written to the operating system together; what has been written is made durable once a
+// second. A sync waits for the disk, which a rename does not, so one per batch of a fast run
+// would cost more than its renames; and the marks are the journal's least part: the plan is
+// durable before the first rename, and the disk tells which renames happened. Where the file
+// allows it, that sync runs on a thread of its own and never holds up a rename.
 inline constexpr std::uint64_t kMarksPerBatch = 4096;
 inline constexpr std::chrono::seconds kSyncInterval{1};
 // How much the writer holds before it writes; a plan of any size costs no more memory.
@@ -30,15 +36,24 @@ inline constexpr std::size_t kBufferedBytes = 1 << 16;
 class JournalWriter {
  public:
   explicit JournalWriter(JournalFile& file) : file_(file) {}
+  ~JournalWriter();
+  JournalWriter(const JournalWriter&) = delete;
+  JournalWriter& operator=(const JournalWriter&) = delete;
 
-  // Makes the journal ready (a new one gets its version line; a line torn by a crash is cut
-  // off; for a run, the oldest runs beyond the last kRunsKept - 1 are dropped) and writes the
-  // entry's first line, numbered after the summary's last entry. Nothing is made durable yet.
+  // Makes the journal ready and writes the entry's first line, numbered after the summary's
+  // last entry. Ready means: a new journal gets its version line; a piece torn by a crash is cut
+  // off; a journal of an older version is rewritten once in this one; and for a run, once the
+  // journal holds kEntriesBeforeTrim entries, everything before its last kRunsKept - 1 runs is
+  // dropped. Each rewrite is one step the volume makes atomic. Nothing is made durable yet.
   bool open(const JournalSummary& summary, Record header);
   std::uint64_t id() const { return id_; }
+  // Whether open() rewrote what was there (a version-1 journal, or one cut back to its last
+  // runs): offsets read before it no longer hold.
+  bool rewrote() const { return rewrote_; }
 
   // Buffered; reaches the file with the next flush, or once the buffer has grown.
   void add(const Record& record) { addLine(encode(record)); }
+  // A whole line, its checksum and line feed included (see endLine).
   void addLine(std::string_view line);
   // A mark of one rename made or reversed, written in batches (see kMarksPerBatch).
   void mark(RecordKind kind, std::uint64_t number);
@@ -46,22 +61,38 @@ class JournalWriter {
   bool flush();  // to the operating system
   bool sync();   // flushed, and durable
 
-  // The end record, flushed and synced.
+  // The end record, flushed and synced; false when it could not be, or anything before it.
   bool close(EndOutcome outcome, std::uint64_t count);
   // Cuts the journal back to where this entry began, as if it had never been opened.
   void discard();
 
-  bool failed() const { return failed_; }
+  bool failed() const { return failed_.load(std::memory_order_acquire); }
 
  private:
+  bool prepare(const JournalSummary& summary, bool forRun, std::uint64_t& length);
+  void fail() { failed_.store(true, std::memory_order_release); }
+  void startSyncing();
+  void stopSyncing();
+  void syncLoop();
+
   JournalFile& file_;
   std::string buffer_;
   std::uint64_t id_ = 0;
-  std::uint64_t start_ = 0;  // where the entry's first line begins
+  std::uint64_t start_ = 0;    // where the entry's first line begins
+  std::uint64_t written_ = 0;  // the entry's bytes appended so far
   std::uint64_t marksSinceFlush_ = 0;
   std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
   bool opened_ = false;
-  bool failed_ = false;
+  bool rewrote_ = false;
+  std::atomic<bool> failed_{false};
+
+  // The sync on its own thread: told when something new has been written, it syncs at most once
+  // per kSyncInterval.
+  std::thread syncer_;
+  std::mutex syncMutex_;
+  std::condition_variable syncWake_;
+  bool unsynced_ = false;
+  bool stopping_ = false;
 };
 
 }  // namespace orvalis::journal

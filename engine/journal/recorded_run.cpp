@@ -1,7 +1,9 @@
 #include "recorded_run.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
 
+#include "engine/journal/line_reading.h"
 #include "engine/messages.h"
 #include "engine/path_join.h"
 
@@ -15,49 +17,200 @@ bool insideRunFolder(TextView folder, TextView runFolder) {
   return folder.size() > runFolder.size() && folder.starts_with(runFolder) && folder[runFolder.size()] == u'\\';
 }
 
-// Where one folder's names are now, as the volume matches them.
-struct FolderNow {
-  struct Entry {
-    Text name;
-    FileIdentity identity;
-  };
-  bool listed = false;
-  std::unordered_map<Text, Entry> byKey;
+bool namesAFile(FileSystem& fileSystem, TextView name) {
+  return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"\\/") == TextView::npos &&
+         fileSystem.nameFitsVolume(name) && fileSystem.acceptsName(name);
+}
+
+// FNV-1a over UTF-16 units: the same for the same text.
+std::uint64_t hashOf(TextView text) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char16_t unit : text) hash = (hash ^ unit) * 0x100000001B3ull;
+  return hash;
+}
+
+struct PathAt {
+  std::uint64_t hash;
+  std::uint64_t offset;
+  friend bool operator<(const PathAt& a, const PathAt& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.offset < b.offset;
+  }
 };
 
-void placeOnDisk(FileSystem& fileSystem, RecordedRename& rename, FolderNow& folder) {
-  const SplitPath oldPath = splitPath(rename.record.oldPath);
-  const SplitPath newPath = splitPath(rename.record.newPath);
-  const Text oldKey = fileSystem.nameKey(oldPath.name);
-  const Text newKey = fileSystem.nameKey(newPath.name);
-  const auto atOld = folder.byKey.find(oldKey);
-  const auto atNew = folder.byKey.find(newKey);
-  const FileIdentity& identity = rename.record.identity;
-  if (oldKey == newKey) {
-    // One entry under two spellings (a change of letter case): its spelling tells.
-    if (atOld == folder.byKey.end() || !recognises(identity, atOld->second.identity)) {
-      rename.now = FileNow::Gone;
-      rename.oldNameTaken = atOld != folder.byKey.end();
-      return;
+// The record at offset, read again.
+std::optional<Record> recordAt(JournalFile& file, std::uint64_t offset, std::uint64_t limit, std::uint64_t version) {
+  LineReader reader(file, offset, limit);
+  std::string_view line;
+  std::uint64_t at = 0;
+  if (!reader.next(line, at)) return std::nullopt;
+  return decode(line, version);
+}
+
+// The second of two records of the run that name one path, when there are such; the hashes
+// only point at candidates, and the records themselves decide.
+std::optional<std::uint64_t> firstRepeat(JournalFile& file, const JournalEntry& run, std::uint64_t version,
+                                         std::vector<PathAt>& paths, bool newPaths) {
+  std::sort(paths.begin(), paths.end());
+  std::optional<std::uint64_t> first;
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    if (paths[i].hash != paths[i - 1].hash) continue;
+    const std::optional<Record> a = recordAt(file, paths[i - 1].offset, run.limit, version);
+    const std::optional<Record> b = recordAt(file, paths[i].offset, run.limit, version);
+    if (!a || !b) continue;
+    if ((newPaths ? a->newPath == b->newPath : a->oldPath == b->oldPath) && (!first || paths[i].offset < *first)) {
+      first = paths[i].offset;
     }
-    rename.now = atOld->second.name == newPath.name ? FileNow::AtNewName : FileNow::AtOldName;
-    return;
   }
-  const bool fileAtOld = atOld != folder.byKey.end() && recognises(identity, atOld->second.identity);
-  const bool fileAtNew = atNew != folder.byKey.end() && recognises(identity, atNew->second.identity);
-  // At both names (a hard link, or two files the identity cannot tell apart): not provably
-  // renamed, so never moved.
-  rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;
-  rename.oldNameTaken = atOld != folder.byKey.end() && !fileAtOld;
-  rename.newNameTaken = atNew != folder.byKey.end() && !fileAtNew;
+  return first;
+}
+
+// Where each rename's two names are looked up: the key's hash, then the rename (twice its index,
+// plus one for its new name), sorted; a listed entry is matched against it.
+struct KeyAt {
+  std::uint64_t hash;
+  std::uint32_t slot;
+  friend bool operator<(const KeyAt& a, const KeyAt& b) { return a.hash < b.hash; }
+};
+
+using RecordSink = std::function<void(const Record&, std::uint64_t)>;
+
+// Each record of the entry, in order; the entry as read (its damage included).
+bool forEachRecord(JournalFile& file, const JournalEntry& entry, std::uint64_t version, std::optional<std::uint64_t>& damaged,
+                   const RecordSink& sink) {
+  LineReader reader(file, entry.offset, entry.limit);
+  std::string_view line;
+  std::uint64_t at = 0;
+  bool first = true;
+  bool planComplete = false;
+  bool ended = false;
+  auto damage = [&damaged](std::uint64_t offset) {
+    if (!damaged || offset < *damaged) damaged = offset;
+  };
+  while (reader.next(line, at)) {
+    std::optional<Record> record = decode(line, version);
+    if (first) {
+      first = false;
+      if (!record || (record->kind != RecordKind::Run && record->kind != RecordKind::Undo &&
+                      record->kind != RecordKind::Resume)) {
+        damage(at);
+      }
+      continue;
+    }
+    if (!record || ended) {
+      damage(at);
+      continue;
+    }
+    const bool inRun = entry.kind == EntryKind::Run;
+    switch (record->kind) {
+      case RecordKind::Planned:
+        // After the plan too: the rename pass records a folder that changed since the check.
+        if (!inRun) damage(at);
+        break;
+      case RecordKind::PlanComplete:
+        if (!inRun || planComplete) damage(at);
+        planComplete = true;
+        break;
+      case RecordKind::Done:
+        if (!((inRun && planComplete) || entry.kind == EntryKind::Resume)) damage(at);
+        break;
+      case RecordKind::Reversed:
+        if (entry.kind != EntryKind::Undo) damage(at);
+        break;
+      case RecordKind::End:
+        ended = true;
+        break;
+      default:
+        damage(at);
+        continue;
+    }
+    sink(*record, at);
+  }
+  return !reader.failed();
 }
 
 }  // namespace
 
+Text FolderRenames::oldName(const Rename& rename) const {
+  return parseTextField(std::string_view(names).substr(rename.oldAt, rename.oldLength)).value_or(Text());
+}
+
+Text FolderRenames::newName(const Rename& rename) const {
+  return parseTextField(std::string_view(names).substr(rename.newAt, rename.newLength)).value_or(Text());
+}
+
+Text FolderRenames::oldPath(const Rename& rename) const { return joinPath(folder, oldName(rename)); }
+Text FolderRenames::newPath(const Rename& rename) const { return joinPath(folder, newName(rename)); }
+
+void PathSample::add(Text path) {
+  if (shown.size() < messages::kPathsShown) shown.push_back(std::move(path));
+  ++total;
+}
+
+Text PathSample::message(TextView firstLine) const {
+  Text text = messages::pathListMessage(firstLine, shown);
+  if (total > shown.size()) text += u"\nほか " + messages::countText(total - shown.size()) + u" 件";
+  return text;
+}
+
+std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile& file, const JournalSummary& summary,
+                                             const JournalEntry& run, RecordedRun& recorded, bool& readable) {
+  recorded = RecordedRun{};
+  recorded.entry = &run;
+  recorded.version = summary.version;
+  recorded.cutShort = summary.isCutShort(run);
+  std::optional<RecordProblem> problem;
+  auto found = [&problem](RecordProblem::Kind kind, std::uint64_t offset) {
+    if (!problem || offset < problem->offset) problem = RecordProblem{kind, offset};
+  };
+  std::optional<std::uint64_t> damaged;
+  std::vector<PathAt> oldPaths;
+  std::vector<PathAt> newPaths;
+  Text folder;
+  auto mark = [&](const Record& record, std::uint64_t at) {
+    if (record.kind != RecordKind::Done) return;
+    if (record.number == 0 || record.number > recorded.marked.size()) {
+      found(RecordProblem::Kind::Damaged, at);
+      return;
+    }
+    recorded.marked[record.number - 1] = true;
+  };
+  readable = forEachRecord(file, run, summary.version, damaged, [&](const Record& record, std::uint64_t at) {
+    if (record.kind != RecordKind::Planned) return mark(record, at);
+    const SplitPath oldPath = splitPath(record.oldPath);
+    const SplitPath newPath = splitPath(record.newPath);
+    if (!namesAFile(fileSystem, oldPath.name) || !namesAFile(fileSystem, newPath.name)) {
+      found(RecordProblem::Kind::Damaged, at);
+    } else if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, run.request.folder)) {
+      found(RecordProblem::Kind::Untrusted, at);
+    }
+    oldPaths.push_back({hashOf(record.oldPath), at});
+    newPaths.push_back({hashOf(record.newPath), at});
+    recorded.marked.push_back(false);
+    ++recorded.renameCount;
+    if (recorded.folders.empty() || oldPath.folder != folder) {
+      folder.assign(oldPath.folder);
+      recorded.folders.push_back({at, recorded.renameCount, 0});
+    }
+    ++recorded.folders.back().count;
+  });
+  for (const JournalEntry& entry : summary.entries) {
+    if (entry.kind != EntryKind::Resume || entry.run != run.id || entry.offset <= run.offset) continue;
+    if (entry.damagedAt) found(RecordProblem::Kind::Damaged, *entry.damagedAt);
+    readable = forEachRecord(file, entry, summary.version, damaged, mark) && readable;
+  }
+  if (damaged) found(RecordProblem::Kind::Damaged, *damaged);
+  if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, oldPaths, false)) {
+    found(RecordProblem::Kind::Damaged, *repeat);
+  }
+  if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, newPaths, true)) {
+    found(RecordProblem::Kind::Damaged, *repeat);
+  }
+  return problem;
+}
+
 std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file,
                                            JournalSummary& summary, RunChoice choice,
-                                           TextView nothingMessage, bool& nothingToDo,
-                                           RunProgress* progress) {
+                                           TextView nothingMessage, bool& nothingToDo) {
   nothingToDo = false;
   summary = readSummary(file);
   switch (summary.status) {
@@ -75,70 +228,139 @@ std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& not
   const JournalEntry* entry = nullptr;
   if (choice == RunChoice::NewestNotUndone) {
     entry = summary.newestRunNotUndone();
-  } else {
-    entry = summary.cutShortRun();
+  } else if (const JournalEntry* newest = summary.newestRun(); newest && summary.isCutShort(*newest) &&
+                                                             !summary.isUndone(*newest)) {
+    entry = newest;
   }
   if (!entry) {
     nothingToDo = true;
     notifier.showWarning(Text(nothingMessage));
     return std::nullopt;
   }
-  if (entry->damagedLine) {
-    notifier.showWarning(messages::journalDamagedMessage(*entry->damagedLine));
+  if (entry->damagedAt) {
+    notifier.showWarning(messages::journalDamagedMessage(lineNumberAt(file, *entry->damagedAt)));
     return std::nullopt;
   }
-
-  RunRenames read = readRunRenames(file, *entry);
-  if (!read.readable) {
+  RecordedRun run;
+  bool readable = true;
+  const std::optional<RecordProblem> problem = readRecordedRun(fileSystem, file, summary, *entry, run, readable);
+  if (!readable) {
     notifier.showWarning(Text(messages::kJournalUnreadable));
     return std::nullopt;
   }
-  if (read.damagedLine) {
-    notifier.showWarning(messages::journalDamagedMessage(*read.damagedLine));
+  if (problem) {
+    const std::size_t line = lineNumberAt(file, problem->offset);
+    notifier.showWarning(problem->kind == RecordProblem::Kind::Damaged ? messages::journalDamagedMessage(line)
+                                                                        : messages::journalUntrustedMessage(line));
     return std::nullopt;
   }
+  return run;
+}
 
-  RecordedRun run;
-  run.entry = entry;
-  run.cutShort = summary.isCutShort(*entry);
-  run.renames.reserve(read.renames.size());
-  for (PlannedRename& record : read.renames) {
-    const SplitPath oldPath = splitPath(record.oldPath);
-    const SplitPath newPath = splitPath(record.newPath);
-    if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, entry->request.folder) ||
-        !fileSystem.acceptsName(oldPath.name) || !fileSystem.acceptsName(newPath.name)) {
-      notifier.showWarning(messages::journalUntrustedMessage(record.line));
-      return std::nullopt;
-    }
-    run.renames.push_back({std::move(record)});
+bool readFolder(JournalFile& file, const RecordedRun& run, const RunFolder& folder, FolderRenames& renames) {
+  renames.folder.clear();
+  renames.names.clear();
+  renames.renames.clear();
+  renames.renames.reserve(folder.count);
+  LineReader reader(file, folder.from, run.entry->limit);
+  std::string_view line;
+  std::uint64_t at = 0;
+  while (renames.renames.size() < folder.count && reader.next(line, at)) {
+    const std::optional<Record> record = decode(line, run.version);
+    if (!record) return false;
+    if (record->kind != RecordKind::Planned) continue;  // the marks of a folder the rename pass recorded
+    const SplitPath oldPath = splitPath(record->oldPath);
+    const SplitPath newPath = splitPath(record->newPath);
+    if (renames.renames.empty()) renames.folder.assign(oldPath.folder);
+    if (oldPath.folder != renames.folder || newPath.folder != renames.folder) return false;
+    FolderRenames::Rename rename;
+    rename.number = folder.firstNumber + renames.renames.size();
+    rename.identity = record->identity;
+    rename.oldAt = static_cast<std::uint32_t>(renames.names.size());
+    appendText(renames.names, oldPath.name);
+    rename.oldLength = static_cast<std::uint16_t>(renames.names.size() - rename.oldAt);
+    rename.newAt = static_cast<std::uint32_t>(renames.names.size());
+    appendText(renames.names, newPath.name);
+    rename.newLength = static_cast<std::uint16_t>(renames.names.size() - rename.newAt);
+    renames.renames.push_back(rename);
   }
-  read.renames = {};
+  return !reader.failed() && renames.renames.size() == folder.count;
+}
 
-  // A run's renames come folder by folder: each folder is listed when its first rename comes up,
-  // and only one folder's names are held at a time. A folder whose renames come in two runs
-  // (the rename pass found it changed) is listed again, which finds it as it was: nothing has
-  // moved since.
-  Text listedFolder;
-  FolderNow folder;
-  for (RecordedRename& rename : run.renames) {
-    const TextView folderPath = splitPath(rename.record.oldPath).folder;
-    if (!folder.listed || folderPath != listedFolder) {
-      listedFolder.assign(folderPath);
-      folder = FolderNow{};
-      folder.listed = true;
-      if (std::unique_ptr<FolderListing> listing = fileSystem.openListing(listedFolder)) {
-        ListingEntry listed;
-        while (listing->next(listed)) {
-          if (listed.name == u"." || listed.name == u".." || !listed.representable) continue;
-          Text key = fileSystem.nameKey(listed.name);
-          folder.byKey.emplace(std::move(key), FolderNow::Entry{std::move(listed.name), listed.identity});
+bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& run, const RunFolder& folder,
+                 FolderRenames& renames) {
+  if (!readFolder(file, run, folder, renames)) return false;
+
+  std::vector<KeyAt> keys;
+  keys.reserve(2 * renames.renames.size());
+  Text key;
+  for (std::size_t i = 0; i < renames.renames.size(); ++i) {
+    const FolderRenames::Rename& rename = renames.renames[i];
+    fileSystem.nameKeyInto(renames.oldName(rename), key);
+    keys.push_back({hashOf(key), static_cast<std::uint32_t>(2 * i)});
+    fileSystem.nameKeyInto(renames.newName(rename), key);
+    keys.push_back({hashOf(key), static_cast<std::uint32_t>(2 * i + 1)});
+  }
+  std::sort(keys.begin(), keys.end());
+
+  // What the listing holds under each rename's two names: the first entry with that key.
+  struct Seen {
+    bool atOld = false, oldIsFile = false, atNew = false, newIsFile = false, spelledNew = false;
+  };
+  std::vector<Seen> seen(renames.renames.size());
+  if (std::unique_ptr<FolderListing> listing = fileSystem.openListing(renames.folder)) {
+    ListingEntry listed;
+    Text recordKey;
+    while (listing->next(listed)) {
+      if (listed.name == u"." || listed.name == u".." || !listed.representable) continue;
+      fileSystem.nameKeyInto(listed.name, key);
+      const std::uint64_t hash = hashOf(key);
+      auto candidate = std::lower_bound(keys.begin(), keys.end(), KeyAt{hash, 0});
+      for (; candidate != keys.end() && candidate->hash == hash; ++candidate) {
+        const std::size_t index = candidate->slot / 2;
+        const bool isNew = candidate->slot % 2 == 1;
+        const FolderRenames::Rename& rename = renames.renames[index];
+        const Text name = isNew ? renames.newName(rename) : renames.oldName(rename);
+        fileSystem.nameKeyInto(name, recordKey);
+        if (recordKey != key) continue;
+        Seen& at = seen[index];
+        const bool isFile = recognises(rename.identity, listed.identity);
+        if (!isNew && !at.atOld) {
+          at.atOld = true;
+          at.oldIsFile = isFile;
+          at.spelledNew = listed.name == renames.newName(rename);
+        } else if (isNew && !at.atNew) {
+          at.atNew = true;
+          at.newIsFile = isFile;
         }
       }
     }
-    placeOnDisk(fileSystem, rename, folder);
-    if (progress) progress->checking(static_cast<std::size_t>(&rename - run.renames.data()) + 1);
   }
-  return run;
+  for (std::size_t i = 0; i < renames.renames.size(); ++i) {
+    FolderRenames::Rename& rename = renames.renames[i];
+    const Seen& at = seen[i];
+    fileSystem.nameKeyInto(renames.oldName(rename), key);
+    Text newKey;
+    fileSystem.nameKeyInto(renames.newName(rename), newKey);
+    if (key == newKey) {
+      // One entry under two spellings (a change of letter case): its spelling tells.
+      if (!at.atOld || !at.oldIsFile) {
+        rename.now = FileNow::Gone;
+        rename.oldNameTaken = at.atOld;
+        continue;
+      }
+      rename.now = at.spelledNew ? FileNow::AtNewName : FileNow::AtOldName;
+      continue;
+    }
+    // At both names (a hard link, or two files the identity cannot tell apart): not provably
+    // renamed, so never moved.
+    const bool fileAtOld = at.atOld && at.oldIsFile;
+    const bool fileAtNew = at.atNew && at.newIsFile;
+    rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;
+    rename.oldNameTaken = at.atOld && !fileAtOld;
+    rename.newNameTaken = at.atNew && !fileAtNew;
+  }
+  return true;
 }
 
 }  // namespace orvalis::journal

@@ -1,14 +1,21 @@
 // A run as its journal records it and as the disk shows it now: what undo and resume both
 // start from.
 //
-// Records are checked before anything moves: each rename must stay in one folder, inside the
-// run's folder, between names this platform can give a file. Then each folder involved is
-// listed once, and every rename is placed by where the file with its identity now is: at its
-// new name (the rename happened), at its old name (it did not, or was reversed), or nowhere.
+// Records are checked before anything moves, the whole run's: each must read (checksum, fields,
+// numbers), name a file (not empty, not "." or "..", no separator, within the volume's length,
+// no character the platform refuses) and be the only one of the run to name its old name or its
+// new one; and each rename must stay in one folder, inside the run's folder.
+//
+// A run's renames come folder by folder, and undo and resume work through them that way: one
+// folder's records are read from the journal at a time, the folder is listed once, and each
+// rename is placed by where the file with its identity now is: at its new name (the rename
+// happened), at its old name (it did not, or was reversed), or nowhere. So memory grows with the
+// largest folder of the run, never with the run.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/file_system.h"
@@ -19,39 +26,92 @@
 
 namespace orvalis::journal {
 
-enum class FileNow {
+enum class FileNow : std::uint8_t {
   AtNewName,  // the rename happened and stands
   AtOldName,  // it did not happen, or has been reversed
   Gone,       // no file with its identity is at either name
 };
 
-struct RecordedRename {
-  PlannedRename record;
-  FileNow now = FileNow::Gone;
-  bool oldNameTaken = false;  // something other than this file holds the old name
-  bool newNameTaken = false;  // something other than this file holds the new name
+// The records of one folder of a run, as the journal holds them: count lines from an offset.
+struct RunFolder {
+  std::uint64_t from = 0;         // the first record's line
+  std::uint64_t firstNumber = 0;  // the first record's number
+  std::size_t count = 0;
 };
 
 struct RecordedRun {
   const JournalEntry* entry = nullptr;
   bool cutShort = false;
-  std::vector<RecordedRename> renames;  // in plan order
+  std::uint64_t version = kVersion;
+  std::uint64_t renameCount = 0;
+  std::vector<bool> marked;         // by number - 1: a mark says it was made (by the run or a resume)
+  std::vector<RunFolder> folders;   // in plan order
+};
+
+// One folder's renames, read back and placed on disk. Names are held as the journal writes them.
+struct FolderRenames {
+  struct Rename {
+    std::uint64_t number = 0;
+    FileIdentity identity{};
+    std::uint32_t oldAt = 0;
+    std::uint32_t newAt = 0;
+    std::uint16_t oldLength = 0;
+    std::uint16_t newLength = 0;
+    FileNow now = FileNow::Gone;
+    bool oldNameTaken = false;  // something other than this file holds the old name
+    bool newNameTaken = false;  // something other than this file holds the new name
+  };
+  Text folder;
+  std::string names;
+  std::vector<Rename> renames;  // in plan order
+
+  Text oldName(const Rename& rename) const;
+  Text newName(const Rename& rename) const;
+  Text oldPath(const Rename& rename) const;
+  Text newPath(const Rename& rename) const;
 };
 
 enum class RunChoice { NewestNotUndone, NewestIfCutShort };
 
-// The run the choice names, read, checked and placed on disk; empty after a warning (the
-// journal cannot be read or trusted) or, with nothingMessage, when there is no such run.
-// progress, if given, is told of each rename placed, as a check of files.
+// Why a run's records cannot be trusted, and where.
+struct RecordProblem {
+  enum class Kind {
+    Damaged,    // a record that does not read, names no file, or names one twice
+    Untrusted,  // a rename that would move a file out of its folder, or of the run's
+  } kind;
+  std::uint64_t offset;  // of the record's line
+};
+
+// The run's records read through once and checked, its marks and its folders; or the first
+// problem of its records. readable is false when the journal could not be read to its end.
+std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile& file, const JournalSummary& summary,
+                                             const JournalEntry& run, RecordedRun& recorded, bool& readable);
+
+// The run the choice names, read and checked; empty after a warning (the journal cannot be read
+// or trusted) or, with nothingMessage, when there is no such run.
 std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file,
                                            JournalSummary& summary, RunChoice choice,
-                                           TextView nothingMessage, bool& nothingToDo,
-                                           RunProgress* progress = nullptr);
+                                           TextView nothingMessage, bool& nothingToDo);
+
+// One folder of the run read again from the journal, and then placed on disk; false when the
+// journal cannot be read (or no longer reads as it did).
+bool readFolder(JournalFile& file, const RecordedRun& run, const RunFolder& folder, FolderRenames& renames);
+bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& run, const RunFolder& folder,
+                 FolderRenames& renames);
 
 // Whether a rename not marked as made happened all the same: its mark was lost with the
 // process that made it.
-constexpr bool happenedUnmarked(const RecordedRun& run, const RecordedRename& rename) {
-  return run.cutShort && !rename.record.marked && rename.now == FileNow::AtNewName;
+inline bool happenedUnmarked(const RecordedRun& run, const FolderRenames::Rename& rename) {
+  return run.cutShort && !run.marked[rename.number - 1] && rename.now == FileNow::AtNewName;
 }
+
+// The first paths of a warning's list, and how many there were in all.
+struct PathSample {
+  std::vector<Text> shown;
+  std::size_t total = 0;
+  void add(Text path);
+  bool empty() const { return total == 0; }
+  Text message(TextView firstLine) const;
+};
 
 }  // namespace orvalis::journal

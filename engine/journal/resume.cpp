@@ -12,36 +12,61 @@ namespace orvalis {
 namespace {
 
 using journal::FileNow;
-using journal::RecordedRename;
+using journal::FolderRenames;
+using journal::RecordedRun;
+
+enum class Decision : std::uint8_t { None, Make, MadeUnmarked };
+
+std::optional<RecordedRun> load(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
+                                journal::JournalSummary& summary) {
+  bool nothing = false;
+  return journal::loadRecordedRun(fileSystem, notifier, journal, summary, journal::RunChoice::NewestIfCutShort,
+                                  messages::kNothingToResume, nothing);
+}
 
 }  // namespace
 
 RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
                              const RunControl& control) {
-  if (!journal.lock()) {
-    notifier.showWarning(Text(messages::kJournalCannotBeWritten));
-    return RunOutcome::Refused;
+  switch (journal.lock()) {
+    case LockResult::Taken: break;
+    case LockResult::Busy:
+      notifier.showWarning(Text(messages::kJournalBusy));
+      return RunOutcome::Refused;
+    case LockResult::Failed:
+      notifier.showWarning(Text(messages::kJournalCannotBeWritten));
+      return RunOutcome::Refused;
   }
   journal::JournalSummary summary;
-  bool nothing = false;
-  const std::optional<journal::RecordedRun> run =
-      journal::loadRecordedRun(fileSystem, notifier, journal, summary, journal::RunChoice::NewestIfCutShort,
-                               messages::kNothingToResume, nothing, control.progress);
+  const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary);
   if (!run) return RunOutcome::Refused;
 
-  std::vector<const RecordedRename*> toMake;
-  std::vector<const RecordedRename*> madeUnmarked;
-  std::vector<Text> failed;
-  for (const RecordedRename& rename : run->renames) {
-    if (rename.record.marked) continue;
-    if (rename.now == FileNow::AtNewName) {
-      madeUnmarked.push_back(&rename);
-    } else if (rename.now == FileNow::Gone) {
-      failed.push_back(rename.record.oldPath);
-    } else if (!rename.newNameTaken) {
-      toMake.push_back(&rename);
+  // Every folder placed first: what is left to make, what the run made unmarked, what is gone.
+  std::vector<Decision> decisions(run->renameCount, Decision::None);
+  journal::PathSample failed;
+  std::size_t toMake = 0;
+  {
+    FolderRenames folder;
+    std::size_t checked = 0;
+    for (const journal::RunFolder& at : run->folders) {
+      if (!journal::placeFolder(fileSystem, journal, *run, at, folder)) {
+        notifier.showWarning(Text(messages::kJournalUnreadable));
+        return RunOutcome::Refused;
+      }
+      for (const FolderRenames::Rename& rename : folder.renames) {
+        if (control.progress) control.progress->checking(++checked);
+        if (run->marked[rename.number - 1]) continue;
+        if (rename.now == FileNow::AtNewName) {
+          decisions[rename.number - 1] = Decision::MadeUnmarked;
+        } else if (rename.now == FileNow::Gone) {
+          failed.add(folder.oldPath(rename));
+        } else if (!rename.newNameTaken) {
+          decisions[rename.number - 1] = Decision::Make;
+          ++toMake;
+        }
+        // A new name someone else holds now leaves the file alone without a word, as the run would.
+      }
     }
-    // A new name someone else holds now leaves the file alone without a word, as the run would.
   }
 
   journal::JournalWriter writer(journal);
@@ -49,43 +74,82 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   header.kind = journal::RecordKind::Resume;
   header.time = journal::timeText(std::chrono::system_clock::now());
   header.run = run->entry->id;
+  const std::uint64_t runId = run->entry->id;
   if (!writer.open(summary, std::move(header))) {
     notifier.showWarning(Text(messages::kJournalCannotBeWritten));
     return RunOutcome::Refused;
   }
   // The renames the run made before it ended, whose marks ended with it.
-  for (const RecordedRename* rename : madeUnmarked) writer.mark(journal::RecordKind::Done, rename->record.number);
+  for (std::size_t i = 0; i < decisions.size(); ++i) {
+    if (decisions[i] == Decision::MadeUnmarked) writer.mark(journal::RecordKind::Done, i + 1);
+  }
   if (!writer.sync()) {
     notifier.showWarning(Text(messages::kJournalCannotBeWritten));
     return RunOutcome::Refused;
   }
+  // Opening may have rewritten the journal (a version-1 one, once): the same run, read again
+  // where it is now.
+  journal::JournalSummary rewritten;
+  std::optional<RecordedRun> again;
+  if (writer.rewrote()) {
+    again = load(fileSystem, notifier, journal, rewritten);
+    if (!again || again->entry->id != runId) {
+      writer.close(journal::EndOutcome::Stopped, 0);
+      return RunOutcome::Refused;
+    }
+  }
+  const RecordedRun& current = again ? *again : *run;
 
   std::uint64_t renamed = 0;
   std::size_t done = 0;
   bool stopped = false;
-  for (const RecordedRename* rename : toMake) {
-    if (control.stop && control.stop->load(std::memory_order_relaxed)) {
-      stopped = true;
+  bool readable = true;
+  FolderRenames folder;
+  for (const journal::RunFolder& at : current.folders) {
+    if (stopped || writer.failed()) break;
+    bool any = false;
+    for (std::size_t i = 0; i < at.count && !any; ++i) any = decisions[at.firstNumber - 1 + i] == Decision::Make;
+    if (!any) continue;
+    if (!journal::readFolder(journal, current, at, folder)) {
+      readable = false;
       break;
     }
-    const MoveResult result = fileSystem.move(rename->record.oldPath, rename->record.newPath);
-    if (result == MoveResult::Moved) {
-      ++renamed;
-      writer.mark(journal::RecordKind::Done, rename->record.number);
-    } else if (result == MoveResult::Failed) {
-      failed.push_back(rename->record.oldPath);
+    for (const FolderRenames::Rename& rename : folder.renames) {
+      if (decisions[rename.number - 1] != Decision::Make) continue;
+      if (writer.failed()) break;
+      if (control.stop && control.stop->load(std::memory_order_relaxed)) {
+        stopped = true;
+        break;
+      }
+      const Text from = folder.oldPath(rename);
+      const MoveResult result = fileSystem.move(from, folder.newPath(rename));
+      if (result == MoveResult::Moved) {
+        ++renamed;
+        writer.mark(journal::RecordKind::Done, rename.number);
+      } else if (result == MoveResult::Failed) {
+        failed.add(from);
+      }
+      if (control.progress) control.progress->renaming(++done, toMake);
     }
-    if (control.progress) control.progress->renaming(++done, toMake.size());
   }
 
-  const RunOutcome outcome = stopped            ? RunOutcome::Stopped
-                             : failed.empty()   ? RunOutcome::Completed
-                                                : RunOutcome::CompletedWithFailures;
-  writer.close(stopped                                      ? journal::EndOutcome::Stopped
-               : outcome == RunOutcome::Completed           ? journal::EndOutcome::Completed
-                                                            : journal::EndOutcome::Failures,
-               renamed);
-  if (!failed.empty()) notifier.showWarning(messages::failedRenamesMessage(failed));
+  const RunOutcome outcome = stopped || !readable ? RunOutcome::Stopped
+                             : failed.empty()     ? RunOutcome::Completed
+                                                  : RunOutcome::CompletedWithFailures;
+  // Without its end the resume reads as cut short, as after a kill.
+  const bool journalFailed = !writer.close(outcome == RunOutcome::Stopped     ? journal::EndOutcome::Stopped
+                                           : outcome == RunOutcome::Completed ? journal::EndOutcome::Completed
+                                                                              : journal::EndOutcome::Failures,
+                                           renamed);
+  if (!failed.empty()) notifier.showWarning(failed.message(messages::kRenameFailed));
+  if (journalFailed) {
+    notifier.showWarning(Text(messages::kResumeJournalFailed));
+    return RunOutcome::JournalFailed;
+  }
+  if (!readable) {
+    notifier.showWarning(Text(messages::kJournalUnreadable));
+    return RunOutcome::CompletedWithFailures;
+  }
   if (stopped) {
     notifier.showWarning(renamed == 0 ? Text(messages::kStoppedBeforeRenaming)
                                       : messages::stoppedWhileRenamingMessage(renamed, control.undoHint));

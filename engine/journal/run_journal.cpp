@@ -23,6 +23,7 @@ EndOutcome endOf(RunOutcome outcome) {
     case RunOutcome::CompletedWithFailures: return EndOutcome::Failures;
     case RunOutcome::Stopped: return EndOutcome::Stopped;
     case RunOutcome::Refused: return EndOutcome::Refused;
+    case RunOutcome::JournalFailed: return EndOutcome::Stopped;
   }
   return EndOutcome::Refused;
 }
@@ -31,23 +32,25 @@ EndOutcome endOf(RunOutcome outcome) {
 
 const journal::JournalSummary* RunJournal::read() {
   if (!summary_) {
-    if (!file_.lock()) return nullptr;
+    if (lock_ != LockResult::Taken) lock_ = file_.lock();
+    if (lock_ != LockResult::Taken) return nullptr;
     summary_ = journal::readSummary(file_);
   }
   return &*summary_;
 }
 
-bool RunJournal::begin(const RenameRequest& request, std::chrono::system_clock::time_point now) {
+JournalStart RunJournal::begin(const RenameRequest& request, std::chrono::system_clock::time_point now) {
   Record header;
   header.kind = RecordKind::Run;
   header.time = journal::timeText(now);
   header.request = request;
   const journal::JournalSummary* summary = read();
-  if (!summary || !writer_.open(*summary, std::move(header)) || !writer_.flush()) return false;
+  if (!summary) return lock_ == LockResult::Busy ? JournalStart::Busy : JournalStart::CannotWrite;
+  if (!writer_.open(*summary, std::move(header)) || !writer_.flush()) return JournalStart::CannotWrite;
   const std::optional<std::uint64_t> length = file_.length();
-  if (!length) return false;
+  if (!length) return JournalStart::CannotWrite;
   planStart_ = *length;
-  return true;
+  return JournalStart::Begun;
 }
 
 void RunJournal::addRecords(const FolderPlan& plan) {
@@ -66,7 +69,7 @@ void RunJournal::addRecords(const FolderPlan& plan) {
     journal::appendText(line, file.newName);
     line.push_back('\t');
     journal::appendIdentity(line, file.identity);
-    line.push_back('\n');
+    journal::endLine(line, 0);
     writer_.addLine(line);
     ++recorded_;
   }
@@ -96,12 +99,12 @@ bool RunJournal::nextPlanned(journal::PlannedRename& rename) {
 
 void RunJournal::renamed(std::uint64_t number) { writer_.mark(RecordKind::Done, number); }
 
-void RunJournal::end(RunOutcome outcome, std::uint64_t renamedCount) {
-  if (renamedCount == 0) {
+bool RunJournal::end(RunOutcome outcome, std::uint64_t renamedCount) {
+  if (renamedCount == 0 && !writer_.failed()) {
     writer_.discard();
-    return;
+    return true;
   }
-  writer_.close(endOf(outcome), renamedCount);
+  return writer_.close(endOf(outcome), renamedCount);
 }
 
 }  // namespace orvalis

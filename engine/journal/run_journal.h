@@ -23,16 +23,23 @@ namespace orvalis {
 
 enum class RunOutcome;
 
+enum class JournalStart {
+  Begun,
+  Busy,         // another Orvalis holds the journal: it is running
+  CannotWrite,  // the journal cannot be taken, read or written
+};
+
 class RunJournal {
  public:
   explicit RunJournal(JournalFile& file) : writer_(file), file_(file) {}
 
   // The journal as it stands, taken for this run and read once: a caller may look at it before
-  // the run (a run cut short), and begin() writes after what it read. Empty when another writer
-  // holds the journal or it cannot be taken.
+  // the run (a run cut short), and begin() writes after what it read. Empty when it could not be
+  // taken; lockResult() says why.
   const journal::JournalSummary* read();
-  // The run's first line; false when the journal cannot be written.
-  bool begin(const RenameRequest& request, std::chrono::system_clock::time_point now);
+  LockResult lockResult() const { return lock_; }
+  // The run's first line.
+  JournalStart begin(const RenameRequest& request, std::chrono::system_clock::time_point now);
   // Check pass: one folder's decisions.
   void recordPlan(const FolderPlan& plan);
   // Check pass over: the plan reaches the disk. False when anything of it could not be written.
@@ -43,7 +50,9 @@ class RunJournal {
   bool planUnreadable() const { return planReading_ && planReading_->failed(); }
   // The rename with that number was made.
   void renamed(std::uint64_t number);
-  void end(RunOutcome outcome, std::uint64_t renamed);
+  // False when the end, or anything before it, could not be written: the journal then reads as
+  // after a kill, cut short.
+  bool end(RunOutcome outcome, std::uint64_t renamed);
   // The run changed nothing: no entry is left of it.
   void discard() { writer_.discard(); }
 
@@ -54,6 +63,7 @@ class RunJournal {
 
   journal::JournalWriter writer_;
   JournalFile& file_;
+  LockResult lock_ = LockResult::Failed;
   std::optional<journal::JournalSummary> summary_;
   std::uint64_t recorded_ = 0;   // rename records so far
   std::uint64_t planStart_ = 0;  // where the first record after the run's line begins

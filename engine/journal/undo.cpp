@@ -1,6 +1,5 @@
 #include "undo.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/journal/journal_writer.h"
@@ -12,47 +11,77 @@ namespace orvalis {
 namespace {
 
 using journal::FileNow;
-using journal::RecordedRename;
+using journal::FolderRenames;
 using journal::RecordedRun;
 
 // Whether the run made this rename and it still stands, so that undo moves the file back.
-bool stands(const RecordedRun& run, const RecordedRename& rename) {
-  return rename.now == FileNow::AtNewName && (rename.record.marked || journal::happenedUnmarked(run, rename));
+bool stands(const RecordedRun& run, const FolderRenames::Rename& rename) {
+  return rename.now == FileNow::AtNewName && (run.marked[rename.number - 1] || journal::happenedUnmarked(run, rename));
 }
 
 // Made by the run, but the file is no longer where the run left it.
-bool leftAlone(const RecordedRename& rename) {
-  return rename.record.marked && rename.now == FileNow::Gone;
+bool leftAlone(const RecordedRun& run, const FolderRenames::Rename& rename) {
+  return run.marked[rename.number - 1] && rename.now == FileNow::Gone;
 }
 
+enum class Decision : std::uint8_t { None, MoveBack, LeftAlone, OriginalNameTaken };
+
+// The whole run checked, folder by folder, before anything moves: what undo does with each
+// rename (by number - 1), and the paths its warnings name, newest rename first.
 struct UndoPlan {
-  std::vector<const RecordedRename*> moves;  // newest rename first
-  std::vector<Text> taken;                   // original names held by other files
-  std::vector<Text> left;                    // files gone or changed
+  std::vector<Decision> decisions;
+  journal::PathSample taken;  // original names held by other files
+  journal::PathSample left;   // files gone or changed
+  std::size_t moves = 0;
 };
 
-UndoPlan planFor(const RecordedRun& run) {
-  UndoPlan plan;
-  for (auto rename = run.renames.rbegin(); rename != run.renames.rend(); ++rename) {
-    if (stands(run, *rename)) {
-      if (rename->oldNameTaken) plan.taken.push_back(rename->record.oldPath);
-      plan.moves.push_back(&*rename);
-    } else if (leftAlone(*rename)) {
-      plan.left.push_back(rename->record.newPath);
+bool planFor(FileSystem& fileSystem, JournalFile& file, const RecordedRun& run, RunProgress* progress,
+             UndoPlan& plan) {
+  plan.decisions.assign(run.renameCount, Decision::None);
+  FolderRenames folder;
+  std::size_t checked = 0;
+  for (auto at = run.folders.rbegin(); at != run.folders.rend(); ++at) {
+    if (!journal::placeFolder(fileSystem, file, run, *at, folder)) return false;
+    for (auto rename = folder.renames.rbegin(); rename != folder.renames.rend(); ++rename) {
+      Decision& decision = plan.decisions[rename->number - 1];
+      if (stands(run, *rename)) {
+        decision = rename->oldNameTaken ? Decision::OriginalNameTaken : Decision::MoveBack;
+        if (rename->oldNameTaken) plan.taken.add(folder.oldPath(*rename));
+        ++plan.moves;
+      } else if (leftAlone(run, *rename)) {
+        decision = Decision::LeftAlone;
+        plan.left.add(folder.newPath(*rename));
+      }
+      if (progress) progress->checking(++checked);
     }
   }
-  return plan;
+  return true;
 }
 
 std::optional<RecordedRun> load(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
-                                journal::JournalSummary& summary, UndoOutcome& outcome,
-                                RunProgress* progress = nullptr) {
+                                journal::JournalSummary& summary, UndoOutcome& outcome) {
   bool nothing = false;
   std::optional<RecordedRun> run = journal::loadRecordedRun(fileSystem, notifier, journal, summary,
                                                             journal::RunChoice::NewestNotUndone,
-                                                            messages::kNothingToUndo, nothing, progress);
+                                                            messages::kNothingToUndo, nothing);
   outcome = nothing ? UndoOutcome::NothingToUndo : UndoOutcome::Refused;
   return run;
+}
+
+// Each rename with the decision, newest first, its folder read again from the journal.
+template <typename Visit>
+bool forEachDecided(JournalFile& file, const RecordedRun& run, const UndoPlan& plan, Decision wanted, Visit visit) {
+  FolderRenames folder;
+  for (auto at = run.folders.rbegin(); at != run.folders.rend(); ++at) {
+    bool any = false;
+    for (std::size_t i = 0; i < at->count && !any; ++i) any = plan.decisions[at->firstNumber - 1 + i] == wanted;
+    if (!any) continue;
+    if (!journal::readFolder(file, run, *at, folder)) return false;
+    for (auto rename = folder.renames.rbegin(); rename != folder.renames.rend(); ++rename) {
+      if (plan.decisions[rename->number - 1] == wanted && !visit(folder, *rename)) return true;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -64,39 +93,51 @@ UndoOutcome planUndo(FileSystem& fileSystem, Notifier& notifier, JournalFile& jo
   UndoOutcome outcome;
   const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome);
   if (!run) return outcome;
-  const UndoPlan plan = planFor(*run);
-  for (const RecordedRename* rename : plan.moves) {
-    if (rename->oldNameTaken) {
-      steps.push_back({UndoStep::Kind::OriginalNameTaken, rename->record.newPath, rename->record.oldPath});
-    }
-  }
-  if (!plan.taken.empty()) {
-    notifier.showWarning(messages::pathListMessage(messages::kOriginalNameTaken, plan.taken));
+  UndoPlan plan;
+  if (!planFor(fileSystem, journal, *run, nullptr, plan)) {
+    notifier.showWarning(Text(messages::kJournalUnreadable));
     return UndoOutcome::Refused;
   }
-  for (const RecordedRename* rename : plan.moves) {
-    steps.push_back({UndoStep::Kind::MoveBack, rename->record.newPath, rename->record.oldPath});
+  auto add = [&steps](UndoStep::Kind kind) {
+    return [&steps, kind](const FolderRenames& folder, const FolderRenames::Rename& rename) {
+      steps.push_back({kind, folder.newPath(rename), folder.oldPath(rename)});
+      return true;
+    };
+  };
+  if (!plan.taken.empty()) {
+    forEachDecided(journal, *run, plan, Decision::OriginalNameTaken,
+                   add(UndoStep::Kind::OriginalNameTaken));
+    notifier.showWarning(plan.taken.message(messages::kOriginalNameTaken));
+    return UndoOutcome::Refused;
   }
-  for (auto rename = run->renames.rbegin(); rename != run->renames.rend(); ++rename) {
-    if (leftAlone(*rename)) steps.push_back({UndoStep::Kind::LeftAlone, rename->record.newPath, rename->record.oldPath});
-  }
+  forEachDecided(journal, *run, plan, Decision::MoveBack, add(UndoStep::Kind::MoveBack));
+  forEachDecided(journal, *run, plan, Decision::LeftAlone, add(UndoStep::Kind::LeftAlone));
   return plan.left.empty() ? UndoOutcome::Undone : UndoOutcome::UndoneWithLeft;
 }
 
 UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,
                           const RunControl& control) {
   // Taken before the journal is read: another run appending meanwhile would be undone unseen.
-  if (!journal.lock()) {
-    notifier.showWarning(Text(messages::kJournalCannotBeWritten));
-    return UndoOutcome::Refused;
+  switch (journal.lock()) {
+    case LockResult::Taken: break;
+    case LockResult::Busy:
+      notifier.showWarning(Text(messages::kJournalBusy));
+      return UndoOutcome::Refused;
+    case LockResult::Failed:
+      notifier.showWarning(Text(messages::kJournalCannotBeWritten));
+      return UndoOutcome::Refused;
   }
   journal::JournalSummary summary;
   UndoOutcome outcome;
-  const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome, control.progress);
+  const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome);
   if (!run) return outcome;
-  const UndoPlan plan = planFor(*run);
+  UndoPlan plan;
+  if (!planFor(fileSystem, journal, *run, control.progress, plan)) {
+    notifier.showWarning(Text(messages::kJournalUnreadable));
+    return UndoOutcome::Refused;
+  }
   if (!plan.taken.empty()) {
-    notifier.showWarning(messages::pathListMessage(messages::kOriginalNameTaken, plan.taken));
+    notifier.showWarning(plan.taken.message(messages::kOriginalNameTaken));
     return UndoOutcome::Refused;
   }
 
@@ -105,33 +146,60 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   header.kind = journal::RecordKind::Undo;
   header.time = journal::timeText(std::chrono::system_clock::now());
   header.run = run->entry->id;
+  const std::uint64_t runId = run->entry->id;
   // Undo is journaled before it moves anything, so that a kill during it loses nothing.
   if (!writer.open(summary, std::move(header)) || !writer.sync()) {
     notifier.showWarning(Text(messages::kJournalCannotBeWritten));
     return UndoOutcome::Refused;
   }
+  // Opening may have rewritten the journal (a version-1 one, once): the same run, read again
+  // where it is now.
+  journal::JournalSummary rewritten;
+  std::optional<RecordedRun> again;
+  if (writer.rewrote()) {
+    again = load(fileSystem, notifier, journal, rewritten, outcome);
+    if (!again || again->entry->id != runId) {
+      writer.close(journal::EndOutcome::Stopped, 0);
+      return UndoOutcome::Refused;
+    }
+  }
+  const RecordedRun& moved = again ? *again : *run;
 
-  std::vector<Text> failed;
+  journal::PathSample failed;
   std::uint64_t reversed = 0;
   bool stopped = false;
-  for (const RecordedRename* rename : plan.moves) {
-    if (control.stop && control.stop->load(std::memory_order_relaxed)) {
-      stopped = true;
-      break;
-    }
-    const MoveResult result = fileSystem.move(rename->record.newPath, rename->record.oldPath);
-    if (result == MoveResult::Moved) {
-      ++reversed;
-      writer.mark(journal::RecordKind::Reversed, rename->record.number);
-    } else {
-      failed.push_back(rename->record.newPath);
-    }
-    if (control.progress) control.progress->renaming(reversed + failed.size(), plan.moves.size());
-  }
-  writer.close(stopped ? journal::EndOutcome::Stopped : journal::EndOutcome::Undone, reversed);
+  const bool readable =
+      forEachDecided(journal, moved, plan, Decision::MoveBack,
+                     [&](const FolderRenames& folder, const FolderRenames::Rename& rename) {
+                       if (writer.failed()) return false;
+                       if (control.stop && control.stop->load(std::memory_order_relaxed)) {
+                         stopped = true;
+                         return false;
+                       }
+                       const Text from = folder.newPath(rename);
+                       if (fileSystem.move(from, folder.oldPath(rename)) == MoveResult::Moved) {
+                         ++reversed;
+                         writer.mark(journal::RecordKind::Reversed, rename.number);
+                       } else {
+                         failed.add(from);
+                       }
+                       if (control.progress) control.progress->renaming(reversed + failed.total, plan.moves);
+                       return true;
+                     });
+  // Without its end the undo reads as cut short, and undo again goes on with what is left.
+  const bool journalFailed =
+      !writer.close(stopped || !readable ? journal::EndOutcome::Stopped : journal::EndOutcome::Undone, reversed);
 
-  if (!plan.left.empty()) notifier.showWarning(messages::pathListMessage(messages::kLeftAsTheyAre, plan.left));
-  if (!failed.empty()) notifier.showWarning(messages::pathListMessage(messages::kUndoFailed, failed));
+  if (!plan.left.empty()) notifier.showWarning(plan.left.message(messages::kLeftAsTheyAre));
+  if (!failed.empty()) notifier.showWarning(failed.message(messages::kUndoFailed));
+  if (journalFailed) {
+    notifier.showWarning(Text(messages::kUndoJournalFailed));
+    return UndoOutcome::JournalFailed;
+  }
+  if (!readable) {
+    notifier.showWarning(Text(messages::kJournalUnreadable));
+    return UndoOutcome::UndoneWithFailed;
+  }
   if (stopped) {
     notifier.showWarning(Text(messages::kUndoStopped));
     return UndoOutcome::Stopped;

@@ -25,6 +25,7 @@ enum class UndoOutcome {
   Refused,          // nothing moved; a warning said why
   NothingToUndo,    // nothing moved; a warning said so
   Stopped,          // stopped on request; undo again goes on with the rest
+  JournalFailed,    // stopped because the journal stopped taking writes; undo again goes on
 };
 
 struct UndoStep {

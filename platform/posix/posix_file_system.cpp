@@ -133,4 +133,9 @@ bool PosixFileSystem::acceptsName(TextView name) {
   return bytes && bytes->size() <= NAME_MAX;
 }
 
+bool PosixFileSystem::nameFitsVolume(TextView name) {
+  const std::optional<std::string> bytes = encodeUtf8(name);
+  return bytes && bytes->size() <= 255;
+}
+
 }  // namespace orvalis

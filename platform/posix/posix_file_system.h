@@ -43,6 +43,8 @@ class PosixFileSystem final : public FileSystem {
   void nameKeyInto(TextView name, Text& key) override { key.assign(name); }
   // Also UTF-8 (no lone surrogate) of at most NAME_MAX (255) bytes.
   bool acceptsName(TextView name) override;
+  // 255 bytes of UTF-8, as NAME_MAX is counted.
+  bool nameFitsVolume(TextView name) override;
 
  private:
   // A path as a folder descriptor (AT_FDCWD for the working folder) and the name within it.

@@ -50,12 +50,30 @@ bool syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-PosixJournalFile::~PosixJournalFile() { closeAll(); }
+PosixJournalFile::~PosixJournalFile() {
+  closeAll();
+  if (lock_ >= 0) close(lock_);  // which also releases the lock
+}
 
 void PosixJournalFile::closeAll() {
   if (reading_ >= 0) close(reading_);
-  if (writing_ >= 0) close(writing_);  // which also releases the lock
+  if (writing_ >= 0) close(writing_);
   reading_ = writing_ = -1;
+}
+
+LockResult PosixJournalFile::lock() {
+  if (lock_ >= 0) return LockResult::Taken;
+  if (!makeFolders(folderOf(path_))) return LockResult::Failed;
+  const int file = open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) return LockResult::Failed;
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    close(file);
+    return busy ? LockResult::Busy : LockResult::Failed;
+  }
+  lock_ = file;
+  // The journal itself must be one that can be written: not a folder, not read-only.
+  return openForWriting() ? LockResult::Taken : LockResult::Failed;
 }
 
 std::optional<std::uint64_t> PosixJournalFile::length() {
@@ -86,47 +104,39 @@ bool PosixJournalFile::openForWriting() {
   struct stat status;
   created_ = stat(path_.c_str(), &status) != 0;
   writing_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (writing_ < 0) return false;
-  if (flock(writing_, LOCK_EX | LOCK_NB) != 0) {
-    close(writing_);
-    writing_ = -1;
-    return false;
-  }
-  return true;
+  return writing_ >= 0;
 }
 
+// Only the writer that holds the lock writes.
 bool PosixJournalFile::append(std::string_view bytes) {
-  return openForWriting() && writeAll(writing_, bytes);
+  return lock_ >= 0 && openForWriting() && writeAll(writing_, bytes);
 }
 
 bool PosixJournalFile::truncate(std::uint64_t length) {
-  return openForWriting() && ftruncate(writing_, static_cast<off_t>(length)) == 0;
+  return lock_ >= 0 && openForWriting() && ftruncate(writing_, static_cast<off_t>(length)) == 0;
 }
 
 bool PosixJournalFile::sync() {
   if (writing_ < 0) return true;
   if (fdatasync(writing_) != 0) return false;
-  if (created_) {
-    if (!syncFolderOf(path_)) return false;
-    created_ = false;
+  if (created_.exchange(false) && !syncFolderOf(path_)) {
+    created_ = true;
+    return false;
   }
   return true;
 }
 
-bool PosixJournalFile::rewrite(std::string_view head, std::uint64_t from) {
-  // Holding the lock on the old file keeps another run out while the new one is made.
-  if (!openForWriting()) return false;
+bool PosixJournalFile::replace(const PieceSource& source) {
+  if (lock_ < 0) return false;
   const std::string temporary = path_ + ".new";
   const int made = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (made < 0) return false;
-  bool written = writeAll(made, head);
-  std::vector<char> buffer(1 << 20);
-  for (std::uint64_t offset = from; written;) {
-    const std::optional<std::size_t> got = read(offset, buffer.data(), buffer.size());
-    if (!got) written = false;
-    if (!got || *got == 0) break;
-    written = writeAll(made, std::string_view(buffer.data(), *got));
-    offset += *got;
+  bool written = true;
+  std::string piece;
+  while (written) {
+    written = source(piece);
+    if (!written || piece.empty()) break;
+    written = writeAll(made, piece);
   }
   written = written && fsync(made) == 0;
   written = close(made) == 0 && written;

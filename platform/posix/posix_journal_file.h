@@ -1,9 +1,11 @@
-// The run journal's file on POSIX: appended with O_APPEND, made durable with fsync (the folder
-// too, when the file is new), rewritten through a temporary file beside it and rename(2). While
-// an entry is being written the file holds an exclusive lock, so two runs on one journal never
-// interleave their lines: the second one finds the journal not writable.
+// The run journal's file on POSIX: appended with O_APPEND, made durable with fdatasync (the
+// folder too, when the file is new), replaced through a temporary file beside it and rename(2).
+// A writer holds an exclusive flock on a lock file beside it ("orvalis.journal.lock"), which is
+// never replaced nor removed, so two runs on one journal never interleave their lines, even
+// while one of them replaces the journal: the second one finds the journal busy.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "engine/journal/journal_file.h"
@@ -23,8 +25,9 @@ class PosixJournalFile final : public JournalFile {
   bool append(std::string_view bytes) override;
   bool truncate(std::uint64_t length) override;
   bool sync() override;
-  bool rewrite(std::string_view head, std::uint64_t from) override;
-  bool lock() override { return openForWriting(); }
+  bool replace(const PieceSource& source) override;
+  LockResult lock() override;
+  bool syncsBesideWrites() const override { return true; }
 
  private:
   bool openForWriting();
@@ -34,7 +37,9 @@ class PosixJournalFile final : public JournalFile {
   std::string path_;
   int reading_ = -1;
   int writing_ = -1;
-  bool created_ = false;  // made by this object: its folder entry needs a sync too
+  int lock_ = -1;
+  // Made by this object: its folder entry needs a sync too. Read by a sync on another thread.
+  std::atomic<bool> created_{false};
 };
 
 // The default journal of orvalis-cli: $XDG_STATE_HOME/orvalis/orvalis.journal, or

@@ -30,7 +30,26 @@ HANDLE openExisting(const std::wstring& path, DWORD access, DWORD sharing) {
 
 }  // namespace
 
-Win32JournalFile::~Win32JournalFile() { closeAll(); }
+Win32JournalFile::~Win32JournalFile() {
+  closeAll();
+  if (lock_ != INVALID_HANDLE_VALUE) CloseHandle(lock_);
+}
+
+LockResult Win32JournalFile::lock() {
+  if (lock_ != INVALID_HANDLE_VALUE) return LockResult::Taken;
+  const std::wstring folder = folderOf(path_);
+  if (!folder.empty()) CreateDirectoryW(win32::pathForApi(folder).c_str(), nullptr);  // there already, mostly
+  // No sharing at all: a second opener fails with a sharing violation until this handle goes,
+  // which the system does for a process that ends in any way.
+  const HANDLE file = CreateFileW(win32::pathForApi(path_ + L".lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_SHARING_VIOLATION ? LockResult::Busy : LockResult::Failed;
+  }
+  lock_ = file;
+  // The journal itself must be one that can be written: not a folder, not read-only.
+  return openForWriting() ? LockResult::Taken : LockResult::Failed;
+}
 
 void Win32JournalFile::closeAll() {
   if (reading_ != INVALID_HANDLE_VALUE) CloseHandle(reading_);
@@ -81,15 +100,16 @@ bool Win32JournalFile::openForWriting() {
   return writing_ != INVALID_HANDLE_VALUE;
 }
 
+// Only the writer that holds the lock writes.
 bool Win32JournalFile::append(std::string_view bytes) {
-  if (!openForWriting()) return false;
+  if (lock_ == INVALID_HANDLE_VALUE || !openForWriting()) return false;
   LARGE_INTEGER end{};
   if (!SetFilePointerEx(writing_, end, nullptr, FILE_END)) return false;
   return writeAll(writing_, bytes);
 }
 
 bool Win32JournalFile::truncate(std::uint64_t length) {
-  if (!openForWriting()) return false;
+  if (lock_ == INVALID_HANDLE_VALUE || !openForWriting()) return false;
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(length);
   return SetFilePointerEx(writing_, at, nullptr, FILE_BEGIN) && SetEndOfFile(writing_);
@@ -100,24 +120,23 @@ bool Win32JournalFile::sync() {
   return FlushFileBuffers(writing_) != 0;
 }
 
-bool Win32JournalFile::rewrite(std::string_view head, std::uint64_t from) {
-  if (!openForWriting()) return false;
+bool Win32JournalFile::replace(const PieceSource& source) {
+  if (lock_ == INVALID_HANDLE_VALUE) return false;
   const std::wstring temporary = path_ + L".new";
   const HANDLE made = CreateFileW(win32::pathForApi(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (made == INVALID_HANDLE_VALUE) return false;
-  bool written = writeAll(made, head);
-  std::vector<char> buffer(1 << 20);
-  for (std::uint64_t offset = from; written;) {
-    const std::optional<std::size_t> got = read(offset, buffer.data(), buffer.size());
-    if (!got) written = false;
-    if (!got || *got == 0) break;
-    written = writeAll(made, std::string_view(buffer.data(), *got));
-    offset += *got;
+  bool written = true;
+  std::string piece;
+  while (written) {
+    written = source(piece);
+    if (!written || piece.empty()) break;
+    written = writeAll(made, piece);
   }
   written = FlushFileBuffers(made) && written;
   CloseHandle(made);
-  // The old file's handles must go before it can be replaced; nobody writes it meanwhile but us.
+  // The old file's handles must go before it can be replaced; the lock keeps every other writer
+  // out meanwhile.
   closeAll();
   if (!written || !MoveFileExW(win32::pathForApi(temporary).c_str(), win32::pathForApi(path_).c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -1,8 +1,8 @@
 // The run journal's file on Win32: appended with FILE_APPEND_DATA, made durable with
-// FlushFileBuffers, rewritten through a temporary file beside it and MoveFileExW with replace
-// and write-through. While an entry is being written the file is open without write sharing,
-// so two runs on one journal never interleave their lines: the second one finds the journal not
-// writable.
+// FlushFileBuffers, replaced through a temporary file beside it and MoveFileExW with replace and
+// write-through. A writer holds a lock file beside it ("orvalis.journal.lock") open without any
+// sharing; that file is never replaced nor removed, so two runs on one journal never interleave
+// their lines, even while one of them replaces the journal: the second one finds it busy.
 #pragma once
 
 #include <windows.h>
@@ -26,8 +26,9 @@ class Win32JournalFile final : public JournalFile {
   bool append(std::string_view bytes) override;
   bool truncate(std::uint64_t length) override;
   bool sync() override;
-  bool rewrite(std::string_view head, std::uint64_t from) override;
-  bool lock() override { return openForWriting(); }
+  bool replace(const PieceSource& source) override;
+  LockResult lock() override;
+  bool syncsBesideWrites() const override { return true; }
 
  private:
   bool openForWriting();
@@ -36,6 +37,7 @@ class Win32JournalFile final : public JournalFile {
   std::wstring path_;
   HANDLE reading_ = INVALID_HANDLE_VALUE;
   HANDLE writing_ = INVALID_HANDLE_VALUE;
+  HANDLE lock_ = INVALID_HANDLE_VALUE;
 };
 
 // orvalis-cli's journal when none is given: %LOCALAPPDATA%\Orvalis\orvalis.journal. Empty when

@@ -2,6 +2,8 @@
 // exactly this way does not read at all.
 #include "engine/journal/journal_format.h"
 
+#include "engine/journal/crc32c.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,7 +70,27 @@ TEST(JournalFormat, EveryRecordReadsBackAsWritten) {
     ASSERT_TRUE(back.has_value()) << line;
     EXPECT_EQ(encode(*back), line);
   }
-  EXPECT_EQ(encode(run), "run\t7\t2026-12-22T07:40:00Z\tC:\\\\photos\tjpg\tIMG_\ttrip\\t_\t1\t0\n");
+  EXPECT_EQ(encode(run), "run\t7\t2026-12-22T07:40:00Z\tC:\\\\photos\tjpg\tIMG_\ttrip\\t_\t1\t0\t2eb6e0ae\n");
+}
+
+TEST(JournalFormat, TheChecksumIsCrc32cOfTheRecordBeforeItsTab) {
+  EXPECT_EQ(crc32c("123456789"), 0xE3069283u);  // the check value of CRC-32C
+  EXPECT_EQ(crc32c(""), 0u);
+  EXPECT_EQ(checkedBody("d\t12\t50e22e51"), std::optional<std::string_view>("d\t12"));
+  EXPECT_EQ(decode("d\t12\t50e22e51")->number, 12u);
+  const char* refused[] = {
+      "d\t12",                // no checksum
+      "d\t12\t50E22E51",      // upper-case digits
+      "d\t13\t50e22e51",      // a record changed after it was summed
+      "d\t12\t50e22e5",       // a digit short
+      "d\t12 50e22e51",       // not its own field
+  };
+  for (const char* damaged : refused) EXPECT_EQ(decode(damaged), std::nullopt) << damaged;
+  // A version-1 journal has no checksums, and its end records no length.
+  const std::optional<Record> end = decode("end\tcompleted\t3", kFirstVersion);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->number, 3u);
+  EXPECT_EQ(decode("end\tcompleted\t3", kVersion), std::nullopt);
 }
 
 TEST(JournalFormat, ALineNotWrittenExactlyThisWayIsDamaged) {
@@ -94,7 +116,15 @@ TEST(JournalFormat, ALineNotWrittenExactlyThisWayIsDamaged) {
       "",
   };
   for (const char* line : damaged) {
-    EXPECT_EQ(decode(line), std::nullopt) << line;
+    // Summed as the writer would, so that only the shape is wrong.
+    std::string signedLine = line;
+    endLine(signedLine, 0);
+    signedLine.pop_back();
+    EXPECT_EQ(decode(signedLine), std::nullopt) << line;
+    EXPECT_EQ(decode(line, kFirstVersion), std::nullopt) << line;
+  }
+  for (const char* version : {"orvalis-journal\t0", "orvalis-journal\t", "orvalis-journal\t2\t5b2e3b86"}) {
+    EXPECT_EQ(decode(version), std::nullopt) << version;
   }
 }
 

@@ -74,13 +74,15 @@ TEST(RunJournal, RecordsEveryRenameBeforeItAndMarksWhatWasMade) {
   ASSERT_EQ(summary.entries.size(), 1u);
   const journal::JournalEntry& run = summary.entries[0];
   EXPECT_EQ(run.request.folder, u"C:\\t");
-  EXPECT_EQ(run.renames, 4u);
+  const journal::RunRenames renames = journal::readRunRenames(journal, summary, run);
+  EXPECT_EQ(renames.renames.size(), 4u);
+  EXPECT_EQ(std::ranges::count_if(renames.renames, [](const auto& rename) { return rename.marked; }), 4);
+  EXPECT_FALSE(renames.damagedAt.has_value());
   EXPECT_TRUE(run.planComplete);
-  EXPECT_EQ(run.marks, 4u);
   EXPECT_EQ(run.end, journal::EndOutcome::Completed);
   EXPECT_FALSE(summary.isCutShort(run));
   EXPECT_EQ(journal.synced, journal.content.size());
-  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t1\nrun\t1\t")) << journal.content;
+  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t2\nrun\t1\t")) << journal.content;
 }
 
 TEST(RunJournal, ACrashAtAnyPointIsUndoneToTheTreeAsItWasAndResumedToTheTreeAsPlanned) {
@@ -294,7 +296,9 @@ TEST(RunJournal, MarksReachTheJournalInBatchesAndAStopIsAnEndNotACut) {
   const journal::JournalSummary summary = journal::readSummary(journal);
   ASSERT_EQ(summary.entries.size(), 1u);
   EXPECT_EQ(summary.entries[0].end, journal::EndOutcome::Stopped);
-  EXPECT_EQ(summary.entries[0].marks, journal::kMarksPerBatch + 3);
+  const journal::RunRenames renames = journal::readRunRenames(journal, summary, summary.entries[0]);
+  EXPECT_EQ(std::ranges::count_if(renames.renames, [](const auto& rename) { return rename.marked; }),
+            static_cast<long>(journal::kMarksPerBatch + 3));
   EXPECT_FALSE(summary.isCutShort(summary.entries[0]));
   ASSERT_FALSE(notifier.shown.empty());
   EXPECT_TRUE(notifier.shown.back().starts_with(u"warning: リネームを中止しました。\n4,099 件")) << printable(notifier.shown.back());
@@ -331,21 +335,25 @@ TEST(RunJournal, ARunThatCannotBeJournaledRenamesNothingUnlessTheUserSaysSo) {
   EXPECT_EQ(fs.toString(), treeAfter(true));
 }
 
-TEST(RunJournal, AJournalAnotherWriterHoldsIsNotWrittenBehindItsBack) {
+TEST(RunJournal, AJournalAnotherOrvalisHoldsIsNeitherWrittenNorGoneAroundWithoutOne) {
   FakeFileSystem fs;
   buildTree(fs);
+  const std::string before = fs.toString();
   MemoryJournalFile journal;
   journal.locked = true;
   RecordingNotifier notifier;
   RunJournal runJournal(journal);
   RunControl control;
   bool asked = false;
-  control.renameWithoutJournal = [&asked] { asked = true; return false; };
+  control.renameWithoutJournal = [&asked] { asked = true; return true; };
   EXPECT_EQ(runRename(fs, notifier, kRequest, control, &runJournal), RunOutcome::Refused);
-  EXPECT_TRUE(asked);
-  EXPECT_EQ(journal.content, "");
+  EXPECT_FALSE(asked) << "an unrecorded run over a running one";
   EXPECT_EQ(undoNewestRun(fs, notifier, journal), UndoOutcome::Refused);
-  EXPECT_EQ(notifier.shown.back(), u"warning: 元に戻すための記録を書けません。");
+  EXPECT_EQ(resumeCutShortRun(fs, notifier, journal), RunOutcome::Refused);
+  const Text busy = u"warning: 別の Orvalis がリネーム中です。終わってからもう一度実行してください。";
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{busy, busy, busy}));
+  EXPECT_EQ(journal.content, "");
+  EXPECT_EQ(fs.toString(), before);
 }
 
 TEST(RunJournal, ARunThatRenamesNothingLeavesNoEntry) {
@@ -364,22 +372,106 @@ TEST(RunJournal, ARunThatRenamesNothingLeavesNoEntry) {
   EXPECT_TRUE(journal::readSummary(journal).entries.empty()) << journal.content;
 }
 
-TEST(RunJournal, KeepsTheLastTwentyRuns) {
+// A folder of more files than one batch of marks, renamed IMG_ -> IMG_x.
+struct BigFolder {
+  static constexpr std::size_t kFiles = journal::kMarksPerBatch + 900;
+  BigFolder() {
+    fs.addFolder(u"C:\\t");
+    for (std::size_t i = 0; i < kFiles; ++i) fs.addFile(u"C:\\t\\IMG_" + messages::countText(i));
+    before = fs.toString();
+  }
+  RunOutcome run() {
+    RunJournal runJournal(journal);
+    return runRename(fs, notifier, {u"C:\\t", u"", u"IMG_", u"IMG_x"}, {}, &runJournal);
+  }
+  std::size_t renamed() const {
+    std::size_t count = 0;
+    for (const Text& name : fs.names(u"C:\\t")) count += name.starts_with(u"IMG_x");
+    return count;
+  }
+  FakeFileSystem fs;
+  std::string before;
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+};
+
+// The disk fills at the append that holds the first batch of marks, or at the end record.
+bool holdsMarks(std::string_view bytes) { return bytes.starts_with("d\t"); }
+bool holdsEnd(std::string_view bytes) { return bytes.find("\nend\t") != std::string_view::npos; }
+
+TEST(RunJournal, AJournalThatStopsTakingWritesStopsTheRunWhichThenReadsAsAfterAKill) {
+  for (bool (*full)(std::string_view) : {holdsMarks, holdsEnd}) {
+    SCOPED_TRACE(full == holdsMarks ? "the first marks" : "the end record");
+    for (const bool thenUndo : {true, false}) {
+      BigFolder folder;
+      folder.journal.refuses = full;
+      EXPECT_EQ(folder.run(), RunOutcome::JournalFailed);
+      EXPECT_EQ(folder.notifier.shown.back(), u"warning: 元に戻すための記録を書けなくなったため、リネームを中止しました。");
+      EXPECT_TRUE(std::ranges::none_of(folder.notifier.shown, [](const Text& m) { return m.starts_with(u"completion"); }));
+      // The run stops at its first rename after the failure: the renames of one batch at most.
+      EXPECT_EQ(folder.renamed(), full == holdsMarks ? journal::kMarksPerBatch : BigFolder::kFiles);
+      folder.journal.refuses = {};
+      folder.journal.appendsLeft = -1;
+      if (thenUndo) {
+        EXPECT_EQ(undoNewestRun(folder.fs, folder.notifier, folder.journal), UndoOutcome::Undone);
+        EXPECT_EQ(folder.fs.toString(), folder.before);
+      } else {
+        EXPECT_EQ(resumeCutShortRun(folder.fs, folder.notifier, folder.journal), RunOutcome::Completed);
+        EXPECT_EQ(folder.renamed(), BigFolder::kFiles);
+      }
+    }
+  }
+}
+
+TEST(RunJournal, AJournalThatStopsTakingWritesStopsAnUndoAndAResumeWhichThenGoOnAsAfterAKill) {
+  BigFolder folder;
+  ASSERT_EQ(folder.run(), RunOutcome::Completed);
+  folder.journal.refuses = [](std::string_view bytes) { return bytes.starts_with("u\t"); };
+  EXPECT_EQ(undoNewestRun(folder.fs, folder.notifier, folder.journal), UndoOutcome::JournalFailed);
+  EXPECT_EQ(folder.notifier.shown.back(), u"warning: 元に戻すための記録を書けなくなったため、元に戻すのを中止しました。");
+  EXPECT_EQ(folder.renamed(), BigFolder::kFiles - journal::kMarksPerBatch);
+  folder.journal.refuses = {};
+  folder.journal.appendsLeft = -1;
+  EXPECT_EQ(undoNewestRun(folder.fs, folder.notifier, folder.journal), UndoOutcome::Undone);
+  EXPECT_EQ(folder.fs.toString(), folder.before);
+  EXPECT_EQ(folder.notifier.shown.back(), u"completion: 元に戻しました。");
+
+  BigFolder cut;
+  cut.journal.refuses = holdsMarks;
+  ASSERT_EQ(cut.run(), RunOutcome::JournalFailed);
+  cut.journal.appendsLeft = -1;
+  int appends = 0;
+  // The resume's first line, then the marks of the renames the run made, then its own marks.
+  cut.journal.refuses = [&appends](std::string_view) { return ++appends == 3; };
+  EXPECT_EQ(resumeCutShortRun(cut.fs, cut.notifier, cut.journal), RunOutcome::JournalFailed);
+  EXPECT_EQ(cut.notifier.shown.back(), u"warning: 元に戻すための記録を書けなくなったため、残りのリネームを中止しました。");
+  cut.journal.refuses = {};
+  cut.journal.appendsLeft = -1;
+  EXPECT_EQ(resumeCutShortRun(cut.fs, cut.notifier, cut.journal), RunOutcome::Completed);
+  EXPECT_EQ(cut.renamed(), BigFolder::kFiles);
+  EXPECT_EQ(undoNewestRun(cut.fs, cut.notifier, cut.journal), UndoOutcome::Undone);
+  EXPECT_EQ(cut.fs.toString(), cut.before);
+}
+
+TEST(RunJournal, IsCutBackToTheLastTwentyRunsRarelyAndInOneStep) {
   FakeFileSystem fs;
   fs.addFolder(u"C:\\t");
   fs.addFile(u"C:\\t\\a");
   MemoryJournalFile journal;
   RecordingNotifier notifier;
-  for (int i = 0; i < 25; ++i) {
+  const std::uint64_t runs = journal::kEntriesBeforeTrim + 5;
+  for (std::uint64_t i = 0; i < runs; ++i) {
     RunJournal runJournal(journal);
     const bool even = i % 2 == 0;
     ASSERT_EQ(runRename(fs, notifier, {u"C:\\t", u"", even ? u"a" : u"b", even ? u"b" : u"a"}, {}, &runJournal),
               RunOutcome::Completed);
   }
-  const journal::JournalSummary summary = journal::readSummary(journal);
-  EXPECT_EQ(summary.runCount(), journal::kRunsKept);
-  EXPECT_EQ(summary.entries.front().id, 6u);
-  EXPECT_EQ(summary.entries.back().id, 25u);
+  // The run numbered kEntriesBeforeTrim + 1 kept the 19 runs before it; four more came after.
+  EXPECT_EQ(journal.replaced, 1);
+  const journal::JournalSummary summary = journal::readSummary(journal, journal::Reach::Everything);
+  EXPECT_EQ(summary.runCount(), journal::kRunsKept + 4);
+  EXPECT_EQ(summary.entries.front().id, journal::kEntriesBeforeTrim + 2 - journal::kRunsKept);
+  EXPECT_EQ(summary.entries.back().id, runs);
   EXPECT_EQ(undoNewestRun(fs, notifier, journal), UndoOutcome::Undone);
   EXPECT_EQ(fs.names(u"C:\\t"), std::vector<Text>{u"a"});
 }

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "engine/journal/journal_reader.h"
+#include "engine/journal/journal_format.h"
 #include "engine/journal/run_journal.h"
+#include "engine/messages.h"
 #include "engine/rename_run.h"
 #include "case_name.h"
 #include "support/fake_file_system.h"
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Identities, RecognisedFile, ::testing::Values(
 struct BadJournalCase {
   const char* description;
   std::function<void(std::string& journal)> edit;
-  const char16_t* message;  // empty: the undo goes ahead
+  Text message;  // empty: the undo goes ahead
 };
 
 class BadJournal : public UndoTest, public ::testing::WithParamInterface<BadJournalCase> {};
@@ -179,13 +181,13 @@ TEST_P(BadJournal, NeverMovesAFileItCannotTrust) {
   notifier.shown.clear();
 
   const UndoOutcome outcome = undo();
-  if (Text(GetParam().message).empty()) {
-    EXPECT_EQ(outcome, UndoOutcome::Undone);
+  if (GetParam().message.empty()) {
+    EXPECT_EQ(outcome, UndoOutcome::Undone) << printable(notifier.shown.empty() ? Text() : notifier.shown[0]);
     EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_1", u"IMG_2"})) << fs;
     return;
   }
   EXPECT_EQ(outcome, UndoOutcome::Refused);
-  EXPECT_EQ(notifier.shown, std::vector<Text>{Text(u"warning: ") + GetParam().message});
+  EXPECT_EQ(notifier.shown, std::vector<Text>{u"warning: " + GetParam().message});
   EXPECT_EQ(fs.toString(), before);
 }
 
@@ -195,26 +197,108 @@ void replace(std::string& text, std::string_view from, std::string_view to) {
   text.replace(at, from.size(), to);
 }
 
+// Sums every record again, as someone who knows the format would after editing it by hand.
+void resign(std::string& journal) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < journal.size()) {
+    const std::size_t end = journal.find('\n', start);
+    std::string line = journal.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.starts_with("orvalis-journal")) {
+      line.erase(line.rfind('\t'));
+      journal::endLine(line, 0);
+    } else {
+      line.push_back('\n');
+    }
+    out += line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  journal = out;
+}
+
+// A line edited by hand and summed again.
+std::function<void(std::string&)> edited(std::string from, std::string to) {
+  return [from, to](std::string& j) {
+    replace(j, from, to);
+    resign(j);
+  };
+}
+
+Text damagedAt(int line) {
+  return u"元に戻すための記録の " + messages::countText(static_cast<std::size_t>(line)) +
+         u" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。";
+}
+const Text kUntrustedThirdLine =
+    u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。";
+
+// The journal: 1 version, 2 run, 3 and 4 the renames of IMG_1 and IMG_2, 5 planned, 6 and 7
+// their marks, 8 the end.
 INSTANTIATE_TEST_SUITE_P(Journals, BadJournal, ::testing::Values(
   BadJournalCase{"a torn last line is no record", [](std::string& j) { j += "p\tC:\\\\t\\\\x"; }, u""},
-  BadJournalCase{"a damaged line in the run", [](std::string& j) { replace(j, "\nd\t1\n", "\nd\tone\n"); },
-                 u"元に戻すための記録の 6 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"},
-  BadJournalCase{"a record after the end", [](std::string& j) { j += "d\t1\n"; },
-                 u"元に戻すための記録の 9 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"},
-  BadJournalCase{"a newer version", [](std::string& j) { replace(j, "orvalis-journal\t1", "orvalis-journal\t2"); },
+  BadJournalCase{"a tail of NUL bytes is no record", [](std::string& j) { j += std::string(4096, '\0'); }, u""},
+  BadJournalCase{"CRLF line ends read as LF", [](std::string& j) {
+                   std::string crlf;
+                   for (const char c : j) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                   j = crlf; }, u""},
+  BadJournalCase{"a record edited without its checksum", [](std::string& j) { replace(j, "\\IMG_1\t", "\\zz-never-was.txt\t"); },
+                 damagedAt(3)},
+  BadJournalCase{"a damaged line in the run", edited("\nd\t1\t", "\nd\tone\t"), damagedAt(6)},
+  BadJournalCase{"a record after the end", [](std::string& j) { j += "d\t1\tffffffff\n"; resign(j); },
+                 damagedAt(9)},
+  BadJournalCase{"a run header whose id is not a number", edited("run\t1\t", "run\tone\t"), damagedAt(2)},
+  BadJournalCase{"an old name used twice", edited("p\tC:\\\\t\\\\IMG_2", "p\tC:\\\\t\\\\IMG_1"), damagedAt(4)},
+  BadJournalCase{"a new name used twice", edited("\\x_2\t", "\\x_1\t"), damagedAt(4)},
+  BadJournalCase{"an old name longer than a volume allows", edited("\\IMG_1\t", "\\" + std::string(300, 'a') + "\t"),
+                 damagedAt(3)},
+  BadJournalCase{"an empty name", edited("\\IMG_1\t", "\\\t"), damagedAt(3)},
+  BadJournalCase{"a name with a reserved character", edited("\\IMG_1\t", "\\IMG:1\t"), damagedAt(3)},
+  BadJournalCase{"a name that climbs out", edited("\\IMG_1\t", "\\..\t"), damagedAt(3)},
+  BadJournalCase{"a newer version", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\t3"); },
                  u"元に戻すための記録は新しい版のプログラムが書いたもので、読めません。"},
-  BadJournalCase{"not a journal", [](std::string& j) { j = "garbage\n" + j; },
-                 u"元に戻すための記録の 1 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"},
-  BadJournalCase{"a new path in another folder", [](std::string& j) { replace(j, "\tC:\\\\t\\\\x_1\t", "\tC:\\\\other\\\\x_1\t"); },
-                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
-  BadJournalCase{"a path outside the run's folder", [](std::string& j) {
-                   replace(j, "p\tC:\\\\t\\\\IMG_1\tC:\\\\t\\\\x_1", "p\tC:\\\\other\\\\IMG_1\tC:\\\\other\\\\x_1"); },
-                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
-  BadJournalCase{"a name with a reserved character", [](std::string& j) { replace(j, "\\\\IMG_1\t", "\\\\IMG:1\t"); },
-                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"},
-  BadJournalCase{"a name that climbs out", [](std::string& j) { replace(j, "\\\\IMG_1\t", "\\\\..\t"); },
-                 u"元に戻すための記録の 3 行目は、フォルダの外へ移すか使えない名前にするものなので信用できません。何も変えていません。"}
+  BadJournalCase{"version 0", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\t0"); },
+                 damagedAt(1)},
+  BadJournalCase{"a version that is not a number", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\tv2"); },
+                 damagedAt(1)},
+  BadJournalCase{"not a journal", [](std::string& j) { j = "garbage\n" + j; }, damagedAt(1)},
+  BadJournalCase{"a new path in another folder", edited("\tC:\\\\t\\\\x_1\t", "\tC:\\\\other\\\\x_1\t"),
+                 kUntrustedThirdLine},
+  BadJournalCase{"a path outside the run's folder",
+                 edited("p\tC:\\\\t\\\\IMG_1\tC:\\\\t\\\\x_1", "p\tC:\\\\other\\\\IMG_1\tC:\\\\other\\\\x_1"),
+                 kUntrustedThirdLine}
 ), testing_support::CaseName{});
+
+TEST_F(UndoTest, AVersionOneJournalIsStillUndoneAndRewrittenOnceAsVersionTwo) {
+  fs.addFile(u"C:\\t\\IMG_1");
+  fs.addFile(u"C:\\t\\IMG_2");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  // As the previous version wrote it: no checksums, no entry length in the end record.
+  std::string versionOne;
+  std::size_t start = 0;
+  for (std::size_t end; (end = journal.content.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = journal.content.substr(start, end - start);
+    if (line.starts_with("orvalis-journal")) {
+      line = "orvalis-journal\t1";
+    } else {
+      line.erase(line.rfind('\t'));
+      if (line.starts_with("end\t")) line.erase(line.rfind('\t'));
+    }
+    versionOne += line + "\n";
+  }
+  journal.content = versionOne;
+  ASSERT_TRUE(journal.content.starts_with("orvalis-journal\t1\nrun\t1\t")) << journal.content;
+
+  EXPECT_EQ(undo(), UndoOutcome::Undone);
+  EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_1", u"IMG_2"})) << fs;
+  EXPECT_EQ(journal.replaced, 1);
+  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t2\nrun\t1\t")) << journal.content;
+  const journal::JournalSummary summary = journal::readSummary(journal, journal::Reach::Everything);
+  ASSERT_EQ(summary.entries.size(), 2u);
+  EXPECT_FALSE(summary.entries[0].damagedAt.has_value());
+  EXPECT_TRUE(summary.isUndone(summary.entries[0]));
+  notifier.shown.clear();
+  EXPECT_EQ(undo(), UndoOutcome::NothingToUndo);
+}
 
 TEST_F(UndoTest, AJournalThatCannotBeReadOrWrittenMovesNothing) {
   fs.addFile(u"C:\\t\\IMG_1");

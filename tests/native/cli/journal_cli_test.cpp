@@ -3,6 +3,7 @@
 // real temporary folders.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -191,6 +193,139 @@ TEST_F(KilledRun, IsKeptAsItIsSoThatANewRunGoesAheadAndUndoStillReversesIt) {
   const ChildResult undo = runCli({"--undo"});
   EXPECT_EQ(undo.exitStatus, 0) << undo.error;
   EXPECT_EQ(folder_->tree(), before_);
+}
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// orvalis-cli on a volume where no file may grow past limit bytes: its writes beyond fail (as on
+// a full disk) instead of ending the process.
+ChildResult runCliWithFileLimit(std::uint64_t limit, const std::vector<std::string>& arguments) {
+  std::vector<std::string> shell{"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " \"$0\" \"$@\"",
+                                 kCli};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  return runChild("/bin/sh", shell);
+}
+
+TEST(CliJournal, AJournalThatStopsTakingWritesStopsTheRunWithStatusFourAndUndoThenGoesOnAsAfterAKill) {
+  TempFolder folder;
+  TempFolder state;
+  for (int i = 0; i < 6000; ++i) folder.addFile("IMG_" + std::to_string(i));
+  const std::vector<std::string> before = folder.tree();
+  const std::vector<std::string> rename{"--folder", folder.path(), "--search", "IMG_", "--replace", "x_"};
+  // A first run shows where its plan ends; undone, it leaves the tree as it was.
+  const std::string probe = state.path() + "/probe.journal";
+  std::vector<std::string> probeRun = rename;
+  probeRun.insert(probeRun.end(), {"--journal", probe});
+  ASSERT_EQ(runCli(probeRun).exitStatus, 0);
+  const std::string written = contentOf(probe);
+  const std::size_t planEnd = written.find('\n', written.find("\nplanned\t") + 1) + 1;
+  ASSERT_EQ(runCli({"--undo", "--journal", probe}).exitStatus, 0);
+  ASSERT_EQ(folder.tree(), before);
+
+  const std::string journal = state.path() + "/full.journal";
+  std::vector<std::string> fullRun = rename;
+  fullRun.insert(fullRun.end(), {"--journal", journal});
+  const ChildResult stopped = runCliWithFileLimit(planEnd + 64, fullRun);
+  EXPECT_EQ(stopped.exitStatus, 4) << stopped.error;
+  EXPECT_EQ(stopped.error, "元に戻すための記録を書けなくなったため、リネームを中止しました。\n");
+  EXPECT_EQ(stopped.output, "");
+  EXPECT_NE(countNamesStartingWith(folder.path(), "x_"), 0u);
+
+  const ChildResult again = runCli(fullRun);
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_NE(again.error.find("は途中で終わっています。"), std::string::npos) << again.error;
+  const ChildResult undo = runCli({"--undo", "--journal", journal});
+  EXPECT_EQ(undo.exitStatus, 0) << undo.error;
+  EXPECT_EQ(folder.tree(), before);
+}
+
+TEST(CliJournal, ANewRunAfterACutRunWhoseRecordsAreDamagedPointsToTheJournalToMove) {
+  TempFolder folder;
+  TempFolder state;
+  folder.addFile("IMG_1");
+  folder.addFile("IMG_2");
+  const std::string journal = state.path() + "/orvalis.journal";
+  const std::vector<std::string> run{"--folder", folder.path(), "--search", "IMG_", "--replace", "x_", "--journal", journal};
+  ASSERT_EQ(runCli(run).exitStatus, 0);
+  // Without its end the run reads as cut short; then its first rename record is damaged.
+  std::string content = contentOf(journal);
+  content.erase(content.rfind("end\t"));
+  const std::size_t firstRename = content.find("\np\t") + 1;
+  content[firstRename + 2] = 'Z';
+  writeFile(journal, content);
+
+  const ChildResult refused = runCli(run);
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.error, "元に戻すための記録 (" + journal +
+                               ") の 3 行目が壊れています。新しいリネームを始めるには、このファイルを別の場所へ移してください。\n");
+  // Moved aside, the journal is a new one.
+  ASSERT_EQ(std::rename(journal.c_str(), (journal + ".old").c_str()), 0);
+  EXPECT_EQ(runCli({"--folder", folder.path(), "--search", "x_", "--replace", "y_", "--journal", journal}).exitStatus, 0);
+}
+
+TEST(CliJournal, AJournalAnotherOrvalisHoldsIsBusyForARunAnUndoAndAResume) {
+  TempFolder folder;
+  TempFolder state;
+  folder.addFile("IMG_1");
+  const std::vector<std::string> before = folder.tree();
+  const std::string journal = state.path() + "/orvalis.journal";
+  const int lock = open((journal + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  const std::string busy = "別の Orvalis がリネーム中です。終わってからもう一度実行してください。\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--folder", folder.path(), "--search", "IMG_", "--replace", "x_", "--journal", journal},
+        std::vector<std::string>{"--undo", "--journal", journal},
+        std::vector<std::string>{"--resume", "--journal", journal}}) {
+    const ChildResult refused = runCli(arguments);
+    EXPECT_EQ(refused.exitStatus, 1) << arguments[0];
+    EXPECT_EQ(refused.error, busy) << arguments[0];
+  }
+  close(lock);
+  EXPECT_EQ(folder.tree(), before);
+}
+
+TEST(CliJournal, TwoRunsStartedTogetherOnAJournalHoldingACutLineEachLandInItOrAreToldTheOtherIsRunning) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder first;
+    TempFolder second;
+    TempFolder state;
+    for (int i = 0; i < 200; ++i) {
+      first.addFile("IMG_" + std::to_string(i));
+      second.addFile("IMG_" + std::to_string(i));
+    }
+    const std::vector<std::string> before = first.tree();
+    const std::string journal = state.path() + "/orvalis.journal";
+    writeFile(journal, "orvalis-jour");
+    ChildResult results[2];
+    std::thread other([&] {
+      results[1] = runCli({"--folder", second.path(), "--search", "IMG_", "--replace", "x_", "--journal", journal});
+    });
+    results[0] = runCli({"--folder", first.path(), "--search", "IMG_", "--replace", "x_", "--journal", journal});
+    other.join();
+    int landed = 0;
+    for (const ChildResult& result : results) {
+      if (result.exitStatus == 0) {
+        ++landed;
+      } else {
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.error, "別の Orvalis がリネーム中です。終わってからもう一度実行してください。\n");
+      }
+    }
+    // Every run that renamed can be undone: the journal holds each of them.
+    for (int i = 0; i < landed; ++i) EXPECT_EQ(runCli({"--undo", "--journal", journal}).exitStatus, 0);
+    EXPECT_EQ(runCli({"--undo", "--journal", journal}).exitStatus, 1);
+    EXPECT_EQ(first.tree(), before);
+    EXPECT_EQ(second.tree(), before);
+  }
 }
 
 TEST(CliJournal, UndoAndResumeTakeNoRequestAndNeedAJournal) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/file_system.h"
@@ -37,6 +38,11 @@ class MemoryJournalFile final : public JournalFile {
   std::size_t synced = 0;
   bool failWrites = false;
   bool failReads = false;
+  // A disk that fills: the appends after this many fail, and so does every sync after them.
+  long appendsLeft = -1;  // below zero: never
+  // The same, decided by what is appended: from the first append it refuses on, the disk is full.
+  std::function<bool(std::string_view bytes)> refuses;
+  std::size_t bytesRead = 0;
   Crash* crash = nullptr;
 
   std::optional<std::uint64_t> length() override { return content.size(); }
@@ -44,11 +50,14 @@ class MemoryJournalFile final : public JournalFile {
     if (failReads) return std::nullopt;
     if (offset >= content.size()) return 0;
     const std::size_t got = std::min<std::size_t>(size, content.size() - offset);
+    bytesRead += got;
     std::memcpy(buffer, content.data() + offset, got);
     return got;
   }
   bool append(std::string_view bytes) override {
-    if (failWrites) return false;
+    if (refuses && appendsLeft != 0 && refuses(bytes)) appendsLeft = 0;
+    if (failWrites || appendsLeft == 0) return false;
+    if (appendsLeft > 0) --appendsLeft;
     if (crash && !crash->step()) {
       if (crash->crashed && !tornOnce_) {
         tornOnce_ = true;
@@ -66,18 +75,30 @@ class MemoryJournalFile final : public JournalFile {
     return true;
   }
   bool sync() override {
-    if (failWrites || (crash && crash->crashed)) return false;
+    if (failWrites || appendsLeft == 0 || (crash && crash->crashed)) return false;
     synced = content.size();
     return true;
   }
-  bool lock() override { return !failWrites && !locked; }
+  LockResult lock() override {
+    if (failWrites) return LockResult::Failed;
+    return locked ? LockResult::Busy : LockResult::Taken;
+  }
   bool locked = false;  // another writer holds it
-  bool rewrite(std::string_view head, std::uint64_t from) override {
-    if (failWrites || (crash && !crash->step())) return false;
-    content = std::string(head) + content.substr(std::min<std::size_t>(from, content.size()));
+  bool replace(const PieceSource& source) override {
+    if (failWrites || appendsLeft == 0 || (crash && !crash->step())) return false;
+    std::string made;
+    std::string piece;
+    while (true) {
+      if (!source(piece)) return false;
+      if (piece.empty()) break;
+      made += piece;
+    }
+    content = std::move(made);
     synced = content.size();
+    ++replaced;
     return true;
   }
+  int replaced = 0;
 
  private:
   bool tornOnce_ = false;

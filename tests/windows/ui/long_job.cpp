@@ -97,7 +97,10 @@ std::string newestRunEnd(const std::wstring& journal) {
     } else if (line.starts_with("undo\t") || line.starts_with("resume\t")) {
       inRun = false;
     } else if (inRun && line.starts_with("end\t")) {
-      end = line;
+      // Its outcome and count; the entry's length and the checksum follow.
+      const std::size_t outcome = line.find('\t');
+      const std::size_t count = line.find('\t', outcome + 1);
+      end = line.substr(0, line.find('\t', count + 1));
     }
   }
   return end;

@@ -42,7 +42,8 @@ void pressStop(HWND progress);
 
 // The journal's lines (UTF-8, as written); empty when there is none.
 std::vector<std::string> journalLines(const std::wstring& journal);
-// The end line of the journal's newest run ("end\tstopped\t12"), or "<no end>".
+// The outcome and count of the end line of the journal's newest run ("end\tstopped\t12"), or
+// "<no end>".
 std::string newestRunEnd(const std::wstring& journal);
 int runCount(const std::wstring& journal);
 
