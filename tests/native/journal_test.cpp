@@ -175,8 +175,10 @@ TEST(RunJournal, AFolderChangedAfterTheCheckGetsOneRecordPerRenameAndItsCutRunIs
     EXPECT_EQ(whole.notifier.shown, Messages{kCompleted});
     const journal::JournalSummary summary = journal::readSummary(whole.journal);
     ASSERT_EQ(summary.entries.size(), 1u);
-    EXPECT_EQ(summary.entries[0].renames, 4u) << whole.journal.content;
-    EXPECT_EQ(summary.entries[0].marks, 3u) << whole.journal.content;
+    const journal::RunRenames renames = journal::readRunRenames(whole.journal, summary, summary.entries[0]);
+    EXPECT_EQ(renames.renames.size(), 4u) << whole.journal.content;
+    EXPECT_EQ(std::ranges::count_if(renames.renames, [](const auto& rename) { return rename.marked; }), 3)
+        << whole.journal.content;
     EXPECT_EQ(whole.disk.toString(), planned);
   }
   long steps = 0;

@@ -92,7 +92,7 @@ TEST(CutShortRun, IsRefusedANewRunUntilKeptAndKeptIsStillUndoneToTheTreeAsItWas)
     EXPECT_EQ(kept.entries[1].end, journal::EndOutcome::Kept);
     EXPECT_EQ(crashed.journal.synced, crashed.journal.content.size());
     const std::size_t made = static_cast<std::size_t>(std::count(left.begin(), left.end(), 'x'));
-    EXPECT_TRUE(crashed.journal.content.ends_with("end\tkept\t" + std::to_string(made) + "\n"))
+    EXPECT_TRUE(crashed.journal.content.find("\nend\tkept\t" + std::to_string(made) + "\t") != std::string::npos)
         << crashed.journal.content;
 
     // Kept twice: there is nothing left to keep.
