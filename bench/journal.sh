@@ -50,10 +50,17 @@ journal_bytes() {
   local journal=$1; shift
   strace -f -y -qq -e trace=read,pread64,write,pwrite64 -o "$work/trace" "$@" >/dev/null 2>"$work/err" || {
     echo "bench: '$*' failed:" >&2; cat "$work/err" >&2; exit 1; }
+  # A call another thread interrupts comes in two lines, "<unfinished ...>" and "<... resumed>",
+  # and only the first names the descriptor's file.
   read -r read_bytes written_bytes < <(awk -v j="$journal" '
-    index($0, "<" j) && $NF ~ /^[0-9]+$/ {
-      if ($0 ~ /^([0-9]+ +)?(read|pread64)\(/) r += $NF; else w += $NF
-    } END { printf "%d %d\n", r, w }' "$work/trace")
+    { pid = $1 }
+    / <unfinished \.\.\.>$/ { if (index($0, "<" j)) pending[pid] = ($0 ~ /(read|pread64)\(/) ? "r" : "w"; next }
+    /<\.\.\. [a-z0-9]+ resumed>/ {
+      if (pid in pending && $NF ~ /^[0-9]+$/) { if (pending[pid] == "r") r += $NF; else w += $NF }
+      delete pending[pid]; next
+    }
+    index($0, "<" j) && $NF ~ /^[0-9]+$/ { if ($0 ~ /(read|pread64)\(/) r += $NF; else w += $NF }
+    END { printf "%d %d\n", r, w }' "$work/trace")
 }
 
 echo "bench: trees in $work"
@@ -81,6 +88,7 @@ for round in $(seq "$rounds"); do
   timed "$cli" --folder "$work/small" --search "$from" --replace "$to" --journal "$full"
   full_times+=("$seconds")
 done
+if [ "$direction" = 0 ]; then from=IMG_ to=PIC_; else from=PIC_ to=IMG_; fi
 journal_bytes "$full" "$cli" --folder "$work/small" --search "$from" --replace "$to" --journal "$full"
 printf '%-44s %8s s\n' "10 files, empty journal (median of $rounds)" "$(median "${empty_times[@]}")"
 printf '%-44s %8s s\n' "10 files, after twenty 100,000-file runs" "$(median "${full_times[@]}")"
