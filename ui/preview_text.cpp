@@ -5,23 +5,15 @@
 
 #include "engine/count_text.h"
 #include "engine/messages.h"
+#include "engine/spelled_text.h"
 
 namespace orvalis::ui {
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
-
-// A list view cell is drawn on one line: a line break would cut the name short or run it into
-// the next cell, and a direction override would show the characters after it in another order
-// than the name has them.
-bool breaksTheRow(char16_t c) {
-  return c == u'\u2028' || c == u'\u2029' || (c >= u'\u202A' && c <= u'\u202E') ||
-         (c >= u'\u2066' && c <= u'\u2069');
-}
-
-void appendHex(Text& out, char16_t c, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(c >> shift) & 0xF];
-}
+// A list view cell is drawn on one line: a control character or a line break would cut the name
+// short or run it into the next cell, and a direction override would show the characters after
+// it in another order than the name has them.
+constexpr Spelling kCellSpelling{.controls = true, .c1Controls = true, .rowBreakers = true};
 
 }  // namespace
 
@@ -41,24 +33,7 @@ TextView statusText(PlanRowKind kind) {
 
 Text visibleText(TextView text) {
   Text out;
-  out.reserve(text.size());
-  for (const char16_t c : text) {
-    if (c == u'\t') {
-      out += u"\\t";
-    } else if (c == u'\n') {
-      out += u"\\n";
-    } else if (c == u'\r') {
-      out += u"\\r";
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-      out += u"\\x";
-      appendHex(out, c, 2);
-    } else if (breaksTheRow(c)) {
-      out += u"\\u";
-      appendHex(out, c, 4);
-    } else {
-      out += c;
-    }
-  }
+  appendSpelledOut(out, text, kCellSpelling);
   return out;
 }
 
