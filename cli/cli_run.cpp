@@ -103,8 +103,8 @@ int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
   std::vector<UndoStep> steps;
   const UndoOutcome outcome = planUndo(platform.fileSystem, notifier, journal, steps);
   for (const UndoStep& step : steps) {
-    const Text from = displayPath(step.from);
-    const Text to = displayPath(step.to);
+    const Text from = planField(displayPath(step.from));
+    const Text to = planField(displayPath(step.to));
     switch (step.kind) {
       case UndoStep::Kind::MoveBack: writeLine(Stream::Output, from + u'\t' + to); break;
       case UndoStep::Kind::LeftAlone: writeLine(Stream::Output, u"skipped\t" + from + u'\t' + to); break;

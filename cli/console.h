@@ -17,6 +17,11 @@ void writeLine(Stream stream, TextView text);
 // The path as the platform spells it: the engine's "\" separators are "/" on POSIX.
 Text displayPath(TextView enginePath);
 
+// Whether a lone surrogate in a shown path is one of a name's own UTF-16 units (Windows names
+// may hold them), rather than the stand-in for a byte that is no UTF-8 (POSIX), which
+// writeLine writes back as that byte.
+extern const bool kLoneSurrogatesAreNameUnits;
+
 // Whether the stream is a terminal (a console on Windows), where a line can be rewritten.
 bool isTerminal(Stream stream);
 

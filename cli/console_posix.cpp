@@ -7,6 +7,8 @@
 
 namespace orvalis::cli {
 
+const bool kLoneSurrogatesAreNameUnits = false;
+
 void writeLine(Stream stream, TextView text) {
   std::FILE* file = stream == Stream::Output ? stdout : stderr;
   // A name the engine could not handle is written back as the bytes it has on disk.

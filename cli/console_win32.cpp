@@ -7,6 +7,8 @@
 
 namespace orvalis::cli {
 
+const bool kLoneSurrogatesAreNameUnits = true;
+
 void writeLine(Stream stream, TextView text) {
   const HANDLE handle = GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;

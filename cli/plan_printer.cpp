@@ -1,17 +1,36 @@
 #include "plan_printer.h"
 
 #include "console.h"
+#include "engine/spelled_text.h"
 
 namespace orvalis::cli {
 
+namespace {
+
+Text fieldOf(TextView enginePath) { return planField(displayPath(enginePath)); }
+
+}  // namespace
+
+Text planField(TextView shownPath) {
+  // What would split the line or the field, or could not be written as it is.
+  const Spelling unsafe{.controls = true, .loneSurrogates = kLoneSurrogatesAreNameUnits};
+  if (!shownPath.starts_with(u'"') && !holdsSpelled(shownPath, unsafe)) return Text(shownPath);
+  Spelling quoted = unsafe;
+  quoted.backslashAndQuote = true;
+  Text field(1, u'"');
+  appendSpelledOut(field, shownPath, quoted);
+  field += u'"';
+  return field;
+}
+
 void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& newPath) {
-  const Text path = displayPath(enginePath);
+  const Text path = fieldOf(enginePath);
   switch (kind) {
     case PlanRowKind::RefusedTaken:
-      writeLine(Stream::Output, u"refused\ttaken\t" + path + u'\t' + displayPath(newPath));
+      writeLine(Stream::Output, u"refused\ttaken\t" + path + u'\t' + fieldOf(newPath));
       break;
     case PlanRowKind::RefusedSame:
-      writeLine(Stream::Output, u"refused\tsame\t" + path + u'\t' + displayPath(newPath));
+      writeLine(Stream::Output, u"refused\tsame\t" + path + u'\t' + fieldOf(newPath));
       break;
     case PlanRowKind::RefusedUnlistable:
       writeLine(Stream::Output, u"refused\tunlistable\t" + path);
@@ -20,16 +39,16 @@ void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& ne
       writeLine(Stream::Output, u"refused\tcomplex\t" + path);
       break;
     case PlanRowKind::Rename:
-      writeLine(Stream::Output, path + u'\t' + displayPath(newPath));
+      writeLine(Stream::Output, path + u'\t' + fieldOf(newPath));
       break;
     case PlanRowKind::NameTaken:
-      writeLine(Stream::Output, u"skipped\t" + path + u'\t' + displayPath(newPath));
+      writeLine(Stream::Output, u"skipped\t" + path + u'\t' + fieldOf(newPath));
       break;
     case PlanRowKind::Unrepresentable:
       writeLine(Stream::Output, u"skipped\t" + path);
       break;
     case PlanRowKind::UnusableName:
-      writeLine(Stream::Output, u"unusable\t" + path + u'\t' + displayPath(newPath));
+      writeLine(Stream::Output, u"unusable\t" + path + u'\t' + fieldOf(newPath));
       break;
   }
 }

@@ -8,6 +8,11 @@
 //   skipped<TAB>old<TAB>new                 left alone: the new name is taken
 //   skipped<TAB>path                        left alone: the platform cannot name it
 //   unusable<TAB>old<TAB>new                left alone: the platform cannot give a file the new name
+//
+// A field that holds a control character (U+0000-U+001F, U+007F), a half of a surrogate pair
+// standing alone (Windows names may hold one), or begins with a double quote is written in
+// double quotes, as git quotes unusual paths, with \\, \", \t, \n, \r, \xHH and \uDXXX
+// inside; every other field is written as it is, backslashes and all.
 #pragma once
 
 #include "engine/rename_plan.h"
@@ -19,5 +24,8 @@ class PlanPrinter final : public PlanRowSink {
  public:
   void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override;
 };
+
+// One field of a plan's line, quoted when it must be.
+Text planField(TextView shownPath);
 
 }  // namespace orvalis::cli

@@ -78,7 +78,9 @@ TEST(CliJournal, UndoBringsBackEveryNameExactlyThenSaysThereIsNothingLeft) {
 
   const ChildResult plan = runCli({"--undo", "--dry-run"});
   EXPECT_EQ(plan.exitStatus, 0) << plan.error;
-  EXPECT_NE(plan.output.find(folder.path() + "/sub/x\n_2\t" + folder.path() + "/sub/IMG_2\n"), std::string::npos)
+  // A field holding a line break is quoted, so each step stays one line.
+  EXPECT_NE(plan.output.find("\"" + folder.path() + "/sub/x\\n_2\"\t" + folder.path() + "/sub/IMG_2\n"),
+            std::string::npos)
       << plan.output;
   EXPECT_NE(folder.tree(), before);
 

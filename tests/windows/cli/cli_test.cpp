@@ -340,6 +340,24 @@ TEST(CliOnWindows, LeavesADeviceNameAloneAsUnusableAndWorksInAFolderNamedLikeOne
   EXPECT_TRUE(existsAsWritten(con / L"b_1.jpg"));
 }
 
+// Of the characters that make a field quoted, Windows allows DEL in a name: its path is quoted
+// with its backslashes spelled out, while the plain name's path keeps them as they are.
+TEST(CliOnWindows, DryRunQuotesAPathHoldingAControlCharacterAndNoOther) {
+  TempFolder folder;
+  folder.addFile(L"IMG_\x7F" L"1.txt");
+  folder.addFile(L"IMG_2.txt");
+  const CliResult plan = runCli({L"--folder", folder.path(), L"--search", L"IMG_", L"--replace", L"x_", L"--dry-run"});
+  EXPECT_EQ(plan.exitStatus, 0u) << plan.error;
+  const std::string root = u8(folder.path());
+  std::string spelled;
+  for (const char c : root) spelled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_NE(plan.output.find("\"" + spelled + "\\\\IMG_\\x7F1.txt\"\t\"" + spelled + "\\\\x_\\x7F1.txt\"\r\n"),
+            std::string::npos)
+      << plan.output;
+  EXPECT_NE(plan.output.find(root + "\\IMG_2.txt\t" + root + "\\x_2.txt\r\n"), std::string::npos) << plan.output;
+  EXPECT_EQ(std::count(plan.output.begin(), plan.output.end(), '\n'), 2);
+}
+
 TEST(CliOnWindows, ADeviceNameAsTheFolderOrTheJournalIsRefusedWithItsMessage) {
   TempFolder folder;
   folder.addFile(L"a.txt");
