@@ -12,11 +12,15 @@
 namespace orvalis::ui {
 namespace {
 
+// At the sizes the system draws them at: 32 and 16 px at 96 DPI, 48 and 24 px at 144 DPI. The
+// icons hold an image for each of those sizes, so neither is a stretched copy of another.
 void setIcons(HINSTANCE instance, HWND window) {
-  const HANDLE large = LoadImageW(instance, MAKEINTRESOURCEW(IDI_LARGE), IMAGE_ICON, 32, 32,
+  const HANDLE large = LoadImageW(instance, MAKEINTRESOURCEW(IDI_LARGE), IMAGE_ICON,
+                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                                   LR_LOADTRANSPARENT);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-  const HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON, 16, 16,
+  const HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
+                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                   LR_LOADTRANSPARENT);
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }

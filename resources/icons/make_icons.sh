@@ -24,10 +24,18 @@ draw() {
     -define png:color-type=6 "PNG32:$out"
 }
 
-draw 16 "$work/large-16.png"
-draw 32 "$work/large-32.png"
-draw 16 "$work/small-16.png"
+# Every size Windows asks for at 100 % to 200 % scaling and in Explorer's views: the caption's
+# small icon is 16 px at 96 DPI, 24 px at 144 DPI; the large one 32 and 48 px; 256 px for the
+# largest views. The small icon holds them all too, so a loader asking it for any size gets an
+# image drawn for that size rather than a stretched one.
+sizes="16 20 24 32 40 48 64 256"
+images=()
+for size in $sizes; do
+  draw "$size" "$work/icon-$size.png"
+  images+=("$work/icon-$size.png")
+done
 
-# BMP-style entries at 32 bits per pixel (colour plus alpha), as the classic icon loader reads.
-convert "$work/large-16.png" "$work/large-32.png" "$here/orvalis_large.ico"
-convert "$work/small-16.png" "$here/orvalis_small.ico"
+# 32 bits per pixel (colour plus alpha); the 256 px image is stored as PNG, as Windows expects
+# of that size.
+convert "${images[@]}" "$here/orvalis_large.ico"
+convert "${images[@]}" "$here/orvalis_small.ico"

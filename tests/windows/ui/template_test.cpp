@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ TEST_F(BuiltResources, ProgressDialogTemplateHoldsTheStatusTheBarAndTheStopButto
   }
 }
 
-// An icon group lists its images; each image is a BITMAPINFOHEADER-led icon resource.
+// An icon group lists its images; each image is a BITMAPINFOHEADER-led icon resource, or a PNG
+// (the form Windows expects of a 256 px image).
 std::vector<std::pair<int, int>> iconImages(HMODULE module, int group) {
 #pragma pack(push, 2)
   struct GroupEntry {
@@ -112,16 +114,26 @@ std::vector<std::pair<int, int>> iconImages(HMODULE module, int group) {
   const auto* entries = reinterpret_cast<const GroupEntry*>(header + 3);
   for (WORD i = 0; i < header[2]; ++i) {
     const HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(entries[i].id), reinterpret_cast<LPCWSTR>(RT_ICON));
-    const auto* bitmap = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image)));
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+    if (memcmp(bytes, "\x89PNG", 4) == 0) {
+      // The IHDR chunk: width, then height, as big-endian 32-bit numbers; bit depth 8 of RGBA
+      // (colour type 6) is 32 bits per pixel.
+      const int width = bytes[16] << 24 | bytes[17] << 16 | bytes[18] << 8 | bytes[19];
+      images.emplace_back(width, bytes[25] == 6 ? bytes[24] * 4 : 0);
+      continue;
+    }
+    const auto* bitmap = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
     images.emplace_back(bitmap->biWidth, bitmap->biBitCount);
   }
   return images;
 }
 
-TEST_F(BuiltResources, IconsHoldTheirImagesAtThirtyTwoBitsPerPixel) {
+TEST_F(BuiltResources, IconsHoldAnImageForEverySizeTheSystemAsksForAtThirtyTwoBitsPerPixel) {
   using Images = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(iconImages(program, 105), (Images{{16, 32}, {32, 32}}));
-  EXPECT_EQ(iconImages(program, 106), (Images{{16, 32}}));
+  const Images everySize{{16, 32}, {20, 32}, {24, 32}, {32, 32},
+                         {40, 32}, {48, 32}, {64, 32}, {256, 32}};
+  EXPECT_EQ(iconImages(program, 105), everySize);
+  EXPECT_EQ(iconImages(program, 106), everySize);
 }
 
 // A program's manifest as built into it; empty when it has none.

@@ -1,0 +1,122 @@
+// The main window at 96 and at 144 DPI (Wine's LogPixels, read by each process as it starts):
+// at 144 DPI the dialog grows with its font (dialog units come from the font's size in pixels,
+// so about half as large again, not exactly), and every control keeps its share of the window's
+// width and height, each still inside the window. A screenshot at each DPI is kept for people to
+// look at.
+//
+// The DPI is the prefix's, shared by every program that starts meanwhile, so this runs alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "orvalis_process.h"
+#include "screenshot.h"
+#include "test_folder.h"
+
+namespace orvalis::e2e {
+namespace {
+
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+
+// Sets LogPixels for the programs started while it lives, and puts back what was there.
+class PrefixDpi {
+ public:
+  explicit PrefixDpi(DWORD dpi) {
+    DWORD size = sizeof before_;
+    had_ = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                        &before_, &size) == ERROR_SUCCESS;
+    set(dpi);
+  }
+  ~PrefixDpi() {
+    if (had_) {
+      set(before_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+    }
+  }
+
+ private:
+  static void set(DWORD dpi) {
+    EXPECT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi,
+                              sizeof dpi),
+              ERROR_SUCCESS);
+  }
+  DWORD before_ = 96;
+  bool had_ = false;
+};
+
+struct Layout {
+  SIZE client{};
+  std::map<int, RECT> controls;  // by id, in client coordinates; the labels (-1) left out
+};
+
+Layout layoutAt(DWORD dpi, const wchar_t* screenshot) {
+  PrefixDpi prefixDpi(dpi);
+  TestFolder root;
+  OrvalisProcess program(root.path());
+  Layout layout;
+  if (!program.start()) return layout;
+  const HWND window = program.mainWindow();
+  RECT client{};
+  GetClientRect(window, &client);
+  layout.client = SIZE{client.right, client.bottom};
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const int id = GetDlgCtrlID(child);
+    if (id == -1 || id == 0xFFFF) continue;
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    layout.controls[id] = rect;
+  }
+  saveScreenshot(window, screenshot);
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+  return layout;
+}
+
+// A length at 96 DPI, scaled as the whole window scaled, is the length at 144 DPI to within two
+// pixels: each is rounded from dialog units on its own.
+void expectScaledAsTheWindow(LONG at96, LONG window96, LONG at144, LONG window144,
+                             const std::string& what) {
+  EXPECT_NEAR(at144, static_cast<double>(at96) * window144 / window96, 2.0) << what;
+}
+
+TEST(DpiLayout, MainWindowAt144DpiIsTheLayoutAt96DpiScaledWithItsFont) {
+  const Layout normal = layoutAt(96, L"main-window-96dpi.bmp");
+  const Layout large = layoutAt(144, L"main-window-144dpi.bmp");
+  ASSERT_EQ(normal.controls.size(), 12u);  // the ten working controls and the two buttons
+  ASSERT_EQ(large.controls.size(), normal.controls.size());
+  // The font of 8 points is 11 pixels high at 96 DPI and 16 at 144.
+  const double widthScale = static_cast<double>(large.client.cx) / normal.client.cx;
+  const double heightScale = static_cast<double>(large.client.cy) / normal.client.cy;
+  EXPECT_GT(widthScale, 1.35);
+  EXPECT_LT(widthScale, 1.6);
+  EXPECT_GT(heightScale, 1.35);
+  EXPECT_LT(heightScale, 1.6);
+
+  const SIZE n = normal.client, l = large.client;
+  for (const auto& [id, at96] : normal.controls) {
+    const RECT at144 = large.controls.at(id);
+    const std::string control = "control " + std::to_string(id);
+    expectScaledAsTheWindow(at96.left, n.cx, at144.left, l.cx, control + " left");
+    expectScaledAsTheWindow(at96.top, n.cy, at144.top, l.cy, control + " top");
+    expectScaledAsTheWindow(at96.right, n.cx, at144.right, l.cx, control + " right");
+    // A combo box's height is its edit part's, set from the font, not from dialog units.
+    if (id != 1001 && id != 1002) {
+      expectScaledAsTheWindow(at96.bottom, n.cy, at144.bottom, l.cy, control + " bottom");
+    }
+    for (const auto& [client, rect] : {std::pair{n, at96}, std::pair{l, at144}}) {
+      EXPECT_GE(rect.left, 0) << control;
+      EXPECT_GE(rect.top, 0) << control;
+      EXPECT_LE(rect.right, client.cx) << control;
+      EXPECT_LE(rect.bottom, client.cy) << control;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvalis::e2e
