@@ -1,5 +1,7 @@
 #include "folder_plan.h"
 
+#include <algorithm>
+
 namespace orvalis {
 
 namespace {
@@ -14,8 +16,12 @@ std::uint32_t hashOf(TextView key) {
 }  // namespace
 
 FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slots_(kFirstSlots) {
-  keys_.reserve(kFirstKeyUnits);
+  blocks_.emplace_back().reserve(kFirstKeyUnits);
   for (const TextView always : {u"", u".", u".."}) add(always);
+}
+
+TextView FolderNames::keyOf(const Slot& slot) const {
+  return TextView(blocks_[slot.start / kBlockUnits]).substr(slot.start % kBlockUnits, slot.length);
 }
 
 FolderNames::Slot& FolderNames::slotFor(TextView key, std::uint32_t hash) {
@@ -23,7 +29,7 @@ FolderNames::Slot& FolderNames::slotFor(TextView key, std::uint32_t hash) {
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.start == kEmpty) return slot;
-    if (slot.hash == hash && TextView(keys_).substr(slot.start, slot.length) == key) return slot;
+    if (slot.hash == hash && keyOf(slot) == key) return slot;
   }
 }
 
@@ -36,20 +42,55 @@ void FolderNames::changeCount(TextView key, int by) {
       std::vector<Slot> old(slots_.size() * 2);
       old.swap(slots_);
       for (const Slot& moved : old) {
-        if (moved.start != kEmpty) slotFor(TextView(keys_).substr(moved.start, moved.length), moved.hash) = moved;
+        if (moved.start != kEmpty) slotFor(keyOf(moved), moved.hash) = moved;
       }
       slot = &slotFor(key, hash);
     }
-    *slot = Slot{hash, static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()), 0};
-    keys_.append(key);
+    if (blocks_.back().size() + key.size() > kBlockUnits) blocks_.emplace_back().reserve(kBlockUnits);
+    Text& block = blocks_.back();
+    const std::size_t start = (blocks_.size() - 1) * kBlockUnits + block.size();
+    *slot = Slot{hash, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(key.size()), 0};
+    block.append(key);
     ++used_;
   }
   if (by > 0 || slot->count > 0) slot->count += static_cast<std::uint32_t>(by);
 }
 
-bool FolderNames::holds(TextView key) {
-  const Slot& slot = slotFor(key, hashOf(key));
-  return slot.start != kEmpty && slot.count > 0;
+bool FolderNames::holds(TextView key, const std::vector<PlannedFile>& files) {
+  const std::uint32_t hash = hashOf(key);
+  const Slot& slot = slotFor(key, hash);
+  if (slot.start != kEmpty && slot.count > 0) return true;
+  if (taken_.empty()) return false;
+  const std::size_t mask = taken_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Taken& taken = taken_[i];
+    if (taken.file == kEmpty) return false;
+    if (taken.hash != hash) continue;
+    fileSystem_->nameKeyInto(files[taken.file].newName, takenScratch_);
+    if (takenScratch_ == key) return true;
+  }
+}
+
+// Only a name nothing holds is taken, and a name taken is never freed again: its old holder
+// has moved away, and no file after it can have it as its old name.
+void FolderNames::take(TextView key, std::uint32_t file) {
+  if ((takenUsed_ + 1) * 4 > taken_.size() * 3) {
+    std::vector<Taken> old(std::max<std::size_t>(kFirstSlots, taken_.size() * 2));
+    old.swap(taken_);
+    const std::size_t mask = taken_.size() - 1;
+    for (const Taken& moved : old) {
+      if (moved.file == kEmpty) continue;
+      std::size_t i = moved.hash & mask;
+      while (taken_[i].file != kEmpty) i = (i + 1) & mask;
+      taken_[i] = moved;
+    }
+  }
+  const std::uint32_t hash = hashOf(key);
+  const std::size_t mask = taken_.size() - 1;
+  std::size_t i = hash & mask;
+  while (taken_[i].file != kEmpty) i = (i + 1) & mask;
+  taken_[i] = Taken{hash, file};
+  ++takenUsed_;
 }
 
 void FolderNames::add(TextView name) {
@@ -58,7 +99,8 @@ void FolderNames::add(TextView name) {
 }
 
 void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
-  for (PlannedFile& file : plan.files) {
+  for (std::size_t index = 0; index < plan.files.size(); ++index) {
+    PlannedFile& file = plan.files[index];
     if (file.decision != FileDecision::Unchanged) continue;
     names.fileSystem_->toStoredName(file.newName);
     if (file.newName == file.name) continue;
@@ -79,14 +121,14 @@ void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
     // to someone else (on a volume that tells letter case apart, even when only case differs).
     const bool sameFileInOtherCase =
         sourceKey == targetKey && (caseOfAnyLetter || equalsIgnoringAsciiCase(file.name, file.newName));
-    if (names.holds(targetKey) && !sameFileInOtherCase) {
+    if (names.holds(targetKey, plan.files) && !sameFileInOtherCase) {
       file.decision = FileDecision::NameTaken;
       continue;
     }
     file.decision = FileDecision::Rename;
     if (sourceKey == targetKey) continue;
     names.changeCount(sourceKey, -1);
-    names.changeCount(targetKey, +1);
+    names.take(targetKey, static_cast<std::uint32_t>(index));
   }
 }
 

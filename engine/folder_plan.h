@@ -48,8 +48,10 @@ struct FolderPlan {
 // The names a folder holds, as the volume matches them. Starts with the names that always
 // resolve to something ("", "." and ".."): a new name that comes out as one of them is taken.
 //
-// A folder may hold a hundred thousand names, each listed twice a run: the keys live end to end
-// in one buffer, found through an open-addressing table, rather than one allocation apiece.
+// A folder may hold a million names: the keys of the names listed live end to end in blocks of
+// one size (a folder's keys never move, nor take twice their room while growing), found through
+// an open-addressing table, rather than one allocation apiece. A new name a planned rename takes
+// is no copy: the table of those holds the file's place in the plan, whose new name it is.
 class FolderNames {
  public:
   explicit FolderNames(FileSystem& fileSystem);
@@ -60,26 +62,38 @@ class FolderNames {
 
   struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t start = kEmpty;  // of the key in keys_
+    std::uint32_t start = kEmpty;  // of the key in the blocks, counted across them
     std::uint32_t length = 0;
     std::uint32_t count = 0;  // names under the key now; 0 once all have moved away
+  };
+  // A new name taken by the planned rename of files[file].
+  struct Taken {
+    std::uint32_t hash = 0;
+    std::uint32_t file = kEmpty;
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
   // Room for a folder of a couple of dozen names without growing: most folders are that small.
   static constexpr std::size_t kFirstSlots = 32;
   static constexpr std::size_t kFirstKeyUnits = 512;
+  static constexpr std::size_t kBlockUnits = std::size_t{1} << 15;  // more than any name's key
 
   // The slot that holds the key, or the empty one where it would go.
   Slot& slotFor(TextView key, std::uint32_t hash);
+  TextView keyOf(const Slot& slot) const;
   void changeCount(TextView key, int by);
-  bool holds(TextView key);
+  // Listed and not moved away, or taken by a planned rename of files.
+  bool holds(TextView key, const std::vector<PlannedFile>& files);
+  void take(TextView key, std::uint32_t file);
 
   FileSystem* fileSystem_;
   Text scratch_;  // a key being looked up
   Text otherScratch_;
-  Text keys_;
+  Text takenScratch_;
+  std::vector<Text> blocks_;
   std::vector<Slot> slots_;  // a power of two in size, never more than three quarters used
   std::size_t used_ = 0;
+  std::vector<Taken> taken_;  // the same, and empty until the first rename is planned
+  std::size_t takenUsed_ = 0;
 };
 
 // Decides every file still Unchanged: Rename, NameTaken, UnusableName (a new name the platform

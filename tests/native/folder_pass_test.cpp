@@ -257,3 +257,34 @@ TEST_F(FolderPassTest, ALinkToAFolderNotWalkedYetIsWalkedOnce) {
 
 }  // namespace
 }  // namespace orvalis
+
+namespace orvalis {
+namespace {
+
+TEST(FolderDecisions, ANameFreedByAnEarlierRenameIsFreeForALaterOneAndANameTakenIsHeldForTheRest) {
+  testing::FakeFileSystem fs;
+  FolderNames names(fs);
+  FolderPlan plan{u"C:\\t", {}};
+  const struct {
+    const char16_t* name;
+    const char16_t* newName;
+  } files[] = {
+      {u"b", u"c"},   // c is free
+      {u"a", u"b"},   // b was freed by the rename before
+      {u"x", u"B"},   // b is taken by the rename before, whatever the case
+      {u"c2", u"a"},  // a was freed
+      {u"y", u"c"},   // c is taken by the first rename
+  };
+  for (const auto& [name, newName] : files) {
+    names.add(name);
+    plan.files.push_back({name, newName});
+  }
+  decideRenames(plan, names);
+  std::vector<FileDecision> decisions;
+  for (const PlannedFile& file : plan.files) decisions.push_back(file.decision);
+  EXPECT_EQ(decisions, (std::vector<FileDecision>{FileDecision::Rename, FileDecision::Rename, FileDecision::NameTaken,
+                                                  FileDecision::Rename, FileDecision::NameTaken}));
+}
+
+}  // namespace
+}  // namespace orvalis
