@@ -1,6 +1,7 @@
 #include "recorded_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "engine/journal/line_reading.h"
@@ -67,9 +68,14 @@ std::optional<std::uint64_t> firstRepeat(JournalFile& file, const JournalEntry& 
 // Where each rename's two names are looked up: the key's hash, then the rename (twice its index,
 // plus one for its new name), sorted; a listed entry is matched against it.
 struct KeyAt {
-  std::uint64_t hash;
+  std::uint32_t high;  // the hash, in two halves so that the whole takes 12 bytes
+  std::uint32_t low;
   std::uint32_t slot;
-  friend bool operator<(const KeyAt& a, const KeyAt& b) { return a.hash < b.hash; }
+  static KeyAt of(std::uint64_t hash, std::uint32_t slot) {
+    return {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash), slot};
+  }
+  bool sameHash(const KeyAt& other) const { return high == other.high && low == other.low; }
+  friend bool operator<(const KeyAt& a, const KeyAt& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 };
 
 using RecordSink = std::function<void(const Record&, std::uint64_t)>;
@@ -135,7 +141,8 @@ Text FolderRenames::oldName(const Rename& rename) const {
 }
 
 Text FolderRenames::newName(const Rename& rename) const {
-  return parseTextField(std::string_view(names).substr(rename.newAt, rename.newLength)).value_or(Text());
+  return parseTextField(std::string_view(names).substr(rename.oldAt + rename.oldLength, rename.newLength))
+      .value_or(Text());
 }
 
 Text FolderRenames::oldPath(const Rename& rename) const { return joinPath(folder, oldName(rename)); }
@@ -163,9 +170,23 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     if (!problem || offset < problem->offset) problem = RecordProblem{kind, offset};
   };
   std::optional<std::uint64_t> damaged;
+  // A path names its folder, so a name used twice in the run is used twice in one folder: the
+  // check holds one folder's paths at a time. A folder's records come together; a folder that
+  // comes back after another one is no plan this program writes.
   std::vector<PathAt> oldPaths;
   std::vector<PathAt> newPaths;
+  std::vector<PathAt> folderStarts;  // each folder's hash, and its first record
   Text folder;
+  auto endFolder = [&] {
+    if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, oldPaths, false)) {
+      found(RecordProblem::Kind::Damaged, *repeat);
+    }
+    if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, newPaths, true)) {
+      found(RecordProblem::Kind::Damaged, *repeat);
+    }
+    oldPaths.clear();
+    newPaths.clear();
+  };
   auto mark = [&](const Record& record, std::uint64_t at) {
     if (record.kind != RecordKind::Done) return;
     if (record.number == 0 || record.number > recorded.marked.size()) {
@@ -178,33 +199,41 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     if (record.kind != RecordKind::Planned) return mark(record, at);
     const SplitPath oldPath = splitPath(record.oldPath);
     const SplitPath newPath = splitPath(record.newPath);
-    if (!namesAFile(fileSystem, oldPath.name) || !namesAFile(fileSystem, newPath.name)) {
+    if (!namesAFile(fileSystem, oldPath.name) || !namesAFile(fileSystem, newPath.name) ||
+        recorded.renameCount >= UINT32_MAX) {
       found(RecordProblem::Kind::Damaged, at);
     } else if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, run.request.folder)) {
       found(RecordProblem::Kind::Untrusted, at);
+    }
+    if (recorded.folders.empty() || oldPath.folder != folder) {
+      endFolder();
+      folder.assign(oldPath.folder);
+      folderStarts.push_back({hashOf(folder), at});
+      recorded.folders.push_back({at, recorded.renameCount + 1, 0});
     }
     oldPaths.push_back({hashOf(record.oldPath), at});
     newPaths.push_back({hashOf(record.newPath), at});
     recorded.marked.push_back(false);
     ++recorded.renameCount;
-    if (recorded.folders.empty() || oldPath.folder != folder) {
-      folder.assign(oldPath.folder);
-      recorded.folders.push_back({at, recorded.renameCount, 0});
-    }
     ++recorded.folders.back().count;
   });
+  endFolder();
+  // A folder that comes twice: the first record of its second coming is the damaged one.
+  std::sort(folderStarts.begin(), folderStarts.end());
+  for (std::size_t i = 1; i < folderStarts.size(); ++i) {
+    if (folderStarts[i].hash != folderStarts[i - 1].hash) continue;
+    const std::optional<Record> a = recordAt(file, folderStarts[i - 1].offset, run.limit, summary.version);
+    const std::optional<Record> b = recordAt(file, folderStarts[i].offset, run.limit, summary.version);
+    if (a && b && splitPath(a->oldPath).folder == splitPath(b->oldPath).folder) {
+      found(RecordProblem::Kind::Damaged, folderStarts[i].offset);
+    }
+  }
   for (const JournalEntry& entry : summary.entries) {
     if (entry.kind != EntryKind::Resume || entry.run != run.id || entry.offset <= run.offset) continue;
     if (entry.damagedAt) found(RecordProblem::Kind::Damaged, *entry.damagedAt);
     readable = forEachRecord(file, entry, summary.version, damaged, mark) && readable;
   }
   if (damaged) found(RecordProblem::Kind::Damaged, *damaged);
-  if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, oldPaths, false)) {
-    found(RecordProblem::Kind::Damaged, *repeat);
-  }
-  if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, newPaths, true)) {
-    found(RecordProblem::Kind::Damaged, *repeat);
-  }
   return problem;
 }
 
@@ -274,14 +303,14 @@ bool readFolder(JournalFile& file, const RecordedRun& run, const RunFolder& fold
     if (renames.renames.empty()) renames.folder.assign(oldPath.folder);
     if (oldPath.folder != renames.folder || newPath.folder != renames.folder) return false;
     FolderRenames::Rename rename;
-    rename.number = folder.firstNumber + renames.renames.size();
+    rename.number = static_cast<std::uint32_t>(folder.firstNumber + renames.renames.size());
     rename.identity = record->identity;
     rename.oldAt = static_cast<std::uint32_t>(renames.names.size());
     appendText(renames.names, oldPath.name);
     rename.oldLength = static_cast<std::uint16_t>(renames.names.size() - rename.oldAt);
-    rename.newAt = static_cast<std::uint32_t>(renames.names.size());
+    const std::size_t newAt = renames.names.size();
     appendText(renames.names, newPath.name);
-    rename.newLength = static_cast<std::uint16_t>(renames.names.size() - rename.newAt);
+    rename.newLength = static_cast<std::uint16_t>(renames.names.size() - newAt);
     renames.renames.push_back(rename);
   }
   return !reader.failed() && renames.renames.size() == folder.count;
@@ -297,68 +326,61 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
   for (std::size_t i = 0; i < renames.renames.size(); ++i) {
     const FolderRenames::Rename& rename = renames.renames[i];
     fileSystem.nameKeyInto(renames.oldName(rename), key);
-    keys.push_back({hashOf(key), static_cast<std::uint32_t>(2 * i)});
+    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(2 * i)));
     fileSystem.nameKeyInto(renames.newName(rename), key);
-    keys.push_back({hashOf(key), static_cast<std::uint32_t>(2 * i + 1)});
+    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(2 * i + 1)));
   }
   std::sort(keys.begin(), keys.end());
 
-  // What the listing holds under each rename's two names: the first entry with that key.
-  struct Seen {
-    bool atOld = false, oldIsFile = false, atNew = false, newIsFile = false, spelledNew = false;
-  };
-  std::vector<Seen> seen(renames.renames.size());
   if (std::unique_ptr<FolderListing> listing = fileSystem.openListing(renames.folder)) {
     ListingEntry listed;
     Text recordKey;
     while (listing->next(listed)) {
       if (listed.name == u"." || listed.name == u".." || !listed.representable) continue;
       fileSystem.nameKeyInto(listed.name, key);
-      const std::uint64_t hash = hashOf(key);
-      auto candidate = std::lower_bound(keys.begin(), keys.end(), KeyAt{hash, 0});
-      for (; candidate != keys.end() && candidate->hash == hash; ++candidate) {
+      const KeyAt wanted = KeyAt::of(hashOf(key), 0);
+      auto candidate = std::lower_bound(keys.begin(), keys.end(), wanted);
+      for (; candidate != keys.end() && candidate->sameHash(wanted); ++candidate) {
         const std::size_t index = candidate->slot / 2;
         const bool isNew = candidate->slot % 2 == 1;
-        const FolderRenames::Rename& rename = renames.renames[index];
+        FolderRenames::Rename& rename = renames.renames[index];
         const Text name = isNew ? renames.newName(rename) : renames.oldName(rename);
         fileSystem.nameKeyInto(name, recordKey);
         if (recordKey != key) continue;
-        Seen& at = seen[index];
         const bool isFile = recognises(rename.identity, listed.identity);
-        if (!isNew && !at.atOld) {
-          at.atOld = true;
-          at.oldIsFile = isFile;
-          at.spelledNew = listed.name == renames.newName(rename);
-        } else if (isNew && !at.atNew) {
-          at.atNew = true;
-          at.newIsFile = isFile;
+        if (!isNew && !rename.listedAtOld) {
+          rename.listedAtOld = true;
+          rename.oldIsFile = isFile;
+          rename.spelledNew = listed.name == renames.newName(rename);
+        } else if (isNew && !rename.listedAtNew) {
+          rename.listedAtNew = true;
+          rename.newIsFile = isFile;
         }
       }
     }
   }
-  for (std::size_t i = 0; i < renames.renames.size(); ++i) {
-    FolderRenames::Rename& rename = renames.renames[i];
-    const Seen& at = seen[i];
+  keys = {};
+  Text newKey;
+  for (FolderRenames::Rename& rename : renames.renames) {
     fileSystem.nameKeyInto(renames.oldName(rename), key);
-    Text newKey;
     fileSystem.nameKeyInto(renames.newName(rename), newKey);
     if (key == newKey) {
       // One entry under two spellings (a change of letter case): its spelling tells.
-      if (!at.atOld || !at.oldIsFile) {
+      if (!rename.listedAtOld || !rename.oldIsFile) {
         rename.now = FileNow::Gone;
-        rename.oldNameTaken = at.atOld;
+        rename.oldNameTaken = rename.listedAtOld;
         continue;
       }
-      rename.now = at.spelledNew ? FileNow::AtNewName : FileNow::AtOldName;
+      rename.now = rename.spelledNew ? FileNow::AtNewName : FileNow::AtOldName;
       continue;
     }
     // At both names (a hard link, or two files the identity cannot tell apart): not provably
     // renamed, so never moved.
-    const bool fileAtOld = at.atOld && at.oldIsFile;
-    const bool fileAtNew = at.atNew && at.newIsFile;
+    const bool fileAtOld = rename.listedAtOld && rename.oldIsFile;
+    const bool fileAtNew = rename.listedAtNew && rename.newIsFile;
     rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;
-    rename.oldNameTaken = at.atOld && !fileAtOld;
-    rename.newNameTaken = at.atNew && !fileAtNew;
+    rename.oldNameTaken = rename.listedAtOld && !fileAtOld;
+    rename.newNameTaken = rename.listedAtNew && !fileAtNew;
   }
   return true;
 }

@@ -50,16 +50,22 @@ struct RecordedRun {
 
 // One folder's renames, read back and placed on disk. Names are held as the journal writes them.
 struct FolderRenames {
+  // Kept small: a folder of a million files holds a million of these.
   struct Rename {
-    std::uint64_t number = 0;
     FileIdentity identity{};
-    std::uint32_t oldAt = 0;
-    std::uint32_t newAt = 0;
+    std::uint32_t number = 0;     // a run of more renames than this is refused as damaged
+    std::uint32_t oldAt = 0;      // in names; the new name follows the old one there
     std::uint16_t oldLength = 0;
     std::uint16_t newLength = 0;
     FileNow now = FileNow::Gone;
-    bool oldNameTaken = false;  // something other than this file holds the old name
-    bool newNameTaken = false;  // something other than this file holds the new name
+    bool oldNameTaken : 1 = false;  // something other than this file holds the old name
+    bool newNameTaken : 1 = false;  // something other than this file holds the new name
+    // What the folder's listing held under each name: the first entry with that key.
+    bool listedAtOld : 1 = false;
+    bool oldIsFile : 1 = false;
+    bool listedAtNew : 1 = false;
+    bool newIsFile : 1 = false;
+    bool spelledNew : 1 = false;  // the entry at the old name is spelled as the new name
   };
   Text folder;
   std::string names;

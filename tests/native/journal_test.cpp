@@ -455,6 +455,36 @@ TEST(RunJournal, AJournalThatStopsTakingWritesStopsAnUndoAndAResumeWhichThenGoOn
   EXPECT_EQ(cut.fs.toString(), cut.before);
 }
 
+TEST(RunJournal, ARunReadsAFewLinesOfAJournalOfTwentyBigRunsAndAnUndoOnlyItsOwnRun) {
+  BigFolder big;
+  for (int i = 0; i < 20; ++i) {
+    const bool even = i % 2 == 0;
+    RunJournal runJournal(big.journal);
+    ASSERT_EQ(runRename(big.fs, big.notifier, {u"C:\\t", u"", even ? u"IMG_" : u"PIC_", even ? u"PIC_" : u"IMG_"}, {},
+                        &runJournal),
+              RunOutcome::Completed);
+  }
+  big.fs.addFolder(u"C:\\small");
+  big.fs.addFile(u"C:\\small\\IMG_1");
+  const std::size_t length = big.journal.content.size();
+  ASSERT_GT(length, 20u * BigFolder::kFiles * 40);
+  big.journal.bytesRead = 0;
+  {
+    RunJournal runJournal(big.journal);
+    ASSERT_EQ(runRename(big.fs, big.notifier, {u"C:\\small", u"", u"IMG_", u"x_"}, {}, &runJournal),
+              RunOutcome::Completed);
+  }
+  EXPECT_LT(big.journal.bytesRead, 32u * 1024);
+  EXPECT_LT(big.journal.content.size() - length, 1024u);
+  EXPECT_EQ(big.journal.replaced, 0);
+
+  // Its undo reads the small run, not the big ones before it.
+  big.journal.bytesRead = 0;
+  EXPECT_EQ(undoNewestRun(big.fs, big.notifier, big.journal), UndoOutcome::Undone);
+  EXPECT_LT(big.journal.bytesRead, 64u * 1024);
+  EXPECT_EQ(big.fs.names(u"C:\\small"), std::vector<Text>{u"IMG_1"});
+}
+
 TEST(RunJournal, IsCutBackToTheLastTwentyRunsRarelyAndInOneStep) {
   FakeFileSystem fs;
   fs.addFolder(u"C:\\t");
