@@ -17,14 +17,17 @@ namespace orvalis {
 
 namespace {
 
-// A path as the folder it is in and its last name. A path that ends in a separator names that
-// folder itself, as the kernel reads it; "/tmp" is in "/".
+// A path as the folder it is in and its last name; "/tmp" is in "/". A path that ends in a
+// separator is read as the same path without it ("DIR/" is "DIR", reached from its parent), so
+// a folder that cannot be searched is found to be there, and then found unlistable, however
+// it is written.
 struct SplitPath {
   TextView folder;
   TextView name;
 };
 
 SplitPath splitPath(TextView path) {
+  while (path.size() > 1 && (path.back() == u'\\' || path.back() == u'/')) path.remove_suffix(1);
   std::size_t end = path.size();
   while (end > 0 && path[end - 1] != u'\\' && path[end - 1] != u'/') --end;
   if (end == 0) return {TextView(), path};

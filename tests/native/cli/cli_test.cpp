@@ -1,4 +1,7 @@
 // orvalis-cli driven from outside, as a script would: the real binary on real temporary folders.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,6 +320,39 @@ TEST(CliDryRun, ShowsACaseOnlyRenameOntoAnotherEntryAsSkipped) {
   EXPECT_EQ(result.output,
             "skipped\t" + folder.path() + "/abc.txt\t" + folder.path() + "/ABC.txt\n");
   EXPECT_EQ(result.error, "");
+}
+
+}  // namespace
+}  // namespace orvalis::testing
+
+namespace orvalis::testing {
+namespace {
+
+// A folder that is there but cannot be listed gets one answer whether or not its path ends in a
+// separator. Root may list any folder, so as root the program runs as nobody.
+TEST(CliDryRun, AFolderThatCannotBeListedIsNamedTheSameWayWithOrWithoutATrailingSlash) {
+  TempFolder folder;
+  folder.addFile("locked/a.txt");
+  const std::string locked = folder.path() + "/locked";
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  const bool asRoot = geteuid() == 0;
+  if (asRoot && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+  auto run = [&](std::vector<std::string> arguments) {
+    if (!asRoot) return runCli(arguments);
+    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", kCli});
+    return runChild("/usr/bin/setpriv", arguments);
+  };
+  for (const std::string& given : {locked, locked + "/"}) {
+    const ChildResult plan = run({"--folder", given, "--search", "a", "--replace", "b", "--dry-run"});
+    EXPECT_EQ(plan.exitStatus, 1) << given;
+    EXPECT_EQ(plan.error, "該当するファイルが見つかりません。\n") << given;
+    EXPECT_EQ(plan.output, "refused\tunlistable\t" + given + "\n");
+    const ChildResult renamed = run({"--folder", given, "--search", "a", "--replace", "b", "--no-journal"});
+    EXPECT_EQ(renamed.exitStatus, 1) << given;
+    EXPECT_EQ(renamed.error, "該当するファイルが見つかりません。\n") << given;
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
 }
 
 }  // namespace
