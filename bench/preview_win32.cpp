@@ -1,16 +1,24 @@
 // Times the preview of orvalis.exe as a user gets it, under Wine: a copy of the program in a
 // fresh folder, its fields set through their control ids, the system menu's preview command
-// posted, and the clock stopped once the preview is up with its summary written and its list
-// drawn. The peak memory is the program's own, as the system counts it.
+// posted, and the clock stopped once the preview is up with its first rows made, its summary
+// written and its list drawn. Then keystrokes into the replacement field, each timed from the end
+// of the preview's 150 ms pause after it to the list drawn again with the new rows, while another
+// thread asks the preview for an answer every few milliseconds and keeps the longest wait. The
+// peak memory is the program's own, as the system counts it.
 //   preview_win32 ORVALIS_EXE PROGRAM_FOLDER TREE SEARCH REPLACE
-// Prints: seconds=<s> rows=<n> peak_mib=<MiB> summary=<text, UTF-8>
+// Prints: seconds=<s> rows=<n> keystroke_ms=<median> keystroke_max_ms=<ms> unanswered_max_ms=<ms>
+//         peak_mib=<MiB> summary=<text, UTF-8>
 #include <windows.h>
 
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -56,6 +64,35 @@ std::string utf8(const std::wstring& text) {
   return out;
 }
 
+constexpr int kKeystrokes = 7;
+constexpr double kPauseMs = 150;  // the preview waits this long after a change before it plans
+
+// The preview marks on itself whether its rows are those of its fields as they stand.
+bool upToDate(HWND preview) { return GetPropW(preview, L"OrvalisPreviewUpToDate") == reinterpret_cast<HANDLE>(1); }
+
+bool waitUntilUpToDate(HWND preview) {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (!upToDate(preview)) {
+    if (GetTickCount64() > deadline || !IsWindow(preview)) return false;
+    Sleep(0);
+  }
+  return true;
+}
+
+double millisecondsSince(const LARGE_INTEGER& start) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+// The list drawn as it now stands, and everything sent to the preview before handled.
+void drawn(HWND preview) {
+  RedrawWindow(GetDlgItem(preview, 1101), nullptr, nullptr, RDW_UPDATENOW);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(preview, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+}
+
 void setText(HWND window, int id, const wchar_t* text) {
   SendMessageW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -93,19 +130,48 @@ int wmain(int argc, wchar_t** argv) {
     const HWND preview = waitForDialog(process.dwProcessId, main, L"プレビュー");
     if (preview != nullptr) {
       const HWND list = GetDlgItem(preview, 1101);
-      // Its first page of rows drawn, and everything sent to it before handled.
-      RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
-      DWORD_PTR ignored = 0;
-      SendMessageTimeoutW(preview, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+      // Its first rows made on its planner's thread, its first page of them drawn.
+      waitUntilUpToDate(preview);
+      drawn(preview);
       QueryPerformanceCounter(&end);
+
+      std::atomic<bool> typing{true};
+      double unanswered = 0;
+      std::thread watch([&] {
+        while (typing) {
+          LARGE_INTEGER asked;
+          QueryPerformanceCounter(&asked);
+          DWORD_PTR ignored = 0;
+          SendMessageTimeoutW(preview, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+          unanswered = std::max(unanswered, millisecondsSince(asked));
+          Sleep(2);
+        }
+      });
+      // Each key changes every new name: each plan is a whole new one.
+      const HWND field = GetDlgItem(preview, 1111);
+      std::vector<double> keystrokes;
+      for (int key = 0; key < kKeystrokes; ++key) {
+        LARGE_INTEGER typed;
+        QueryPerformanceCounter(&typed);
+        SendMessageW(field, WM_CHAR, L'a' + key, 1);
+        if (!waitUntilUpToDate(preview)) break;
+        drawn(preview);
+        keystrokes.push_back(millisecondsSince(typed) - kPauseMs);
+      }
+      typing = false;
+      watch.join();
+      std::sort(keystrokes.begin(), keystrokes.end());
+      const double median = keystrokes.empty() ? -1 : keystrokes[keystrokes.size() / 2];
+      const double slowest = keystrokes.empty() ? -1 : keystrokes.back();
       wchar_t summary[256] = {};
       GetWindowTextW(GetDlgItem(preview, 1102), summary, 256);
       const LRESULT rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
       PROCESS_MEMORY_COUNTERS memory{sizeof memory};
       GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
-      std::printf("seconds=%.3f rows=%ld peak_mib=%.1f summary=%s\n",
+      std::printf("seconds=%.3f rows=%ld keystroke_ms=%.1f keystroke_max_ms=%.1f unanswered_max_ms=%.1f "
+                  "peak_mib=%.1f summary=%s\n",
                   double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart), static_cast<long>(rows),
-                  memory.PeakWorkingSetSize / 1048576.0, utf8(summary).c_str());
+                  median, slowest, unanswered, memory.PeakWorkingSetSize / 1048576.0, utf8(summary).c_str());
       PostMessageW(preview, WM_COMMAND, IDCANCEL, 0);
       status = 0;
     }

@@ -261,7 +261,8 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/gui_ben
 )
 
 # The preview under Wine: orvalis.exe driven from its system menu's command (bench/preview_win32.cpp)
-# until the preview of 100,000 files in one folder is up and its list drawn, against
+# until the preview of 10,000 and of 100,000 files in one folder is up and its list drawn, then
+# keystrokes into its replacement field each until the list is drawn again, against
 # orvalis-cli.exe --dry-run writing the same plan on the same tree, in the same prefix; each with
 # its own peak memory, in a prefix and on a display of its own (window_prefix).
 echo
@@ -281,23 +282,33 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
     local dry_run=$median
     printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s lines\n' "orvalis-cli.exe --dry-run" "$median" "1.00" \
            "$peak_mib" "$(grep -c . "$work/out")"
-    local all=() peak=0 report="" rows=""
+    local all=() keys=() slowest=0 unanswered=0 peak=0 report="" rows=""
     for _ in $(seq "$wine_repeat"); do
       fresh flat "$work/tree" "$files"
       rm -rf "$work/preview-program"
       report=$(wine "$tools/preview_win32.exe" "$(winpath "$windows/ui/orvalis.exe")" \
                     "$(winpath "$work/preview-program")" "$(winpath "$work/tree")" IMG_ PIC_) ||
         { echo "bench: the preview of $label did not come" >&2; exit 1; }
-      all+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$report")")
-      peak=$(awk -v a="$peak" -v b="$(sed -n 's/.*peak_mib=\([0-9.]*\).*/\1/p' <<<"$report")" \
-                 'BEGIN { print (b > a ? b : a) }')
-      rows=$(sed -n 's/.*rows=\([0-9]*\).*/\1/p' <<<"$report")
+      field() { sed -n "s/.* $1=\([0-9.-]*\).*/\1/p" <<<" $report"; }
+      higher() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a ? b : a) }'; }
+      all+=("$(field seconds)")
+      keys+=("$(field keystroke_ms)")
+      slowest=$(higher "$slowest" "$(field keystroke_max_ms)")
+      unanswered=$(higher "$unanswered" "$(field unanswered_max_ms)")
+      peak=$(higher "$peak" "$(field peak_mib)")
+      rows=$(field rows)
     done
     median=$(printf '%s\n' "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    local key_median
+    key_median=$(printf '%s\n' "${keys[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
     printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s rows\n' "orvalis.exe preview" "$median" \
            "$(ratio "$median" "$dry_run")" "$peak" "$rows"
+    printf '%-34s %9s ms (slowest %s ms)  window unanswered at most %s ms\n' "a keystroke, after the pause" \
+           "$key_median" "$slowest" "$unanswered"
   }
 
-  echo "(the preview's time runs from the menu command to the drawn list; its peak memory is orvalis.exe's own)"
+  echo "(the preview's time runs from the menu command to the drawn list; its peak memory is orvalis.exe's own;"
+  echo " a keystroke's runs from the end of the preview's 150 ms pause after it to the list drawn again)"
+  bench_preview "10,000 files in one folder" 10000
   bench_preview "100,000 files in one folder" 100000
 )

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -19,8 +20,8 @@ namespace {
 constexpr int kColumnWidths[kPreviewColumnCount] = {56, 120, 120, 180};
 const wchar_t* const kColumnTitles[kPreviewColumnCount] = {L"状態", L"元の名前", L"新しい名前", L"フォルダ"};
 
-constexpr UINT_PTR kUpdateTimer = 1;
-constexpr UINT kUpdateDelay = 150;  // ms after the last change before the plan is made again
+// After the last change, before the plan is made again.
+constexpr std::chrono::milliseconds kUpdatePause(150);
 
 // The longest numbers the fields take: any start and step a 64-bit count holds, and a width no
 // name could use up.
@@ -181,7 +182,6 @@ void showRows(std::unique_ptr<PlannedPreview> planned) {
 // ---- Making the plan again --------------------------------------------------------------------
 
 void planAgain(HWND dialog, PlanPurpose purpose) {
-  KillTimer(dialog, kUpdateTimer);
   checkingForRun = false;
   RenameRequest request;
   if (!ruleFromFields(dialog, request)) {
@@ -192,14 +192,15 @@ void planAgain(HWND dialog, PlanPurpose purpose) {
     return;
   }
   markUpToDate(dialog, false);
-  planner->plan(std::move(request), purpose);
+  const bool typed = purpose == PlanPurpose::Show && ready;
+  planner->plan(std::move(request), purpose, typed ? kUpdatePause : std::chrono::milliseconds(0));
   checkingForRun = purpose == PlanPurpose::Run;
 }
 
+// The rule is read at once, and planned after the pause on the planner's thread.
 void onFieldChanged(HWND dialog) {
   if (!ready) return;
-  markUpToDate(dialog, false);
-  SetTimer(dialog, kUpdateTimer, kUpdateDelay, nullptr);
+  planAgain(dialog, PlanPurpose::Show);
 }
 
 void onPlanned(HWND dialog, std::unique_ptr<PlannedPreview> planned) {
@@ -414,8 +415,8 @@ void onInitDialog(HWND dialog) {
   planner = std::make_unique<PreviewPlanner>(dialog, std::move(openingTree));
   keyDialog = dialog;
   keyHook = SetWindowsHookExW(WH_MSGFILTER, onDialogMessage, nullptr, GetCurrentThreadId());
+  planAgain(dialog, PlanPurpose::Show);  // the first rows without a pause
   ready = true;
-  planAgain(dialog, PlanPurpose::Show);
   SetFocus(GetDlgItem(dialog, IDC_WORKBENCH_SEARCH));
   SendDlgItemMessageW(dialog, IDC_WORKBENCH_SEARCH, EM_SETSEL, 0, -1);
 }
@@ -424,7 +425,6 @@ void onDestroy(HWND dialog) {
   rememberSettings(dialog);
   RemovePropW(dialog, kUpToDateProperty);
   ready = false;
-  KillTimer(dialog, kUpdateTimer);
   if (keyHook != nullptr) UnhookWindowsHookEx(keyHook);
   keyHook = nullptr;
   keyDialog = nullptr;
@@ -631,9 +631,6 @@ INT_PTR CALLBACK previewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return onNotify(dialog, *reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
       onCommand(dialog, wParam);
-      return TRUE;
-    case WM_TIMER:
-      if (wParam == kUpdateTimer) planAgain(dialog, PlanPurpose::Show);
       return TRUE;
     case kMessagePlanned:
       onPlanned(dialog, std::unique_ptr<PlannedPreview>(reinterpret_cast<PlannedPreview*>(lParam)));

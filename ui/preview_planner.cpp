@@ -51,10 +51,10 @@ PreviewPlanner::~PreviewPlanner() {
   thread_.join();
 }
 
-std::uint64_t PreviewPlanner::plan(RenameRequest request, PlanPurpose purpose) {
+std::uint64_t PreviewPlanner::plan(RenameRequest request, PlanPurpose purpose, std::chrono::milliseconds pause) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_ = Pending{++newest_, purpose, std::move(request)};
+    pending_ = Pending{++newest_, purpose, std::move(request), std::chrono::steady_clock::now() + pause};
     stop_ = true;
   }
   wanted_.notify_all();
@@ -75,6 +75,13 @@ void PreviewPlanner::work() {
       std::unique_lock<std::mutex> lock(mutex_);
       wanted_.wait(lock, [this] { return ending_ || pending_.has_value(); });
       if (ending_) return;
+      // Waits out the pause; a newer request brings its own.
+      const std::uint64_t waiting = pending_->number;
+      if (wanted_.wait_until(lock, pending_->due,
+                             [&] { return ending_ || !pending_ || pending_->number != waiting; })) {
+        if (ending_) return;
+        continue;
+      }
       next = std::move(*pending_);
       pending_.reset();
       stop_ = false;

@@ -4,7 +4,9 @@
 // tree to be read again (F5, and 実行's last look before a run).
 //
 // One plan is made at a time, always for the newest request: a request that comes while a plan is
-// being made stops that plan, and one that waits is replaced. Each finished plan is posted to the
+// being made stops that plan, and one that waits is replaced. A request may ask to wait a while
+// first (the pause after a keystroke), so that a quick typist's every key does not start a plan:
+// the thread itself waits, and a newer request starts the wait again. Each finished plan is posted to the
 // dialog as kMessagePlanned with its request's number; the dialog shows it only if no newer one
 // has been asked for. Only the folder's existence is asked of the disk for a plan from memory, so
 // that a folder deleted meanwhile is said at the next plan.
@@ -13,6 +15,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -67,7 +70,8 @@ class PreviewPlanner {
   PreviewPlanner& operator=(const PreviewPlanner&) = delete;
 
   // The request's number, which its PlannedPreview carries.
-  std::uint64_t plan(RenameRequest request, PlanPurpose purpose);
+  std::uint64_t plan(RenameRequest request, PlanPurpose purpose,
+                     std::chrono::milliseconds pause = std::chrono::milliseconds(0));
   // Stops the plan being made and drops the one waiting, for a rule the dialog itself refuses;
   // the number a plan would have had.
   std::uint64_t forget();
@@ -78,6 +82,7 @@ class PreviewPlanner {
     std::uint64_t number;
     PlanPurpose purpose;
     RenameRequest request;
+    std::chrono::steady_clock::time_point due;
   };
   void work();
   void make(const Pending& pending);
