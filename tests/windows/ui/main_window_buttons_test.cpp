@@ -78,6 +78,15 @@ TEST_F(MainWindowButtons, BrowseButtonPutsTheFolderChosenInThePickerIntoTheFolde
   closeWithExit();
 }
 
+// A name without a path is taken in the folder the picker shows: the one typed in the box.
+TEST_F(MainWindowButtons, PickerOpensAtTheFolderTypedInTheFolderBox) {
+  root.addFolder(L"photos\\day1");
+  program.setText(kFolder, root.pathOf(L"photos"));
+  pickFolder(L"day1");
+  EXPECT_EQ(program.text(kFolder), root.pathOf(L"photos\\day1"));
+  closeWithExit();
+}
+
 TEST_F(MainWindowButtons, CancellingThePickerLeavesTheFolderBoxAsItWas) {
   program.setText(kFolder, root.pathOf(L"photos"));
   pickFolder(L"");
