@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "extension.h"
@@ -280,12 +281,29 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
       }
     }
   } else {
-    std::unordered_map<TextView, std::size_t> firstWithName;
-    firstWithName.reserve(files.size());
+    // The first file with each new name, by open addressing over the files' places: a table
+    // of a million names costs 16 MiB, not a node apiece.
+    struct FirstWithName {
+      std::uint32_t hash = 0;
+      std::uint32_t file = UINT32_MAX;
+    };
+    std::size_t size = 1;
+    while (size < files.size() * 2) size *= 2;
+    std::vector<FirstWithName> table(size);
+    const std::hash<TextView> hashOf;
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (files[i].decision == FileDecision::Unrepresentable) continue;
-      const auto [first, inserted] = firstWithName.emplace(files[i].newName, i);
-      if (!inserted && !sameName(first->second, i)) return false;
+      const auto hash = static_cast<std::uint32_t>(hashOf(files[i].newName));
+      std::size_t at = hash & (size - 1);
+      while (table[at].file != UINT32_MAX &&
+             !(table[at].hash == hash && files[table[at].file].newName == files[i].newName)) {
+        at = (at + 1) & (size - 1);
+      }
+      if (table[at].file == UINT32_MAX) {
+        table[at] = {hash, static_cast<std::uint32_t>(i)};
+      } else if (!sameName(table[at].file, i)) {
+        return false;
+      }
     }
   }
   for (std::size_t i = 0; i < shared.size(); ++i) {

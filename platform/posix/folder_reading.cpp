@@ -30,7 +30,8 @@ class ReadFolder final : public FolderListing {
     const std::uint32_t attributes = attributesOf(name, type, folder);
     const std::optional<std::uint64_t> birth =
         attributes & kAttributeDirectory ? std::nullopt : birthOf(name, inode, folder);
-    entries_.push_back({inode, birth.value_or(0), names_.size(), attributes, birth.has_value()});
+    entries_.push_back({inode, birth.value_or(0), static_cast<std::uint32_t>(names_.size()),
+                        static_cast<std::uint16_t>(attributes), birth.has_value()});
   }
 
   std::optional<FolderIdentity> folderIdentity() override { return folder_; }
@@ -59,11 +60,12 @@ class ReadFolder final : public FolderListing {
   }
 
  private:
+  // 24 bytes: a folder of a million entries is held whole while it is walked.
   struct Entry {
     std::uint64_t inode;
-    std::uint64_t birth;  // in nanoseconds since 1970, when born
-    std::size_t nameEnd;  // in names_, where the previous entry's name ends it begins
-    std::uint32_t attributes;
+    std::uint64_t birth;    // in nanoseconds since 1970, when born
+    std::uint32_t nameEnd;  // in names_, where the previous entry's name ends it begins
+    std::uint16_t attributes;  // the few bits attributesOf() sets
     bool born;
   };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "engine/messages.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
 #include "support/shown_messages.h"
@@ -284,6 +285,31 @@ TEST(FolderDecisions, ANameFreedByAnEarlierRenameIsFreeForALaterOneAndANameTaken
   for (const PlannedFile& file : plan.files) decisions.push_back(file.decision);
   EXPECT_EQ(decisions, (std::vector<FileDecision>{FileDecision::Rename, FileDecision::Rename, FileDecision::NameTaken,
                                                   FileDecision::Rename, FileDecision::NameTaken}));
+}
+
+}  // namespace
+}  // namespace orvalis
+
+namespace orvalis {
+namespace {
+
+// Past a couple of dozen files the check looks new names up in a table rather than pair by pair.
+TEST(FolderDecisions, InAFolderOfManyFilesEveryFileThatWouldShareANameIsFound) {
+  testing::FakeFileSystem fs;
+  fs.addFolder(u"C:\\t");
+  for (int i = 0; i < 40; ++i) fs.addFile(u"C:\\t\\a" + messages::countText(static_cast<std::size_t>(i)));
+  fs.addFile(u"C:\\t\\b7");  // a7 would become b7, which stays
+  struct Problems final : PassListener {
+    std::vector<Text> paths;
+    void onProblem(const Problem& problem) override { paths.push_back(problem.path); }
+  } problems;
+  testing::RecordingNotifier notifier;
+  FolderPass pass(fs, notifier, {.searchText = u"a", .replacementText = u"b"});
+  pass.setListener(&problems);
+  pass.findAllProblems(true);
+  EXPECT_EQ(pass.run(u"C:\\t", PassMode::CheckOnly), PassResult::Refused);
+  EXPECT_EQ(problems.paths, (std::vector<Text>{u"C:\\t\\a7", u"C:\\t\\b7"}));
+  EXPECT_EQ(notifier.shown, testing::Messages{testing::kSameName});
 }
 
 }  // namespace
