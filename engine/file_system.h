@@ -7,6 +7,7 @@
 // at any moment, so only the move itself can tell that a name is free.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -77,6 +78,11 @@ class FolderListing {
   // folder is walked regardless). A listing knows it at little or no cost: it has the folder
   // open, or has had.
   virtual std::optional<FolderIdentity> folderIdentity() = 0;
+  // How many entries the listing yields in all, "." and ".." included, where it knows without
+  // reading on (a listing that has read its folder whole); 0 when it does not. A walk sizes its
+  // tables by it once rather than growing them, which for a folder of a million files would
+  // hold the old and the new table at once.
+  virtual std::size_t sizeHint() { return 0; }
 };
 
 enum class MoveResult {

@@ -141,7 +141,11 @@ bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
   // A folder walked before in this pass, or being walked, reached again through a link.
   if (!firstVisit(*listing)) return false;
   if (stack.empty()) path_ = folder;
-  stack.emplace_back(fileSystem_, path_.size(), std::move(listing));
+  const std::size_t entries = listing->sizeHint();
+  Frame& frame = stack.emplace_back(fileSystem_, path_.size(), std::move(listing));
+  frame.names.reserve(entries);
+  // With an extension filter few of the entries may be selected; without one nearly all are.
+  if (options_.extensionFilter.empty()) frame.files.reserve(entries);
   return true;
 }
 

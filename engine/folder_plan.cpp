@@ -20,6 +20,17 @@ FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slo
   for (const TextView always : {u"", u".", u".."}) add(always);
 }
 
+void FolderNames::reserve(std::size_t names) {
+  std::size_t size = slots_.size();
+  while ((used_ + names) * 4 > size * 3) size *= 2;
+  if (size == slots_.size()) return;
+  std::vector<Slot> old(size);
+  old.swap(slots_);
+  for (const Slot& moved : old) {
+    if (moved.start != kEmpty) slotFor(keyOf(moved), moved.hash) = moved;
+  }
+}
+
 TextView FolderNames::keyOf(const Slot& slot) const {
   return TextView(blocks_[slot.start / kBlockUnits]).substr(slot.start % kBlockUnits, slot.length);
 }

@@ -56,6 +56,8 @@ class FolderNames {
  public:
   explicit FolderNames(FileSystem& fileSystem);
   void add(TextView name);
+  // Room for this many names without growing.
+  void reserve(std::size_t names);
 
  private:
   friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter);

@@ -35,6 +35,12 @@ class ReadFolder final : public FolderListing {
   }
 
   std::optional<FolderIdentity> folderIdentity() override { return folder_; }
+  std::size_t sizeHint() override { return entries_.size(); }
+  // Once the folder has been read: what is kept while it is walked takes no room to grow.
+  void fit() {
+    names_.shrink_to_fit();
+    entries_.shrink_to_fit();
+  }
 
   bool next(ListingEntry& entry) override {
     if (next_ == entries_.size()) return false;
@@ -131,6 +137,7 @@ std::unique_ptr<FolderListing> readFolder(int descriptor) {
       at += length;
     }
   }
+  listing->fit();
   return listing;
 }
 
