@@ -1,6 +1,7 @@
 #include "snapshot_file_system.h"
 
 #include <functional>
+#include <unordered_set>
 
 #include "path_join.h"
 
@@ -31,6 +32,8 @@ class SnapshotListing final : public FolderListing {
 };
 
 bool stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
+std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(std::hash<TextView>{}(key)); }
 
 }  // namespace
 
@@ -66,11 +69,10 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
       if (subfolders && (entry.attributes & kAttributeDirectory) && entry.representable) {
         below.push_back(joinPath(path, entry.name));
       }
-      source_.nameKeyInto(entry.name, key_);
-      folder.indexByKey.emplace(key_, static_cast<std::uint32_t>(folder.entries.size()));
       folder.entries.push_back(std::move(entry));
       ++entryCount_;
     }
+    index(folder);
     toRead.insert(toRead.end(), std::make_move_iterator(below.rbegin()), std::make_move_iterator(below.rend()));
   }
   if (stopped(stop)) {
@@ -87,14 +89,39 @@ std::unique_ptr<FolderListing> SnapshotFileSystem::openListing(const Text& folde
   return std::make_unique<SnapshotListing>(found->second.entries, found->second.identity);
 }
 
+SnapshotFileSystem::Slot& SnapshotFileSystem::slotFor(Folder& folder, TextView key, std::uint32_t hash) {
+  const std::size_t mask = folder.slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = folder.slots[at];
+    if (slot.entry == 0) return slot;
+    if (slot.hash != hash) continue;
+    source_.nameKeyInto(folder.entries[slot.entry - 1].name, otherKey_);
+    if (otherKey_ == key) return slot;
+  }
+}
+
+// Two names with one key (a case-sensitive volume) are one entry to a lookup: the first listed.
+void SnapshotFileSystem::index(Folder& folder) {
+  std::size_t size = 8;
+  while (size < folder.entries.size() * 2) size *= 2;
+  folder.slots.assign(size, Slot{});
+  for (std::size_t i = 0; i < folder.entries.size(); ++i) {
+    source_.nameKeyInto(folder.entries[i].name, key_);
+    const std::uint32_t hash = hashOf(key_);
+    Slot& slot = slotFor(folder, key_, hash);
+    if (slot.entry == 0) slot = Slot{hash, static_cast<std::uint32_t>(i + 1)};
+  }
+}
+
 const ListingEntry* SnapshotFileSystem::entryAt(const Text& path) {
   const SplitPath split = splitPath(path);
   if (split.folder.empty()) return nullptr;
-  const auto folder = folders_.find(Text(split.folder));
-  if (folder == folders_.end()) return nullptr;
+  const auto found = folders_.find(Text(split.folder));
+  if (found == folders_.end() || found->second.slots.empty()) return nullptr;
+  Folder& folder = found->second;
   source_.nameKeyInto(split.name, key_);
-  const auto entry = folder->second.indexByKey.find(key_);
-  return entry == folder->second.indexByKey.end() ? nullptr : &folder->second.entries[entry->second];
+  const Slot& slot = slotFor(folder, key_, hashOf(key_));
+  return slot.entry == 0 ? nullptr : &folder.entries[slot.entry - 1];
 }
 
 bool SnapshotFileSystem::exists(const Text& path) {

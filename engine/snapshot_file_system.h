@@ -13,7 +13,6 @@
 #include <atomic>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "file_system.h"
@@ -41,20 +40,31 @@ class SnapshotFileSystem final : public FileSystem {
   bool acceptsName(TextView name) override { return source_.acceptsName(name); }
 
  private:
+  // A folder may hold a hundred thousand names: its entries are found by name key through an
+  // open-addressing table of their hashes and positions, and a key is worked out again only to
+  // confirm a hash that matches, rather than kept for every entry.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t entry = 0;  // its position + 1; 0 for an empty slot
+  };
   struct Folder {
     bool listed = false;  // false: the source could not list it
     bool there = true;    // for the root: whether it existed as a folder
     std::optional<FolderIdentity> identity;
     std::vector<ListingEntry> entries;  // without "." and ".."
-    std::unordered_map<Text, std::uint32_t> indexByKey;  // an entry for each name key
+    std::vector<Slot> slots;  // a power of two in size, at most half used
   };
 
+  // The entry whose name has the key, or the empty slot where it would go.
+  Slot& slotFor(Folder& folder, TextView key, std::uint32_t hash);
+  void index(Folder& folder);
   const ListingEntry* entryAt(const Text& path);
 
   FileSystem& source_;
   std::unordered_map<Text, Folder> folders_;  // by the path a run lists them under
   std::size_t entryCount_ = 0;
   Text key_;
+  Text otherKey_;
 };
 
 }  // namespace orvalis

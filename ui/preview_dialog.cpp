@@ -17,7 +17,7 @@ namespace orvalis::ui {
 namespace {
 
 // Column widths in dialog units, so that they follow the dialog font as the template does.
-constexpr int kColumnWidths[kPreviewColumnCount] = {56, 120, 120, 180};
+constexpr int kColumnWidths[kPreviewColumnCount] = {50, 105, 105, 130};
 const wchar_t* const kColumnTitles[kPreviewColumnCount] = {L"状態", L"元の名前", L"新しい名前", L"フォルダ"};
 
 // After the last change, before the plan is made again.

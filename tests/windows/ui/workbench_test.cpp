@@ -16,6 +16,7 @@
 #include "dry_run.h"
 #include "orvalis_process.h"
 #include "preview_window.h"
+#include "screenshot.h"
 #include "test_folder.h"
 
 namespace orvalis::e2e {
@@ -239,6 +240,8 @@ TEST_F(Workbench, RunRenamesExactlyTheRowsShownByTheWorkbenchsRule) {
   const Rows shown = preview->rows();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
+  // For people to look at: the rule's fields and the changed characters drawn in the new names.
+  saveScreenshot(preview->handle(), L"workbench-numbered.bmp");
 
   ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
   const auto box = program.dismissMessageBox();
