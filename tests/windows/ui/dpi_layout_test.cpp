@@ -1,7 +1,8 @@
 // The main window at 96 and at 144 DPI (Wine's LogPixels, read by each process as it starts):
 // at 144 DPI the dialog grows with its font (dialog units come from the font's size in pixels,
 // so about half as large again, not exactly), and every control keeps its share of the window's
-// width and height, each still inside the window. A screenshot at each DPI is kept for people to
+// width and height, each still inside the window; the icons are loaded at the sizes the system
+// asks for at each DPI. A screenshot at each DPI is kept for people to
 // look at.
 //
 // The DPI is the prefix's, shared by every program that starts meanwhile, so this runs alone.
@@ -14,6 +15,7 @@
 
 #include "orvalis_process.h"
 #include "screenshot.h"
+#include "system_menu_reader.h"
 #include "test_folder.h"
 
 namespace orvalis::e2e {
@@ -51,6 +53,7 @@ class PrefixDpi {
 struct Layout {
   SIZE client{};
   std::map<int, RECT> controls;  // by id, in client coordinates; the labels (-1) left out
+  IconWidths icons;
 };
 
 Layout layoutAt(DWORD dpi, const wchar_t* screenshot) {
@@ -71,6 +74,10 @@ Layout layoutAt(DWORD dpi, const wchar_t* screenshot) {
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
     layout.controls[id] = rect;
+  }
+  if (const auto icons = readWindowIcons(program.processHandle(), window,
+                                         hostPathToWindows(SYSTEM_MENU_READER_DLL))) {
+    layout.icons = *icons;
   }
   saveScreenshot(window, screenshot);
   program.close(CloseWay::ExitButton);
@@ -116,6 +123,15 @@ TEST(DpiLayout, MainWindowAt144DpiIsTheLayoutAt96DpiScaledWithItsFont) {
       EXPECT_LE(rect.bottom, client.cy) << control;
     }
   }
+  // The icons are loaded at the sizes the system asks for at each DPI.
+  for (const Layout* layout : {&normal, &large}) {
+    EXPECT_EQ(layout->icons.large, layout->icons.systemLarge);
+    EXPECT_EQ(layout->icons.small, layout->icons.systemSmall);
+  }
+  EXPECT_EQ(normal.icons.large, 32);
+  EXPECT_EQ(normal.icons.small, 16);
+  EXPECT_EQ(large.icons.large, 48);
+  EXPECT_EQ(large.icons.small, 24);
 }
 
 }  // namespace

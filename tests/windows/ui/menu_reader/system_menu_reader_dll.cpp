@@ -5,6 +5,34 @@
 #include "system_menu_readout.h"
 
 using orvalis::e2e::SystemMenuReadout;
+using orvalis::e2e::WindowIconsReadout;
+
+namespace {
+
+int iconWidth(HWND window, WPARAM which) {
+  DWORD_PTR icon = 0;
+  if (!SendMessageTimeoutW(window, WM_GETICON, which, 0, SMTO_NORMAL, 10000, &icon) || icon == 0) {
+    return 0;
+  }
+  ICONINFO info{};
+  if (!GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) DWORD WINAPI readWindowIcons(void* parameter) {
+  auto* readout = static_cast<WindowIconsReadout*>(parameter);
+  readout->largeWidth = iconWidth(readout->window, ICON_BIG);
+  readout->smallWidth = iconWidth(readout->window, ICON_SMALL);
+  readout->systemLarge = GetSystemMetrics(SM_CXICON);
+  readout->systemSmall = GetSystemMetrics(SM_CXSMICON);
+  return 1;
+}
 
 // A thread's start routine: the test runs it in the program with CreateRemoteThread.
 extern "C" __declspec(dllexport) DWORD WINAPI readSystemMenu(void* parameter) {

@@ -121,4 +121,29 @@ std::optional<std::vector<MenuItem>> readSystemMenu(HANDLE process, HWND window,
   return items;
 }
 
+std::optional<IconWidths> readWindowIcons(HANDLE process, HWND window, const std::wstring& readerDll) {
+  const HMODULE local = LoadLibraryW(readerDll.c_str());
+  if (local == nullptr || !loadInto(process, readerDll)) {
+    ADD_FAILURE() << "cannot load the reader into the program";
+    if (local != nullptr) FreeLibrary(local);
+    return std::nullopt;
+  }
+  const LPTHREAD_START_ROUTINE reader =
+      remoteFunction(process, local, fileNameOf(readerDll), "readWindowIcons");
+  FreeLibrary(local);
+
+  WindowIconsReadout readout{};
+  readout.window = window;
+  RemoteBlock block(process, sizeof readout);
+  if (block.address() == nullptr ||
+      !WriteProcessMemory(process, block.address(), &readout, sizeof readout, nullptr) ||
+      !runRemote(process, reader, block.address()) ||
+      !ReadProcessMemory(process, block.address(), &readout, sizeof readout, nullptr)) {
+    ADD_FAILURE() << "cannot read the program's icons";
+    return std::nullopt;
+  }
+  return IconWidths{readout.largeWidth, readout.smallWidth, readout.systemLarge,
+                    readout.systemSmall};
+}
+
 }  // namespace orvalis::e2e

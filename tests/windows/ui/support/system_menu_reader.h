@@ -23,4 +23,15 @@ struct MenuItem {
 std::optional<std::vector<MenuItem>> readSystemMenu(HANDLE process, HWND window,
                                                     const std::wstring& readerDll);
 
+struct IconWidths {
+  int large = 0;
+  int small = 0;
+  int systemLarge = 0;  // SM_CXICON and SM_CXSMICON as the program has them
+  int systemSmall = 0;
+};
+
+// The widths of the window's large and small icons as the program holds them, through the same
+// reader DLL; none (and a failure) when they cannot be read.
+std::optional<IconWidths> readWindowIcons(HANDLE process, HWND window, const std::wstring& readerDll);
+
 }  // namespace orvalis::e2e

@@ -21,4 +21,14 @@ struct SystemMenuReadout {
   MenuItemReadout items[32];
 };
 
+// The sizes of the main window's two icons (WM_GETICON), read the same way: icons, like menus,
+// live in the process that loaded them.
+struct WindowIconsReadout {
+  HWND window;     // filled in by the test
+  int largeWidth;  // 0 when the window has no such icon
+  int smallWidth;
+  int systemLarge;  // SM_CXICON and SM_CXSMICON in the program: the sizes the system asks for
+  int systemSmall;
+};
+
 }  // namespace orvalis::e2e
