@@ -7,7 +7,8 @@ namespace orvalis::journal {
 namespace {
 
 constexpr std::size_t kFirstRead = 1 << 12;
-constexpr std::size_t kLargestRead = 1 << 20;
+// Large enough that reading costs no more calls than it must, small beside a run's memory.
+constexpr std::size_t kLargestRead = 1 << 18;
 
 std::string_view withoutCarriageReturn(std::string_view line) {
   return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;

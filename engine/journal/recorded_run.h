@@ -111,6 +111,24 @@ inline bool happenedUnmarked(const RecordedRun& run, const FolderRenames::Rename
   return run.cutShort && !run.marked[rename.number - 1] && rename.now == FileNow::AtNewName;
 }
 
+// One of four states for each rename of a run, by number from 1, in two bits: what undo or resume
+// decided for it, held for a run of any size.
+class RenameStates {
+ public:
+  explicit RenameStates(std::uint64_t count) : low_(count), high_(count) {}
+  std::uint8_t operator[](std::uint64_t number) const {
+    return static_cast<std::uint8_t>((high_[number - 1] ? 2 : 0) | (low_[number - 1] ? 1 : 0));
+  }
+  void set(std::uint64_t number, std::uint8_t state) {
+    low_[number - 1] = (state & 1) != 0;
+    high_[number - 1] = (state & 2) != 0;
+  }
+
+ private:
+  std::vector<bool> low_;
+  std::vector<bool> high_;
+};
+
 // The first paths of a warning's list, and how many there were in all.
 struct PathSample {
   std::vector<Text> shown;

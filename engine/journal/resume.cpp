@@ -42,7 +42,8 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   if (!run) return RunOutcome::Refused;
 
   // Every folder placed first: what is left to make, what the run made unmarked, what is gone.
-  std::vector<Decision> decisions(run->renameCount, Decision::None);
+  journal::RenameStates decisions(run->renameCount);
+  auto decided = [&decisions](std::uint64_t number) { return static_cast<Decision>(decisions[number]); };
   journal::PathSample failed;
   std::size_t toMake = 0;
   {
@@ -57,11 +58,11 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
         if (control.progress) control.progress->checking(++checked);
         if (run->marked[rename.number - 1]) continue;
         if (rename.now == FileNow::AtNewName) {
-          decisions[rename.number - 1] = Decision::MadeUnmarked;
+          decisions.set(rename.number, static_cast<std::uint8_t>(Decision::MadeUnmarked));
         } else if (rename.now == FileNow::Gone) {
           failed.add(folder.oldPath(rename));
         } else if (!rename.newNameTaken) {
-          decisions[rename.number - 1] = Decision::Make;
+          decisions.set(rename.number, static_cast<std::uint8_t>(Decision::Make));
           ++toMake;
         }
         // A new name someone else holds now leaves the file alone without a word, as the run would.
@@ -80,8 +81,8 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
     return RunOutcome::Refused;
   }
   // The renames the run made before it ended, whose marks ended with it.
-  for (std::size_t i = 0; i < decisions.size(); ++i) {
-    if (decisions[i] == Decision::MadeUnmarked) writer.mark(journal::RecordKind::Done, i + 1);
+  for (std::uint64_t number = 1; number <= run->renameCount; ++number) {
+    if (decided(number) == Decision::MadeUnmarked) writer.mark(journal::RecordKind::Done, number);
   }
   if (!writer.sync()) {
     notifier.showWarning(Text(messages::kJournalCannotBeWritten));
@@ -108,14 +109,14 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   for (const journal::RunFolder& at : current.folders) {
     if (stopped || writer.failed()) break;
     bool any = false;
-    for (std::size_t i = 0; i < at.count && !any; ++i) any = decisions[at.firstNumber - 1 + i] == Decision::Make;
+    for (std::size_t i = 0; i < at.count && !any; ++i) any = decided(at.firstNumber + i) == Decision::Make;
     if (!any) continue;
     if (!journal::readFolder(journal, current, at, folder)) {
       readable = false;
       break;
     }
     for (const FolderRenames::Rename& rename : folder.renames) {
-      if (decisions[rename.number - 1] != Decision::Make) continue;
+      if (decided(rename.number) != Decision::Make) continue;
       if (writer.failed()) break;
       if (control.stop && control.stop->load(std::memory_order_relaxed)) {
         stopped = true;

@@ -29,7 +29,7 @@ enum class Decision : std::uint8_t { None, MoveBack, LeftAlone, OriginalNameTake
 // The whole run checked, folder by folder, before anything moves: what undo does with each
 // rename (by number - 1), and the paths its warnings name, newest rename first.
 struct UndoPlan {
-  std::vector<Decision> decisions;
+  journal::RenameStates decisions{0};
   journal::PathSample taken;  // original names held by other files
   journal::PathSample left;   // files gone or changed
   std::size_t moves = 0;
@@ -37,19 +37,19 @@ struct UndoPlan {
 
 bool planFor(FileSystem& fileSystem, JournalFile& file, const RecordedRun& run, RunProgress* progress,
              UndoPlan& plan) {
-  plan.decisions.assign(run.renameCount, Decision::None);
+  plan.decisions = journal::RenameStates(run.renameCount);
   FolderRenames folder;
   std::size_t checked = 0;
   for (auto at = run.folders.rbegin(); at != run.folders.rend(); ++at) {
     if (!journal::placeFolder(fileSystem, file, run, *at, folder)) return false;
     for (auto rename = folder.renames.rbegin(); rename != folder.renames.rend(); ++rename) {
-      Decision& decision = plan.decisions[rename->number - 1];
       if (stands(run, *rename)) {
-        decision = rename->oldNameTaken ? Decision::OriginalNameTaken : Decision::MoveBack;
+        const Decision decision = rename->oldNameTaken ? Decision::OriginalNameTaken : Decision::MoveBack;
+        plan.decisions.set(rename->number, static_cast<std::uint8_t>(decision));
         if (rename->oldNameTaken) plan.taken.add(folder.oldPath(*rename));
         ++plan.moves;
       } else if (leftAlone(run, *rename)) {
-        decision = Decision::LeftAlone;
+        plan.decisions.set(rename->number, static_cast<std::uint8_t>(Decision::LeftAlone));
         plan.left.add(folder.newPath(*rename));
       }
       if (progress) progress->checking(++checked);
@@ -74,11 +74,13 @@ bool forEachDecided(JournalFile& file, const RecordedRun& run, const UndoPlan& p
   FolderRenames folder;
   for (auto at = run.folders.rbegin(); at != run.folders.rend(); ++at) {
     bool any = false;
-    for (std::size_t i = 0; i < at->count && !any; ++i) any = plan.decisions[at->firstNumber - 1 + i] == wanted;
+    for (std::size_t i = 0; i < at->count && !any; ++i) {
+      any = plan.decisions[at->firstNumber + i] == static_cast<std::uint8_t>(wanted);
+    }
     if (!any) continue;
     if (!journal::readFolder(file, run, *at, folder)) return false;
     for (auto rename = folder.renames.rbegin(); rename != folder.renames.rend(); ++rename) {
-      if (plan.decisions[rename->number - 1] == wanted && !visit(folder, *rename)) return true;
+      if (plan.decisions[rename->number] == static_cast<std::uint8_t>(wanted) && !visit(folder, *rename)) return true;
     }
   }
   return true;
