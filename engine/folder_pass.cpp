@@ -17,6 +17,20 @@ namespace orvalis {
 
 namespace {
 
+// Puts the files' indexes in the natural order of their names, in one call to the platform,
+// which may read each name once rather than once per comparison.
+void sortNaturally(const TextServices& services, const std::vector<PlannedFile>& files,
+                   std::vector<std::size_t>& indexes) {
+  std::vector<TextView> names;
+  names.reserve(indexes.size());
+  for (const std::size_t index : indexes) names.emplace_back(files[index].name);
+  const std::vector<std::size_t> order = services.naturalOrder(names);
+  std::vector<std::size_t> sorted;
+  sorted.reserve(order.size());
+  for (const std::size_t position : order) sorted.push_back(indexes[position]);
+  indexes = std::move(sorted);
+}
+
 TextView messageFor(ProblemKind kind) {
   switch (kind) {
     case ProblemKind::NameTaken: return messages::kNameTaken;
@@ -205,11 +219,7 @@ bool FolderPass::numberFiles(Frame& frame) {
   if (frame.numbered.empty()) return true;
   const RenameRule& rule = *options_.rule;
   std::vector<PlannedFile>& files = frame.files;
-  if (const TextServices* services = rule.textServices()) {
-    std::sort(frame.numbered.begin(), frame.numbered.end(), [&](std::size_t a, std::size_t b) {
-      return services->compareNatural(files[a].name, files[b].name) < 0;
-    });
-  }
+  if (const TextServices* services = rule.textServices()) sortNaturally(*services, files, frame.numbered);
   std::uint64_t first = 0;
   if (const auto found = firstNumbers_.find(path_); found != firstNumbers_.end()) first = found->second;
   for (std::size_t place = 0; place < frame.numbered.size(); ++place) {

@@ -1,8 +1,10 @@
 #include "rename_rule.h"
 
+#include <algorithm>
 #include <string>
 
 #include "conversions.h"
+#include "extension.h"
 #include "messages.h"
 #include "name_rewriting.h"
 #include "regex_rule.h"
@@ -84,6 +86,20 @@ Text RenameRule::numberText(std::uint64_t number) const {
 }
 
 void RenameRule::convert(Text& name) const {
+  // A name of ASCII alone (as cameras write them) needs the platform only to be made
+  // full-width: script and half-width conversions leave it as it is, and ASCII's case mapping
+  // is every platform's. A hundred thousand such names are converted here at no cost.
+  const bool makesFullWidth = conversions_.alnum == WidthConversion::Full || conversions_.symbol == WidthConversion::Full ||
+                              conversions_.space == WidthConversion::Full || conversions_.kana == WidthConversion::Full;
+  if (!makesFullWidth && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
+    const std::size_t stem = conversions_.extensionToo ? name.size() : name.size() - findExtension(name).size();
+    for (std::size_t i = 0; i < stem; ++i) {
+      char16_t& c = name[i];
+      if (conversions_.letterCase == CaseConversion::Lower && c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      if (conversions_.letterCase == CaseConversion::Upper && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    }
+    return;
+  }
   if (services_) name = convertName(name, conversions_, *services_, charactersNamesCannotHold_);
 }
 

@@ -97,6 +97,8 @@ inline const std::vector<RuleCase>& ruleCases() {
       renamed("ConvertOnlyToHalfWidthAndLower", {"ＩＭＧ００１.JPG"}, {"--convert", "lower,half-alnum"}, {"img001.JPG"}),
       renamed("ConvertAfterTheReplacement", {"IMG_1.JPG"}, {"--search", "IMG", "--replace", "ＰＩＣ", "--convert", "half-alnum"},
               {"PIC_1.JPG"}),
+      renamed("AsciiNameToLowerCaseKeepsItsExtension", {"IMG_1.JPG"}, {"--convert", "lower"}, {"img_1.JPG"}, true),
+      renamed("AsciiNameToFullWidth", {"ab1.txt"}, {"--convert", "full-alnum"}, {"ａｂ１.txt"}),
       renamed("ConvertTheExtensionToo", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-extension"}, {"photo.jpg"}, true),
       renamed("HalfWidthKanaJoinTheirSoundMarks", {"ｶﾞｸｾｲ.txt"}, {"--convert", "full-kana"}, {"ガクセイ.txt"}),
       renamed("ScriptBeforeCase", {"ひらがなABC.txt"}, {"--convert", "lower,katakana"}, {"ヒラガナabc.txt"}),

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The rename rules' benchmark (never a test, never run in CI): on 100,000 files in one folder,
+# natively and with the journal, orvalis-cli with a regular expression, with numbering and
+# with conversions, each against the bare loop of rename(2) calls on the same tree (the floor,
+# bench/rename_floor.cpp) and against the classic request; and how long orvalis-cli takes to
+# refuse a pattern Boost must backtrack on. Each figure is the median of BENCH_REPEAT runs
+# (default 3) on a freshly made tree.
+# Usage: bench/rules.sh     Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+repeat=${BENCH_REPEAT:-3}
+files=100000
+
+native="$root/build/bench-native"
+tools="$native/bench-tools"
+echo "bench: building the release native tree in $native"
+cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DORVALIS_SANITIZE=OFF -DORVALIS_TESTS=OFF >/dev/null
+cmake --build "$native" -j "$jobs" --target orvalis-cli >/dev/null
+mkdir -p "$tools"
+g++ -std=c++20 -O2 -o "$tools/make_tree" "$root/bench/make_tree.cpp"
+g++ -std=c++20 -O2 -o "$tools/rename_floor" "$root/bench/rename_floor.cpp"
+cli="$native/cli/orvalis-cli"
+
+work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-rules-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# orvalis-cli's journal goes here, never to the user's own state folder.
+export XDG_STATE_HOME="$work/state"
+tree="$work/tree"
+
+# once COMMAND...: a fresh tree and journal, then the command timed; prints the seconds.
+once() {
+  rm -rf "$tree" "$XDG_STATE_HOME"
+  mkdir "$tree"
+  "$tools/make_tree" flat "$tree" "$files"
+  [ -z "${extra_name:-}" ] || : >"$tree/$extra_name"
+  sync
+  local start end status=0
+  start=$(date +%s%N)
+  "$@" >"$work/out" 2>"$work/err" || status=$?
+  end=$(date +%s%N)
+  echo "$status" >"$work/status"
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+}
+
+# median COMMAND...: the median seconds of $repeat runs.
+median() {
+  local all=()
+  for _ in $(seq "$repeat"); do all+=("$(once "$@")"); done
+  printf '%s\n' "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+changed() { find "$tree" -type f ! -name 'IMG_*' | wc -l; }
+line() { printf '%-52s %8s s  %6s x floor  %s\n' "$@"; }
+
+echo
+echo "== $files files in one folder, with the journal (median of $repeat)"
+floor=$(median "$tools/rename_floor" "$tree" IMG_ PIC_)
+line "floor (rename(2) loop)" "$floor" "1.00" "renamed $(changed)"
+
+rule() {
+  local label=$1; shift
+  local seconds
+  seconds=$(median "$cli" --folder "$tree" "$@")
+  [ "$(cat "$work/status")" = 0 ] || { echo "bench: $label failed:" >&2; cat "$work/err" >&2; exit 1; }
+  line "$label" "$seconds" "$(ratio "$seconds" "$floor")" "renamed $(changed)"
+}
+rule "classic: --search IMG_ --replace PIC_" --search IMG_ --replace PIC_
+rule "--regex 'IMG_(\\d+)' --replace 'trip_\$1'" --regex --search 'IMG_(\d+)' --replace 'trip_$1'
+rule "--number: --search IMG_ --replace 'trip_{n}_'" --search IMG_ --replace 'trip_{n}_' --number --number-width 6
+rule "--convert half-alnum,lower" --convert half-alnum,lower
+
+echo
+echo "== a pattern Boost must backtrack on, over the same tree and one name of 100 a's, refused (median of $repeat)"
+extra_name="IMG_$(printf 'a%.0s' $(seq 100)).jpg"
+refusal=$(median "$cli" --folder "$tree" --regex --search '(a|aa)*(a|aa)*(a|aa)*c' --replace y)
+extra_name=""
+[ "$(cat "$work/status")" = 1 ] || { echo "bench: the pattern was not refused" >&2; cat "$work/err" >&2; exit 1; }
+printf '%-52s %8s s  %s\n' "refused, nothing renamed: $(changed)" "$refusal" "$(head -n1 "$work/err")"
