@@ -56,6 +56,7 @@ struct FolderPass::Frame {
   FolderNames names;
   std::vector<PlannedFile> files;
   std::vector<std::size_t> numbered;  // of files, those that take a number, once all are listed
+  std::vector<std::size_t> converted;  // of files, those converted only, checked once all are listed
 };
 
 // The files a numbering pass gives numbers to, for the walk that finds where each folder's
@@ -183,8 +184,25 @@ bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
     frame.files.push_back(std::move(file));
     return true;
   }
+  if (rule.convertsOnly() && file.newName != file.name) {
+    // Whether another file holds its new name is read from the whole listing, once it has ended,
+    // rather than asked of the volume for every file.
+    frame.converted.push_back(frame.files.size());
+    frame.files.push_back(std::move(file));
+    return true;
+  }
   if (!checkNewName(file)) return false;
   frame.files.push_back(std::move(file));
+  return true;
+}
+
+bool FolderPass::checkConvertedNames(Frame& frame) {
+  for (const std::size_t index : frame.converted) {
+    PlannedFile& file = frame.files[index];
+    if (!frame.names.heldByAnother(file.name, file.newName)) continue;
+    file.decision = FileDecision::Refused;
+    if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) return false;
+  }
   return true;
 }
 
@@ -261,7 +279,7 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
 }
 
 bool FolderPass::finish(Frame& frame, PassMode mode) {
-  if (!numberFiles(frame)) return false;
+  if (!numberFiles(frame) || !checkConvertedNames(frame)) return false;
   FolderPlan plan{path_, std::move(frame.files)};
   if (!checkNewNamesDiffer(plan)) return false;
   decideRenames(plan, frame.names, !options_.rule->isClassic());

@@ -102,6 +102,8 @@ class FolderPass {
   bool checkNewName(PlannedFile& file);
   // Gives the folder's numbered files their numbers and new names; false when the pass must end.
   bool numberFiles(Frame& frame);
+  // Refuses a converted name another file of the folder holds; false when the pass must end.
+  bool checkConvertedNames(Frame& frame);
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);

@@ -109,6 +109,12 @@ void FolderNames::add(TextView name) {
   changeCount(scratch_, +1);
 }
 
+bool FolderNames::heldByAnother(TextView name, TextView newName) {
+  fileSystem_->nameKeyInto(newName, scratch_);
+  fileSystem_->nameKeyInto(name, otherScratch_);
+  return scratch_ != otherScratch_ && holds(scratch_);
+}
+
 void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
   for (std::size_t index = 0; index < plan.files.size(); ++index) {
     PlannedFile& file = plan.files[index];

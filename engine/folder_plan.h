@@ -58,6 +58,8 @@ class FolderNames {
   void add(TextView name);
   // Room for this many names without growing.
   void reserve(std::size_t names);
+  // Whether the folder listed an entry under newName other than the one listed as name.
+  bool heldByAnother(TextView name, TextView newName);
 
  private:
   friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter);
