@@ -56,20 +56,22 @@ line() { printf '%-52s %8s s  %6s x floor  %s\n' "$@"; }
 
 echo
 echo "== $files files in one folder, with the journal (median of $repeat)"
-floor=$(median "$tools/rename_floor" "$tree" IMG_ PIC_)
-line "floor (rename(2) loop)" "$floor" "1.00" "renamed $(changed)"
-
+echo "(each floor makes the same renames, or names of the same length, with rename(2) and nothing else)"
+# rule FLOOR_REPLACEMENT LABEL OPTIONS...: the floor renaming IMG_ to FLOOR_REPLACEMENT, then
+# orvalis-cli with the options, on fresh trees.
 rule() {
-  local label=$1; shift
-  local seconds
+  local floor_replacement=$1 label=$2; shift 2
+  local floor seconds
+  floor=$(median "$tools/rename_floor" "$tree" IMG_ "$floor_replacement")
   seconds=$(median "$cli" --folder "$tree" "$@")
   [ "$(cat "$work/status")" = 0 ] || { echo "bench: $label failed:" >&2; cat "$work/err" >&2; exit 1; }
+  line "floor: IMG_ -> $floor_replacement" "$floor" "1.00" ""
   line "$label" "$seconds" "$(ratio "$seconds" "$floor")" "renamed $(changed)"
 }
-rule "classic: --search IMG_ --replace PIC_" --search IMG_ --replace PIC_
-rule "--regex 'IMG_(\\d+)' --replace 'trip_\$1'" --regex --search 'IMG_(\d+)' --replace 'trip_$1'
-rule "--number: --search IMG_ --replace 'trip_{n}_'" --search IMG_ --replace 'trip_{n}_' --number --number-width 6
-rule "--convert half-alnum,lower" --convert half-alnum,lower
+rule PIC_ "classic: --search IMG_ --replace PIC_" --search IMG_ --replace PIC_
+rule trip_ "--regex 'IMG_(\d+)' --replace 'trip_\$1'" --regex --search 'IMG_(\d+)' --replace 'trip_$1'
+rule trip_000000_ "--number: --search IMG_ --replace 'trip_{n}_'" --search IMG_ --replace 'trip_{n}_' --number --number-width 6
+rule img_ "--convert half-alnum,lower" --convert half-alnum,lower
 
 echo
 echo "== a pattern Boost must backtrack on, over the same tree and one name of 100 a's, refused (median of $repeat)"

@@ -66,12 +66,11 @@ class FolderPass::Numbered final : public NumberedFiles {
   explicit Numbered(const FolderPass& pass) : pass_(pass) {}
   bool takesNumber(const ListingEntry& entry) const override {
     if (!entry.representable || !pass_.isSelected(entry)) return false;
-    return pass_.options_.rule->apply(entry.name, 0, scratch_) != RuleMatch::NotFound;
+    return pass_.options_.rule->findsName(entry.name) != RuleMatch::NotFound;
   }
 
  private:
   const FolderPass& pass_;
-  mutable Text scratch_;
 };
 
 std::size_t FolderPass::IdentityHash::operator()(const FolderIdentity& id) const noexcept {
@@ -176,14 +175,17 @@ bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
   }
   if (listener_) listener_->onFileChecked();
   PlannedFile file{std::move(entry.name), {}, entry.identity};
-  const RuleMatch match = rule.apply(file.name, 0, file.newName);
-  if (match == RuleMatch::TooComplex) return tooComplex(file.name);
-  if (rule.numbers() && match == RuleMatch::Found) {
-    // Its number is its place in the folder's natural order, known once the listing has ended.
-    frame.numbered.push_back(frame.files.size());
-    frame.files.push_back(std::move(file));
-    return true;
+  if (rule.numbers()) {
+    const RuleMatch found = rule.findsName(file.name);
+    if (found == RuleMatch::TooComplex) return tooComplex(file.name);
+    if (found == RuleMatch::Found) {
+      // Its number is its place in the folder's natural order, known once the listing has ended.
+      frame.numbered.push_back(frame.files.size());
+      frame.files.push_back(std::move(file));
+      return true;
+    }
   }
+  if (rule.apply(file.name, 0, file.newName) == RuleMatch::TooComplex) return tooComplex(file.name);
   if (rule.convertsOnly() && file.newName != file.name) {
     // Whether another file holds its new name is read from the whole listing, once it has ended,
     // rather than asked of the volume for every file.

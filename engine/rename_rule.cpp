@@ -141,6 +141,11 @@ RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) 
   return RuleMatch::Found;
 }
 
+RuleMatch RenameRule::findsName(TextView name) const {
+  if (classic_ || !conversions_.nfc || !services_) return finds(name);
+  return finds(composedName(name, *services_));
+}
+
 RuleMatch RenameRule::finds(TextView text) const {
   if (problem_ != RuleProblem::None) return RuleMatch::NotFound;
   if (convertOnly_) return RuleMatch::Found;

@@ -62,6 +62,8 @@ class RenameRule {
   // Whether the search finds anything in the text: for the classic request, whether it holds
   // the search text. Convert only finds every name.
   RuleMatch finds(TextView text) const;
+  // Whether apply() would find the name, without working out its new name.
+  RuleMatch findsName(TextView name) const;
 
  private:
   Text numberText(std::uint64_t number) const;
