@@ -112,7 +112,9 @@ void FolderNames::add(TextView name) {
 bool FolderNames::heldByAnother(TextView name, TextView newName) {
   fileSystem_->nameKeyInto(newName, scratch_);
   fileSystem_->nameKeyInto(name, otherScratch_);
-  return scratch_ != otherScratch_ && holds(scratch_);
+  if (scratch_ == otherScratch_) return false;
+  const Slot& slot = slotFor(scratch_, hashOf(scratch_));
+  return slot.start != kEmpty && slot.count > 0;
 }
 
 void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
