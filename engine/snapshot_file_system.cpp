@@ -37,7 +37,8 @@ std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(std::hash
 
 }  // namespace
 
-bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atomic<bool>* stop) {
+bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atomic<bool>* stop,
+                              RunProgress* progress) {
   folders_.clear();
   entryCount_ = 0;
   // The folders still to read, last first, so that the walk goes depth first in listing order
@@ -71,6 +72,7 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
       }
       folder.entries.push_back(std::move(entry));
       ++entryCount_;
+      if (progress) progress->checking(entryCount_);
     }
     index(folder);
     toRead.insert(toRead.end(), std::make_move_iterator(below.rbegin()), std::make_move_iterator(below.rend()));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "run_control.h"
 #include "text.h"
 
 namespace orvalis {
@@ -25,8 +26,9 @@ class SnapshotFileSystem final : public FileSystem {
   explicit SnapshotFileSystem(FileSystem& source) : source_(source) {}
 
   // Reads the tree under root, replacing what was read before; false when stopped, which leaves
-  // the snapshot empty.
-  bool take(const Text& root, bool subfolders, const std::atomic<bool>* stop = nullptr);
+  // the snapshot empty. progress hears of every entry read, as checked.
+  bool take(const Text& root, bool subfolders, const std::atomic<bool>* stop = nullptr,
+            RunProgress* progress = nullptr);
   // How many folders and entries the snapshot holds.
   std::size_t folderCount() const { return folders_.size(); }
   std::size_t entryCount() const { return entryCount_; }

@@ -25,12 +25,14 @@ bool folderThere(FileSystem& fileSystem, const Text& folder) {
 
 }  // namespace
 
-PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const std::atomic<bool>* stop) {
+PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const RunControl& control) {
   // Only the folder is Run's to refuse here: a replacement it would refuse is the rule's, which
   // the preview says in its summary while it is typed.
   if (!validateRequest(tree.disk, notifier, tree.request.folder, u"")) return PlanOutcome::Invalid;
   auto snapshot = std::make_unique<SnapshotFileSystem>(tree.disk);
-  if (!snapshot->take(tree.request.folder, tree.request.subfoldersOn, stop)) return PlanOutcome::Stopped;
+  if (!snapshot->take(tree.request.folder, tree.request.subfoldersOn, control.stop, control.progress)) {
+    return PlanOutcome::Stopped;
+  }
   tree.snapshot = std::move(snapshot);
   return PlanOutcome::Planned;
 }

@@ -45,7 +45,7 @@ struct PreviewTree {
 
 // On the job's worker, before the preview opens: Invalid (after the folder's warning) when there
 // is no folder to read, Stopped when stopped, else Planned with the snapshot taken.
-PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const std::atomic<bool>* stop);
+PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const RunControl& control);
 
 enum class PlanPurpose {
   Show,       // from the listings read before

@@ -134,7 +134,7 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
         break;
       case JobKind::Preview:
         end->tree = std::make_unique<PreviewTree>(job.request);
-        end->planOutcome = readPreviewTree(*end->tree, notifier, control.stop);
+        end->planOutcome = readPreviewTree(*end->tree, notifier, control);
         break;
       case JobKind::Resume:
         end->reachedCompletion =

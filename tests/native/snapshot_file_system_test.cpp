@@ -117,6 +117,23 @@ TEST(SnapshotFileSystem, TakenAgainReadsTheTreeAsItIsNow) {
   EXPECT_FALSE(snapshot.exists(u"C:\\t\\s\\xa.txt"));  // never read without subfolders
 }
 
+// Counts the entries it is told of.
+class CountingProgress final : public RunProgress {
+ public:
+  void checking(std::size_t filesChecked) override { last = filesChecked; }
+  void renaming(std::size_t, std::size_t) override {}
+  std::size_t last = 0;
+};
+
+TEST(SnapshotFileSystem, TellsItsProgressOfEveryEntryRead) {
+  FakeFileSystem fs;
+  addMixedTree(fs);
+  SnapshotFileSystem snapshot(fs);
+  CountingProgress progress;
+  ASSERT_TRUE(snapshot.take(u"C:\\t", true, nullptr, &progress));
+  EXPECT_EQ(progress.last, 9u);
+}
+
 TEST(SnapshotFileSystem, StoppedBeforeItEndsHoldsNothing) {
   FakeFileSystem fs;
   addMixedTree(fs);

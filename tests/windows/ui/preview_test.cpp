@@ -469,8 +469,19 @@ TEST_F(PreviewThroughWindow, GrowsTheListWithTheDialogKeepsTheButtonsInTheCorner
              runAt = rectOf(run), closeAt = rectOf(close);
 
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  auto columnWidths = [&] {
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+      total += static_cast<int>(SendMessageW(preview->list(), LVM_GETCOLUMNWIDTH, column, 0));
+    }
+    return total;
+  };
+  const int columnsBefore = columnWidths();
   SetWindowPos(dialog, nullptr, 0, 0, width + 300, height + 200, SWP_NOMOVE | SWP_NOZORDER);
   program.waitUntilIdle();
+  // The columns share the width the list gained, as they shared it before (a pixel each for
+  // the rounding).
+  EXPECT_NEAR(columnWidths(), columnsBefore + columnsBefore * 300 / (list.right - list.left - 4), 4);
   const RECT grown = rectOf(dialog), grownList = rectOf(preview->list());
   const int dx = grown.left - frame.left, dy = grown.top - frame.top;  // the frame did not move
   EXPECT_EQ(grownList.right - grownList.left, list.right - list.left + 300);
