@@ -18,6 +18,7 @@ constexpr int kMessageBoxIconId = 0x0440;
 // A control only the main window has, and one only the progress dialog has.
 constexpr int kFolderBoxId = 1001;
 constexpr int kProgressBarId = 1201;
+constexpr int kPreviewListId = 1101;
 
 std::wstring className(HWND window) {
   wchar_t name[64] = {};
@@ -26,8 +27,9 @@ std::wstring className(HWND window) {
 }
 
 // Which of the program's dialogs a search is after: the main window (the first that has the
-// folder box), the progress dialog, or any other (a message box or the preset-name dialog).
-enum class DialogKind { Main, Progress, Other };
+// folder box), the progress dialog, the preview, or any other (a message box or the preset-name
+// dialog). The preview stays open under the boxes it leads to, so it must never pass for one.
+enum class DialogKind { Main, Progress, Preview, Other };
 
 struct DialogSearch {
   DWORD processId;
@@ -39,6 +41,7 @@ struct DialogSearch {
 DialogKind kindOf(HWND dialog) {
   if (GetDlgItem(dialog, kFolderBoxId) != nullptr) return DialogKind::Main;
   if (GetDlgItem(dialog, kProgressBarId) != nullptr) return DialogKind::Progress;
+  if (GetDlgItem(dialog, kPreviewListId) != nullptr) return DialogKind::Preview;
   return DialogKind::Other;
 }
 
