@@ -6,6 +6,7 @@
 #include "engine/journal/journal_reader.h"
 #include "engine/journal/keep.h"
 #include "engine/journal/recorded_run.h"
+#include "engine/journal/run_facts.h"
 #include "engine/journal/resume.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
@@ -74,6 +75,7 @@ int undoExitStatus(UndoOutcome outcome) {
     case UndoOutcome::UndoneWithLeft: return kExitCompleted;
     case UndoOutcome::UndoneWithFailed: return kExitSomeFailed;
     case UndoOutcome::Refused:
+    case UndoOutcome::Declined:
     case UndoOutcome::NothingToUndo: return kExitRefused;
     case UndoOutcome::Stopped: return kExitStopped;
     case UndoOutcome::JournalFailed: return kExitJournalFailed;
@@ -226,7 +228,13 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
     if (commandLine.dryRunOn) return undoDryRun(platform, notifier, *journal.file);
     ProgressLine progress;
     ConsoleNotifier undoNotifier(&progress);
-    return undoExitStatus(undoNewestRun(platform.fileSystem, undoNotifier, *journal.file, {platform.stop, &progress, {}}));
+    RunControl control{platform.stop, &progress, {}};
+    // Said, not asked: a script has no one to answer.
+    control.confirmUndo = [&undoNotifier](const journal::RunFacts& run) {
+      undoNotifier.showWarning(messages::undoStatementMessage(localMinuteText(run.time), run.folder, run.made));
+      return true;
+    };
+    return undoExitStatus(undoNewestRun(platform.fileSystem, undoNotifier, *journal.file, control));
   }
   if (commandLine.action == Action::Keep) return keep(platform, *journal.file);
   ProgressLine progress;

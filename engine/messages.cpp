@@ -27,6 +27,25 @@ Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint) {
          u" 件のファイル名を変更しました。" + Text(undoHint);
 }
 
+Text undoQuestionMessage(TextView localTime, TextView folder, std::uint64_t renames) {
+  return Text(localTime) + u" に " + Text(folder) + u" で行った " + countText(renames) + u" 件のリネームを元に戻しますか？";
+}
+
+Text undoStatementMessage(TextView localTime, TextView folder, std::uint64_t renames) {
+  return Text(localTime) + u" に " + Text(folder) + u" で行った " + countText(renames) + u" 件のリネームを元に戻します。";
+}
+
+Text undoneMessage(std::uint64_t reversed, std::size_t leftAlone) {
+  Text message = countText(reversed) + u" 件のファイル名を元に戻しました。";
+  if (leftAlone > 0) message += u"\n" + countText(leftAlone) + u" 件は変更されていたため、そのままにしました。";
+  return message;
+}
+
+Text cutShortRunQuestionMessage(TextView localTime, TextView folder, std::uint64_t planned, std::uint64_t made) {
+  return u"前回のリネームは途中で終わりました（" + Text(localTime) + u"、" + Text(folder) + u"、" + countText(planned) +
+         u" 件中 " + countText(made) + u" 件を変更済み）。";
+}
+
 Text journalDamagedMessage(std::size_t line) {
   return u"元に戻すための記録の " + numberText(line) + u" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。";
 }

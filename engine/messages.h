@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "count_text.h"
@@ -79,6 +80,19 @@ Text failedRenamesMessage(std::span<const Text> failedPaths);
 // The undo hint as the window gives it; orvalis-cli names its own command instead.
 inline constexpr TextView kUndoHint = u"「元に戻す」で元の名前に戻せます。";
 Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint = kUndoHint);
+
+// Undo names the run it acts on before it starts: localTime as localMinuteText gives it. The
+// window asks the question; orvalis-cli makes the statement and goes on.
+Text undoQuestionMessage(TextView localTime, TextView folder, std::uint64_t renames);
+Text undoStatementMessage(TextView localTime, TextView folder, std::uint64_t renames);
+// Undo's last word: how many names went back, and on a line of its own how many files had
+// changed and were left alone (listed in a warning of their own).
+Text undoneMessage(std::uint64_t reversed, std::size_t leftAlone);
+// The question the window asks about a cut run, at its start and when Run meets one.
+Text cutShortRunQuestionMessage(TextView localTime, TextView folder, std::uint64_t planned, std::uint64_t made);
+inline constexpr TextView kUndoButton = u"元に戻す";
+inline constexpr TextView kResumeButton = u"残りをリネームする";
+inline constexpr TextView kKeepButton = u"このままにする";
 
 // A count as the messages write it: grouped by three, "1,001".
 using orvalis::countText;

@@ -13,6 +13,7 @@ namespace orvalis {
 class TextServices;
 namespace journal {
 struct JournalEntry;
+struct RunFacts;
 }
 
 // Told how far a job has got, once per file; an implementation decides how often to show it.
@@ -39,6 +40,9 @@ struct RunControl {
   // Told, instead of a warning, that a run with a journal was refused because the journal's
   // newest run was cut short (JournalSummary::cutShortRun): the caller asks what to do with it.
   std::function<void(const journal::JournalEntry& cutShortRun)> refusedForCutShortRun = {};
+  // Undo only: asked once its checks have passed, before anything moves, with the run it would
+  // undo; false leaves everything as it is. Without it undo goes ahead.
+  std::function<bool(const journal::RunFacts& run)> confirmUndo = {};
 };
 
 }  // namespace orvalis

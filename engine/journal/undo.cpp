@@ -4,6 +4,7 @@
 
 #include "engine/journal/journal_writer.h"
 #include "engine/journal/recorded_run.h"
+#include "engine/journal/run_facts.h"
 #include "engine/messages.h"
 
 namespace orvalis {
@@ -142,6 +143,11 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
     notifier.showWarning(plan.taken.message(messages::kOriginalNameTaken));
     return UndoOutcome::Refused;
   }
+  if (control.confirmUndo &&
+      !control.confirmUndo(journal::RunFacts{run->entry->time, run->entry->request.folder, run->renameCount,
+                                             plan.moves + plan.left.total})) {
+    return UndoOutcome::Declined;
+  }
 
   journal::JournalWriter writer(journal);
   journal::Record header;
@@ -192,21 +198,28 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   const bool journalFailed =
       !writer.close(stopped || !readable ? journal::EndOutcome::Stopped : journal::EndOutcome::Undone, reversed);
 
-  if (!plan.left.empty()) notifier.showWarning(plan.left.message(messages::kLeftAsTheyAre));
-  if (!failed.empty()) notifier.showWarning(failed.message(messages::kUndoFailed));
+  const auto showLeftAndFailed = [&] {
+    if (!plan.left.empty()) notifier.showWarning(plan.left.message(messages::kLeftAsTheyAre));
+    if (!failed.empty()) notifier.showWarning(failed.message(messages::kUndoFailed));
+  };
   if (journalFailed) {
+    showLeftAndFailed();
     notifier.showWarning(Text(messages::kUndoJournalFailed));
     return UndoOutcome::JournalFailed;
   }
   if (!readable) {
+    showLeftAndFailed();
     notifier.showWarning(Text(messages::kJournalUnreadable));
     return UndoOutcome::UndoneWithFailed;
   }
   if (stopped) {
+    showLeftAndFailed();
     notifier.showWarning(Text(messages::kUndoStopped));
     return UndoOutcome::Stopped;
   }
-  notifier.showCompletion(Text(messages::kUndone));
+  // The count first; the files it leaves out follow, each list in a warning of its own.
+  notifier.showCompletion(messages::undoneMessage(reversed, plan.left.total));
+  showLeftAndFailed();
   if (!failed.empty()) return UndoOutcome::UndoneWithFailed;
   return plan.left.empty() ? UndoOutcome::Undone : UndoOutcome::UndoneWithLeft;
 }

@@ -26,6 +26,7 @@ enum class UndoOutcome {
   NothingToUndo,    // nothing moved; a warning said so
   Stopped,          // stopped on request; undo again goes on with the rest
   JournalFailed,    // stopped because the journal stopped taking writes; undo again goes on
+  Declined,         // nothing moved: the caller's confirmUndo said no
 };
 
 struct UndoStep {

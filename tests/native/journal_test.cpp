@@ -193,7 +193,9 @@ TEST(RunJournal, AFolderChangedAfterTheCheckGetsOneRecordPerRenameAndItsCutRunIs
       EXPECT_EQ(undoNotifier.shown, Messages{u"warning: 元に戻せるリネームはありません。"});
     } else {
       EXPECT_EQ(undone, UndoOutcome::Undone);
-      EXPECT_EQ(undoNotifier.shown, Messages{u"completion: 元に戻しました。"});
+      ASSERT_EQ(undoNotifier.shown.size(), 1u);
+      EXPECT_TRUE(undoNotifier.shown[0].starts_with(u"completion: "));
+      EXPECT_TRUE(undoNotifier.shown[0].ends_with(u" 件のファイル名を元に戻しました。"));
     }
     EXPECT_EQ(forUndo.disk.toString(), before);
 

@@ -62,8 +62,8 @@ TEST_F(UndoTest, AGoneOrReplacedFileIsLeftAloneAndTheOthersAreReversed) {
   EXPECT_EQ(undo(), UndoOutcome::UndoneWithLeft);
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_3", u"x_2"})) << fs;
   EXPECT_EQ(notifier.shown, (std::vector<Text>{
-                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\nC:\\t\\x_2\nC:\\t\\x_1",
-                                u"completion: 元に戻しました。"}));
+                                u"completion: 1 件のファイル名を元に戻しました。\n2 件は変更されていたため、そのままにしました。",
+                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\nC:\\t\\x_2\nC:\\t\\x_1"}));
 }
 
 TEST_F(UndoTest, RepeatedUndoWalksBackOlderRunsNewestFirstThenSaysThereIsNothingLeft) {
@@ -136,14 +136,14 @@ TEST_P(RecognisedFile, GoesBackAndAnyOtherFileAtItsNameStays) {
   if (c.goesBack) {
     EXPECT_EQ(undo(), UndoOutcome::Undone);
     EXPECT_EQ(fs.names(u"C:\\t"), Names{u"IMG_1"});
-    EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: 元に戻しました。"});
+    EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: 1 件のファイル名を元に戻しました。"});
     return;
   }
   EXPECT_EQ(undo(), UndoOutcome::UndoneWithLeft);
   EXPECT_EQ(fs.names(u"C:\\t"), Names{u"x_1"});
   EXPECT_EQ(notifier.shown, (std::vector<Text>{
-                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\nC:\\t\\x_1",
-                                u"completion: 元に戻しました。"}));
+                                u"completion: 0 件のファイル名を元に戻しました。\n1 件は変更されていたため、そのままにしました。",
+                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\nC:\\t\\x_1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Identities, RecognisedFile, ::testing::Values(

@@ -86,7 +86,7 @@ TEST(CliJournal, UndoBringsBackEveryNameExactlyThenSaysThereIsNothingLeft) {
 
   const ChildResult undo = runCli({"--undo"});
   EXPECT_EQ(undo.exitStatus, 0) << undo.error;
-  EXPECT_EQ(undo.output, "元に戻しました。\n");
+  EXPECT_EQ(undo.output, "5 件のファイル名を元に戻しました。\n");
   EXPECT_EQ(folder.tree(), before);
 
   const ChildResult again = runCli({"--undo"});
@@ -107,7 +107,14 @@ TEST(CliJournal, TheJournalGoesWhereItIsToldAndNowhereWithNoJournal) {
   // The journal given knows only the first run; undoing it finds b_1 where a_1 was: left alone.
   const ChildResult undo = runCli({"--undo", "--journal", journal});
   EXPECT_EQ(undo.exitStatus, 0);
-  EXPECT_TRUE(undo.error.starts_with("見つからないか別のファイルに変わっていたため")) << undo.error;
+  // The run it undoes is named first: when (local time, to the minute), where, how many renames.
+  const std::string named = " に " + folder.path() + " で行った 1 件のリネームを元に戻します。\n";
+  ASSERT_GT(undo.error.size(), 16u);
+  EXPECT_EQ(undo.error.substr(16, named.size()), named) << undo.error;
+  EXPECT_EQ(undo.error[4], '/');
+  EXPECT_EQ(undo.error[13], ':');
+  EXPECT_TRUE(undo.error.substr(16 + named.size()).starts_with("見つからないか別のファイルに変わっていたため")) << undo.error;
+  EXPECT_EQ(undo.output, "0 件のファイル名を元に戻しました。\n1 件は変更されていたため、そのままにしました。\n");
 }
 
 TEST(CliJournal, AJournalThatCannotBeWrittenRenamesNothingUnlessToldToGoWithoutOne) {

@@ -51,7 +51,7 @@ TEST_F(FileIdentityOnDisk, AFileEditedSinceTheRunGoesBack) {
   write(folder.path() + "/x_1.jpg", " edited", std::ios::app);
   EXPECT_EQ(undoNewestRun(fileSystem, notifier, journal), UndoOutcome::Undone);
   EXPECT_EQ(folder.tree(), std::vector<std::string>{"IMG_1.jpg"});
-  EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: 元に戻しました。"});
+  EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: 1 件のファイル名を元に戻しました。"});
 }
 
 TEST_F(FileIdentityOnDisk, AFileMadeAnewUnderTheFreedInodeIsLeftAlone) {
@@ -73,9 +73,9 @@ TEST_F(FileIdentityOnDisk, AFileMadeAnewUnderTheFreedInodeIsLeftAlone) {
   EXPECT_EQ(undoNewestRun(fileSystem, notifier, journal), UndoOutcome::UndoneWithLeft);
   EXPECT_EQ(folder.tree(), std::vector<std::string>{"x_1.jpg"});
   EXPECT_EQ(notifier.shown,
-            (std::vector<Text>{u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\n" +
-                                   *fromUtf8(folder.path()) + u"\\x_1.jpg",
-                               u"completion: 元に戻しました。"}));
+            (std::vector<Text>{u"completion: 0 件のファイル名を元に戻しました。\n1 件は変更されていたため、そのままにしました。",
+                               u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\n" +
+                                   *fromUtf8(folder.path()) + u"\\x_1.jpg"}));
 }
 
 }  // namespace
