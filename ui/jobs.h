@@ -38,7 +38,7 @@ void startPreview(HWND window, RenameRequest request);
 // The worker's messages (see run_worker.h) and the progress timer.
 void onNotice(LPARAM notice);
 void onProgress(UINT message, WPARAM wParam, LPARAM lParam);
-void onQuestion(HWND window);
+void onQuestion(HWND window, LPARAM question);
 void onRunFinished(HWND window, LPARAM end);
 void onTimer(HWND window, WPARAM timer);
 

@@ -5,7 +5,7 @@
 
 namespace orvalis::ui {
 
-JournalState readJournalState(const std::wstring& journalPath) {
+JournalState readJournalState(FileSystem& fileSystem, const std::wstring& journalPath) {
   Win32JournalFile file(journalPath);
   const journal::JournalSummary summary = journal::readSummary(file);
   JournalState state;
@@ -16,8 +16,8 @@ JournalState readJournalState(const std::wstring& journalPath) {
     return state;
   }
   state.canUndo = summary.newestRunNotUndone() != nullptr;
-  const journal::JournalEntry* newest = summary.newestRun();
-  state.newestCutShort = newest != nullptr && summary.isCutShort(*newest) && !summary.isUndone(*newest);
+  state.cutShort = summary.cutShortRun() != nullptr;
+  if (state.cutShort) state.cutShortRun = journal::describeCutShortRun(fileSystem, file);
   return state;
 }
 

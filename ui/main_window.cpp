@@ -255,7 +255,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       onProgress(message, wParam, lParam);
       break;
     case kMessageQuestion:
-      onQuestion(window);
+      onQuestion(window, lParam);
       break;
     case kMessageJobEnded:
       onRunFinished(window, lParam);

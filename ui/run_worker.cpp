@@ -3,9 +3,13 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/journal/keep.h"
 #include "engine/journal/resume.h"
+#include "engine/journal/run_facts.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
+#include "engine/local_time.h"
+#include "engine/messages.h"
 #include "engine/notifier.h"
 #include "engine/rename_run.h"
 #include "engine/run_control.h"
@@ -75,6 +79,7 @@ void RunWorker::start(HWND window, Job job, const std::atomic<bool>* stop) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     answer_ = Answer::None;
+    end_.reset();
   }
   thread_ = std::thread(&RunWorker::work, this, window, std::move(job), stop);
 }
@@ -84,27 +89,41 @@ void RunWorker::wake() {
   answered_.notify_all();
 }
 
-void RunWorker::answer(bool renameWithoutJournal) {
+void RunWorker::answer(bool yes) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (answer_ != Answer::Pending) return;  // the worker stopped waiting already
-    answer_ = renameWithoutJournal ? Answer::Yes : Answer::No;
+    answer_ = yes ? Answer::Yes : Answer::No;
   }
   answered_.notify_all();
+}
+
+std::unique_ptr<JobEnd> RunWorker::takeEnd() {
+  std::unique_ptr<JobEnd> end;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    end = std::move(end_);
+  }
+  // Set as the thread's last act: it is ending, so the join is short.
+  if (end) join();
+  return end;
 }
 
 void RunWorker::join() {
   if (thread_.joinable()) thread_.join();
 }
 
-// A stop while the question is open answers it with No: a stopped run renames nothing more.
-bool RunWorker::ask(HWND window, const std::atomic<bool>* stop) {
+// A stop while the question is open answers it with No: a stopped job changes nothing more.
+// A question that cannot be posted is answered No as well.
+bool RunWorker::ask(HWND window, const std::atomic<bool>* stop, Text question) {
   std::unique_lock<std::mutex> lock(mutex_);
   answer_ = Answer::Pending;
-  if (!PostMessageW(window, kMessageQuestion, 0, 0)) {
+  auto posted = std::make_unique<PostedQuestion>(PostedQuestion{std::move(question)});
+  if (!PostMessageW(window, kMessageQuestion, 0, reinterpret_cast<LPARAM>(posted.get()))) {
     answer_ = Answer::None;
     return false;
   }
+  posted.release();
   answered_.wait(lock, [&] { return answer_ != Answer::Pending || stop->load(); });
   const bool yes = answer_ == Answer::Yes;
   answer_ = Answer::None;
@@ -117,19 +136,37 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
   PostingProgress progress(window);
   // The rule's conversions and its letter case, as the preview's plans have them.
   const std::unique_ptr<TextServices> textServices = makePlatformTextServices();
-  RunControl control{stop, &progress, [this, window, stop] { return ask(window, stop); }, textServices.get()};
+  RunControl control{stop, &progress,
+                     [this, window, stop] { return ask(window, stop, Text(messages::kRenameWithoutJournal)); },
+                     textServices.get()};
   auto end = std::make_unique<JobEnd>();
   {
     // Closed before the state is read again below, so that read sees every byte written.
     Win32JournalFile journalFile(job.journalPath);
     switch (job.kind) {
+      case JobKind::ReadJournal:
+        break;
+      case JobKind::Keep:
+        keepCutShortRun(fileSystem, notifier, journalFile, control);
+        break;
       case JobKind::Run: {
+        // Kept first, under the same job, so that nothing else can start in between.
+        if (job.keepCutShortRunFirst &&
+            keepCutShortRun(fileSystem, notifier, journalFile, control) == KeepOutcome::Refused) {
+          break;
+        }
         RunJournal journal(journalFile);
+        control.refusedForCutShortRun = [&end](const journal::JournalEntry&) { end->refusedForCutShortRun = true; };
         end->reachedCompletion =
             reachedCompletion(runRename(fileSystem, notifier, job.request, control, &journal));
         break;
       }
       case JobKind::Undo:
+        if (job.confirmUndo) {
+          control.confirmUndo = [this, window, stop](const journal::RunFacts& run) {
+            return ask(window, stop, messages::undoQuestionMessage(localMinuteText(run.time), run.folder, run.made));
+          };
+        }
         undoNewestRun(fileSystem, notifier, journalFile, control);
         break;
       case JobKind::Preview:
@@ -142,8 +179,12 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
         break;
     }
   }
-  end->journal = readJournalState(job.journalPath);
-  post(window, kMessageJobEnded, 0, std::move(end));
+  end->journal = readJournalState(fileSystem, job.journalPath);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    end_ = std::move(end);
+  }
+  PostMessageW(window, kMessageJobEnded, 0, 0);
 }
 
 }  // namespace orvalis::ui

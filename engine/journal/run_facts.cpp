@@ -38,13 +38,7 @@ std::optional<RunFacts> describeCutShortRun(FileSystem& fileSystem, JournalFile&
       return RunFacts{run->entry->time, run->entry->request.folder, run->renameCount, *made};
     }
   }
-  const JournalEntry* cut = summary.cutShortRun();
-  if (!cut) return std::nullopt;
-  RunFacts facts{cut->time, cut->request.folder, cut->renames, cut->marks};
-  for (const JournalEntry& entry : summary.entries) {
-    if (entry.kind == EntryKind::Resume && entry.run == cut->id) facts.made += entry.marks;
-  }
-  return facts;
+  return std::nullopt;
 }
 
 }  // namespace orvalis::journal

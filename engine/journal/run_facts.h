@@ -20,9 +20,8 @@ struct RunFacts {
 };
 
 // The journal's cut-short run (JournalSummary::cutShortRun) placed on disk, so that its count of
-// renames made is true after a crash; empty when there is none. A journal that cannot be read or
-// trusted in full gives what its summary says, without a word: whatever the user then chooses
-// says why it cannot act.
+// renames made is true after a crash; empty, without a word, when there is none or its records
+// cannot be read or trusted (whatever the user then chooses says why it cannot act).
 std::optional<RunFacts> describeCutShortRun(FileSystem& fileSystem, JournalFile& file);
 
 }  // namespace orvalis::journal

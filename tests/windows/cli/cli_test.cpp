@@ -396,7 +396,7 @@ TEST(CliOnWindows, UndoBringsBackEveryNameAndTheJournalLivesInLocalAppData) {
   EXPECT_TRUE(fs::exists(OwnLocalAppData::journal()));
   const CliResult undo = runCli({L"--undo"});
   EXPECT_EQ(undo.exitStatus, 0u) << undo.error;
-  EXPECT_EQ(undo.output, "元に戻しました。\r\n");
+  EXPECT_EQ(undo.output, "2 件のファイル名を元に戻しました。\r\n");
   EXPECT_EQ(folder.tree(), before);
 }
 

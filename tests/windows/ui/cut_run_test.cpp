@@ -1,6 +1,8 @@
-// A run cut short by the end of its process: the next start asks once what to do with it, and
-// each answer leaves the folder exactly as it says.
+// A run cut short by the end of its process: the next start asks what to do with it in a task
+// dialog naming the run, each button does what it says, closing it without a choice changes
+// nothing and Run asks again, and このままにする lets the Run go ahead.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -17,56 +19,116 @@ namespace {
 using Names = std::vector<std::wstring>;
 
 constexpr int kPhotos = 2000;
+constexpr int kUndoButton = 100, kResumeButton = 101, kKeepButton = 102;
 
-const std::wstring kCutShortQuestion =
-    L"前回のリネームは途中で終わっています。\n\n"
-    L"[はい] 元に戻す: 途中までにリネームしたファイルを元の名前に戻します。\n"
-    L"[いいえ] 残りをリネームする: 予定していた残りのファイルをリネームします。\n"
-    L"[キャンセル] このままにする: 何もしません。";
+// The task dialog as a user reads it: its title and the texts of its controls, in order.
+struct TaskDialogSeen {
+  std::wstring caption;
+  std::vector<std::wstring> texts;
+};
 
-enum class Outcome { AsBefore, AsPlanned, AsLeft };
+TaskDialogSeen readTaskDialog(HWND dialog) {
+  TaskDialogSeen seen{windowText(dialog), {}};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM texts) -> BOOL {
+        const std::wstring text = windowText(child);
+        if (!text.empty() && IsWindowVisible(child)) reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen.texts));
+  return seen;
+}
+
+bool holds(const TaskDialogSeen& seen, const std::wstring& text) {
+  for (const std::wstring& shown : seen.texts) {
+    if (shown == text) return true;
+  }
+  return false;
+}
+
+// Waits until the dialog has gone; false (and a failure) if it stays.
+bool waitUntilGone(HWND dialog) {
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  while (IsWindow(dialog) && GetTickCount64() < deadline) Sleep(10);
+  EXPECT_FALSE(IsWindow(dialog)) << "the task dialog stayed open";
+  return !IsWindow(dialog);
+}
+
+class CutRun : public ::testing::Test {
+ protected:
+  // A run of IMG_ -> trip_ over the photos, killed once it has renamed some of them.
+  void cutARun() {
+    before_ = addPhotos(root_, kPhotos);
+    {
+      OrvalisProcess first(root_.path());
+      ASSERT_TRUE(first.start());
+      first.setText(kFolder, root_.pathOf(L"photos"));
+      first.setText(kSearch, L"IMG_");
+      first.setText(kReplacement, L"trip_");
+      first.press(kRun);
+      const ULONGLONG deadline = GetTickCount64() + 60000;
+      while (countStartingWith(root_.names(L"photos"), L"trip_") == 0 && GetTickCount64() < deadline) Sleep(10);
+      first.kill();
+    }
+    left_ = root_.names(L"photos");
+    renamed_ = countStartingWith(left_, L"trip_");
+    ASSERT_GT(renamed_, 0);
+    ASSERT_LT(renamed_, kPhotos) << "the run ended before it could be cut short";
+    ASSERT_TRUE(DeleteFileW(root_.pathOf(L"orvalis.exe").c_str()));
+  }
+
+  // The question as the second start shows it, checked word for word.
+  HWND expectQuestion(OrvalisProcess& program) {
+    const HWND dialog = program.waitForDialog();
+    if (dialog == nullptr) return nullptr;
+    const TaskDialogSeen seen = readTaskDialog(dialog);
+    EXPECT_EQ(seen.caption, L"Orvalis");
+    const std::wstring tail = L"、" + root_.pathOf(L"photos") + L"、" + groupedCount(kPhotos) + L" 件中 " +
+                              groupedCount(renamed_) + L" 件を変更済み）。";
+    bool named = false;
+    for (const std::wstring& text : seen.texts) {
+      // "（YYYY/MM/DD HH:MM、": the run's time, local, to the minute.
+      if (text.starts_with(L"前回のリネームは途中で終わりました（") && text.ends_with(tail)) {
+        const std::wstring time = text.substr(18, 16);
+        named = time.size() == 16 && time[4] == L'/' && time[7] == L'/' && time[10] == L' ' && time[13] == L':';
+      }
+    }
+    EXPECT_TRUE(named) << ::testing::PrintToString(seen.texts);
+    EXPECT_TRUE(holds(seen, L"元に戻す"));
+    EXPECT_TRUE(holds(seen, L"残りをリネームする"));
+    EXPECT_TRUE(holds(seen, L"このままにする"));
+    return dialog;
+  }
+
+  TestFolder root_;
+  Names before_;
+  Names left_;
+  int renamed_ = 0;
+};
 
 struct StartAnswer {
   const char* edge;
   int button;
   std::vector<std::wstring> boxes;  // what follows the answer
-  Outcome outcome;
+  enum class Outcome { AsBefore, AsPlanned, AsLeft } outcome;
 };
 
 void PrintTo(const StartAnswer& c, std::ostream* out) { *out << c.edge; }
 
-class CutRunAtStart : public ::testing::TestWithParam<StartAnswer> {};
+class CutRunAtStart : public CutRun, public ::testing::WithParamInterface<StartAnswer> {};
 
-TEST_P(CutRunAtStart, AsksOnceAndDoesWhatTheAnswerSays) {
+TEST_P(CutRunAtStart, AsksOnceNamingTheRunAndDoesWhatTheButtonSays) {
   const StartAnswer& answer = GetParam();
-  TestFolder root;
-  const Names before = addPhotos(root, kPhotos);
-  {
-    OrvalisProcess first(root.path());
-    ASSERT_TRUE(first.start());
-    first.setText(kFolder, root.pathOf(L"photos"));
-    first.setText(kSearch, L"IMG_");
-    first.setText(kReplacement, L"trip_");
-    first.press(kRun);
-    const ULONGLONG deadline = GetTickCount64() + 60000;
-    while (countStartingWith(root.names(L"photos"), L"trip_") == 0 && GetTickCount64() < deadline) Sleep(10);
-    first.kill();
-  }
-  const Names left = root.names(L"photos");
-  const int renamed = countStartingWith(left, L"trip_");
-  ASSERT_GT(renamed, 0);
-  ASSERT_LT(renamed, kPhotos) << "the run ended before it could be cut short";
-  ASSERT_TRUE(DeleteFileW(root.pathOf(L"orvalis.exe").c_str()));
-
-  OrvalisProcess second(root.path());
+  ASSERT_NO_FATAL_FAILURE(cutARun());
+  OrvalisProcess second(root_.path());
   ASSERT_TRUE(second.start());
-  const auto question = second.answerMessageBox(answer.button);
-  ASSERT_TRUE(question);
-  EXPECT_EQ(question->caption, L"Orvalis");
-  EXPECT_EQ(question->text, kCutShortQuestion);
-  EXPECT_TRUE(question->hasIcon);
-  EXPECT_EQ(question->buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
-  for (const std::wstring& text : answer.boxes) {
+  const HWND question = expectQuestion(second);
+  ASSERT_NE(question, nullptr);
+  PostMessageW(question, TDM_CLICK_BUTTON, answer.button, 0);
+  ASSERT_TRUE(waitUntilGone(question));
+  for (std::wstring text : answer.boxes) {
+    if (text.empty()) text = groupedCount(renamed_) + L" 件のファイル名を元に戻しました。";
     const auto box = second.dismissMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, text);
@@ -75,16 +137,17 @@ TEST_P(CutRunAtStart, AsksOnceAndDoesWhatTheAnswerSays) {
   second.waitUntilIdle();
   EXPECT_FALSE(second.messageBoxOpen()) << "asked more than once";
 
-  const Names now = root.names(L"photos");
+  const Names now = root_.names(L"photos");
   switch (answer.outcome) {
-    case Outcome::AsBefore:
-      EXPECT_EQ(now, before);
+    case StartAnswer::Outcome::AsBefore:
+      EXPECT_EQ(now, before_);
       break;
-    case Outcome::AsPlanned:
+    case StartAnswer::Outcome::AsPlanned:
       EXPECT_EQ(countStartingWith(now, L"trip_"), kPhotos);
       break;
-    case Outcome::AsLeft:
-      EXPECT_EQ(now, left);
+    case StartAnswer::Outcome::AsLeft:
+      EXPECT_EQ(now, left_);
+      EXPECT_EQ(journalLines(second.journalFile()).back(), "end\tkept\t" + std::to_string(renamed_));
       break;
   }
   second.close(CloseWay::ExitButton);
@@ -92,11 +155,59 @@ TEST_P(CutRunAtStart, AsksOnceAndDoesWhatTheAnswerSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachAnswer, CutRunAtStart,
-    ::testing::Values(StartAnswer{"YesUndoesWhatWasRenamed", IDYES, {L"元に戻しました。"}, Outcome::AsBefore},
-                      StartAnswer{"NoRenamesTheRest", IDNO, {L"リネームが完了しました。"}, Outcome::AsPlanned},
-                      StartAnswer{"CancelLeavesItAsItIs", IDCANCEL, {}, Outcome::AsLeft}),
+    EachButton, CutRunAtStart,
+    ::testing::Values(
+        // The count of names put back is the run's, known only once it has been cut: filled in.
+        StartAnswer{"UndoPutsBackWhatWasRenamed", kUndoButton, {L""}, StartAnswer::Outcome::AsBefore},
+        StartAnswer{"ResumeRenamesTheRest", kResumeButton, {L"リネームが完了しました。"},
+                    StartAnswer::Outcome::AsPlanned},
+        StartAnswer{"KeepLeavesItAsItIsAndRecordsIt", kKeepButton, {}, StartAnswer::Outcome::AsLeft}),
     [](const ::testing::TestParamInfo<StartAnswer>& info) { return std::string(info.param.edge); });
+
+// Closed without a choice, the question leaves the cut run as it is; Run then asks it again
+// rather than renaming finished files a second time, and このままにする lets that Run go ahead.
+// (Wine's task dialog takes Escape only with a cancel button of its own: the close box stands
+// for both ways out here.)
+TEST_F(CutRun, ClosedWithoutAChoiceIsAskedAgainByRunAndKeepLetsTheRunGoAhead) {
+  ASSERT_NO_FATAL_FAILURE(cutARun());
+  OrvalisProcess second(root_.path());
+  ASSERT_TRUE(second.start());
+  HWND question = expectQuestion(second);
+  ASSERT_NE(question, nullptr);
+  PostMessageW(question, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box
+  ASSERT_TRUE(waitUntilGone(question));
+  second.waitUntilIdle();
+  EXPECT_FALSE(second.messageBoxOpen());
+  EXPECT_EQ(root_.names(L"photos"), left_);
+
+  second.setText(kFolder, root_.pathOf(L"photos"));
+  second.setText(kSearch, L"IMG_");
+  second.setText(kReplacement, L"trip_");
+  second.press(kRun);
+  question = expectQuestion(second);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(root_.names(L"photos"), left_) << "Run renamed before the question was answered";
+  PostMessageW(question, TDM_CLICK_BUTTON, kKeepButton, 0);
+  ASSERT_TRUE(waitUntilGone(question));
+  const auto done = second.dismissMessageBox();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->text, L"リネームが完了しました。");
+  EXPECT_EQ(countStartingWith(root_.names(L"photos"), L"trip_"), kPhotos);
+
+  // Undo still reverses both: the Run, then the kept run.
+  PostMessageW(second.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);
+  ASSERT_TRUE(second.answerMessageBox(IDYES));
+  ASSERT_TRUE(second.dismissMessageBox());
+  EXPECT_EQ(root_.names(L"photos"), left_);
+  PostMessageW(second.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);
+  ASSERT_TRUE(second.answerMessageBox(IDYES));
+  const auto undone = second.dismissMessageBox();
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(undone->text, groupedCount(renamed_) + L" 件のファイル名を元に戻しました。");
+  EXPECT_EQ(root_.names(L"photos"), before_);
+  second.close(CloseWay::ExitButton);
+  EXPECT_EQ(second.waitForExit(), std::optional<DWORD>(0));
+}
 
 }  // namespace
 }  // namespace orvalis::e2e

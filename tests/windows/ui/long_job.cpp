@@ -112,6 +112,14 @@ int runCount(const std::wstring& journal) {
   return count;
 }
 
+std::wstring localMinuteNow() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  wchar_t text[32];
+  swprintf(text, 32, L"%04u/%02u/%02u %02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
+  return text;
+}
+
 std::wstring stoppedWhileRenaming(int renamed) {
   return L"リネームを中止しました。\n" + groupedCount(renamed) +
          L" 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。";

@@ -50,6 +50,9 @@ int runCount(const std::wstring& journal);
 // A count as the program shows it: "2,500".
 std::wstring groupedCount(int count);
 
+// The local time now as undo's question writes a run's time: "2026/12/22 16:40".
+std::wstring localMinuteNow();
+
 // The text of the box a run stopped while renaming shows.
 std::wstring stoppedWhileRenaming(int renamed);
 

@@ -19,7 +19,6 @@ namespace {
 using Names = std::vector<std::wstring>;
 
 const std::wstring kCompleted = L"リネームが完了しました。";
-const std::wstring kUndone = L"元に戻しました。";
 // Longer than this without an answer and the window would not be keeping up with its user.
 constexpr ULONGLONG kLongestUnanswered = 100;
 
@@ -96,10 +95,11 @@ TEST_F(LongRun, ShowsItsProgressKeepsAnsweringAndStopsAfterTheFileBeingRenamed) 
   EXPECT_EQ(program.listEntries(kFolder), Names{});
 
   PostMessageW(program.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);
+  ASSERT_TRUE(program.answerMessageBox(IDYES));
   const auto undone = program.dismissMessageBox();
   ASSERT_TRUE(undone);
   EXPECT_EQ(undone->caption, L"Orvalis");
-  EXPECT_EQ(undone->text, kUndone);
+  EXPECT_EQ(undone->text, groupedCount(renamed) + L" 件のファイル名を元に戻しました。");
   EXPECT_FALSE(undone->hasIcon);
   EXPECT_EQ(names(), before);
 

@@ -53,16 +53,34 @@ TEST_F(SystemMenu, UndoIsGreyedUntilARunRenamedAndAgainOnceItIsUndone) {
   program.setText(kFolder, root.pathOf(L"photos"));
   program.setText(kSearch, L"a");
   program.setText(kReplacement, L"b");
+  const std::wstring runStarted = localMinuteNow();
   program.press(kRun);
   ASSERT_EQ(program.dismissMessageBox()->text, L"リネームが完了しました。");
+  const std::wstring runEnded = localMinuteNow();
   EXPECT_EQ(root.names(L"photos"), (Names{L"b1.txt", L"b2.txt"}));
   expectUndoItem(false);
 
-  PostMessageW(program.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);
+  // Undo names the run and asks; いいえ, the default, changes nothing.
+  const std::wstring asked = L" に " + root.pathOf(L"photos") + L" で行った 2 件のリネームを元に戻しますか？";
+  for (const int answer : {IDNO, IDYES}) {
+    PostMessageW(program.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);
+    const auto question = program.answerMessageBox(answer);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->caption, L"Orvalis");
+    EXPECT_TRUE(question->text == runStarted + asked || question->text == runEnded + asked) << question->text;
+    EXPECT_EQ(question->buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(question->defaultButton, IDNO);
+    if (answer == IDNO) {
+      program.waitUntilIdle();
+      EXPECT_FALSE(program.messageBoxOpen());
+      EXPECT_EQ(root.names(L"photos"), (Names{L"b1.txt", L"b2.txt"}));
+      expectUndoItem(false);
+    }
+  }
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->caption, L"Orvalis");
-  EXPECT_EQ(box->text, L"元に戻しました。");
+  EXPECT_EQ(box->text, L"2 件のファイル名を元に戻しました。");
   EXPECT_FALSE(box->hasIcon);
   EXPECT_EQ(root.names(L"photos"), (Names{L"a1.txt", L"a2.txt"}));
   expectUndoItem(true);
