@@ -37,7 +37,8 @@ Text undoStatementMessage(TextView localTime, TextView folder, std::uint64_t ren
 
 Text undoneMessage(std::uint64_t reversed, std::size_t leftAlone) {
   Text message = countText(reversed) + u" 件のファイル名を元に戻しました。";
-  if (leftAlone > 0) message += u"\n" + countText(leftAlone) + u" 件は変更されていたため、そのままにしました。";
+  // Appended piece by piece: GCC 12 takes a temporary's copy here for an overlapping one.
+  if (leftAlone > 0) message.append(u"\n").append(countText(leftAlone)).append(u" 件は変更されていたため、そのままにしました。");
   return message;
 }
 

@@ -438,7 +438,8 @@ TEST(RunJournal, AJournalThatStopsTakingWritesStopsAnUndoAndAResumeWhichThenGoOn
   folder.journal.appendsLeft = -1;
   EXPECT_EQ(undoNewestRun(folder.fs, folder.notifier, folder.journal), UndoOutcome::Undone);
   EXPECT_EQ(folder.fs.toString(), folder.before);
-  EXPECT_EQ(folder.notifier.shown.back(), u"completion: 元に戻しました。");
+  // The names the first undo could not journal are the rest of the run.
+  EXPECT_EQ(folder.notifier.shown.back(), u"completion: 900 件のファイル名を元に戻しました。");
 
   BigFolder cut;
   cut.journal.refuses = holdsMarks;

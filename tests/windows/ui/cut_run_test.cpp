@@ -147,7 +147,19 @@ TEST_P(CutRunAtStart, AsksOnceNamingTheRunAndDoesWhatTheButtonSays) {
       break;
     case StartAnswer::Outcome::AsLeft:
       EXPECT_EQ(now, left_);
-      EXPECT_EQ(journalLines(second.journalFile()).back(), "end\tkept\t" + std::to_string(renamed_));
+    {
+      // Recorded on the worker, after the window has gone idle.
+      const std::string kept = "end\tkept\t" + std::to_string(renamed_) + "\t";
+      const ULONGLONG deadline = GetTickCount64() + 20000;
+      std::string last;
+      while (GetTickCount64() < deadline) {
+        const std::vector<std::string> lines = journalLines(second.journalFile());
+        last = lines.empty() ? "" : lines.back();
+        if (last.starts_with(kept)) break;
+        Sleep(10);
+      }
+      EXPECT_TRUE(last.starts_with(kept)) << last;
+    }
       break;
   }
   second.close(CloseWay::ExitButton);
