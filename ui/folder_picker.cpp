@@ -51,7 +51,8 @@ std::optional<std::wstring> chosenFolder(HWND mainWindow) {
   }
   FILEOPENDIALOGOPTIONS options = 0;
   picker.pointer->GetOptions(&options);
-  picker.pointer->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  picker.pointer->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                              FOS_NOCHANGEDIR);
   startAtTypedFolder(picker.pointer);
   if (picker.pointer->Show(mainWindow) != S_OK) return std::wstring();
   Released<IShellItem> item;

@@ -46,6 +46,15 @@ std::wstring folderOf(const std::wstring& file) {
   return folder;
 }
 
+std::wstring fullPath(const std::wstring& path) {
+  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return path;
+  full.resize(length);
+  dropTrailingBackslashes(full);
+  return full;
+}
+
 }  // namespace
 
 std::wstring startFolderFrom(const std::wstring& arguments) {
@@ -53,7 +62,12 @@ std::wstring startFolderFrom(const std::wstring& arguments) {
   if (path.size() > kLongestFolder) return {};
   dropTrailingBackslashes(path);
   if (path.empty()) return {};
-  if (PathFileExistsW(path.c_str()) && !PathIsDirectoryW(path.c_str())) return folderOf(path);
+  if (!PathFileExistsW(path.c_str())) return path;
+  // A path typed relative to a command prompt's folder ("orvalis.exe ." there) names that
+  // folder; kept relative, it would name whatever folder is current when Run reads it.
+  if (PathIsRelativeW(path.c_str())) path = fullPath(path);
+  if (!PathIsDirectoryW(path.c_str())) path = folderOf(path);
+  if (path.size() > kLongestFolder) return {};
   return path;
 }
 

@@ -4,8 +4,9 @@
 //
 // The first path counts. A file gives the folder it is in; a trailing backslash is dropped
 // (but kept on a drive's root, "D:\"); a path that names nothing is kept as it is, so that the
-// box shows it and Run says what it says of a missing folder. A path longer than the folder box
-// can hand back (259 characters) gives nothing: cut short, it could name another folder.
+// box shows it and Run says what it says of a missing folder. A path relative to the current
+// folder that names something is made whole. A path longer than the folder box can hand back
+// (259 characters) gives nothing: cut short, it could name another folder.
 #pragma once
 
 #include <string>

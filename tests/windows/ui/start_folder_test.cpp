@@ -50,16 +50,24 @@ TEST(StartFolder, IsTheFirstPathTheFolderOfAFileAndNothingForALongOrEmptyCommand
       {"several unquoted", L"<root>\\my\\b.jpg C:\\other", L"<root>\\my\\b.jpg"},
       {"blanks before", L"   \"<root>\\my photos\"", L"<root>\\my photos"},
       {"a quote never closed", L"\"<root>\\my photos", L"<root>\\my photos"},
+      // Relative to the current folder, which this test sets to the test folder.
+      {"the current folder", L".", L"<root>"},
+      {"a relative file", L"\"my photos\\b.jpg\"", L"<root>\\my photos"},
+      {"a relative name of nothing", L"gone", L"gone"},
       {"a folder that does not exist", L"\"C:\\no such folder\\\"", L"C:\\no such folder"},
       // Longer than the box can hand back to Run: it would name another folder cut short.
       {"260 characters", L"C:\\" + std::wstring(257, L'x'), L""},
       {"40,000 characters", L"\"C:\\" + std::wstring(40000, L'x') + L"\"", L""},
   };
+  wchar_t current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, current);
+  ASSERT_TRUE(SetCurrentDirectoryW(root.path().c_str()));
   for (const Arguments& c : cases) {
     EXPECT_EQ(orvalis::ui::startFolderFrom(withRoot(c.arguments, root.path())),
               withRoot(c.expected, root.path()))
         << c.edge;
   }
+  SetCurrentDirectoryW(current);
 }
 
 class StartedWithAFolder : public ::testing::Test {
