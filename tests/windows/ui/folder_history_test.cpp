@@ -43,6 +43,14 @@ TEST_F(FolderHistory, AChosenEntryMovesToTheTopAndIsShown) {
   EXPECT_EQ(program.setting(L"dir2"), L"C:\\b");
 }
 
+TEST_F(FolderHistory, AnEntryClickedInTheOpenListMovesToTheTopAtOnce) {
+  program.click(kFolder, 3);
+  EXPECT_EQ(program.listEntries(kFolder),
+            (Names{L"C:\\d", L"C:\\a", L"C:\\b", L"C:\\c", L"C:\\e"}));
+  EXPECT_EQ(program.text(kFolder), L"C:\\d");
+  closeWithExit();
+}
+
 TEST_F(FolderHistory, TheDownKeyInTheClosedBoxShowsEachEntryInTurnAndMovesNone) {
   // Nothing is selected after the start, so the first press takes the top entry.
   for (const wchar_t* shown : {L"C:\\a", L"C:\\b", L"C:\\c", L"C:\\d", L"C:\\e"}) {

@@ -215,6 +215,32 @@ void OrvalisProcess::choose(int id, int index) const {
   waitUntilIdle();
 }
 
+void OrvalisProcess::click(int id, int index) const {
+  const HWND box = control(id);
+  SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+  // The open list is a window of its own, on the desktop, of the class ComboLBox.
+  HWND list = nullptr;
+  for (HWND candidate = FindWindowExW(nullptr, nullptr, L"ComboLBox", nullptr); candidate != nullptr;
+       candidate = FindWindowExW(nullptr, candidate, L"ComboLBox", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(candidate, &owner);
+    if (owner == process_.dwProcessId && IsWindowVisible(candidate)) list = candidate;
+  }
+  ASSERT_NE(list, nullptr) << "the list did not open";
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+  const LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  const LPARAM at = MAKELPARAM(5, static_cast<int>((index - top) * height + height / 2));
+  PostMessageW(list, WM_MOUSEMOVE, 0, at);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  const ULONGLONG deadline = GetTickCount64() + kWindowDeadline;
+  while (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) && GetTickCount64() < deadline) {
+    Sleep(kPollInterval);
+  }
+  EXPECT_FALSE(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0)) << "the list did not close";
+  waitUntilIdle();
+}
+
 void OrvalisProcess::pressKey(int id, WORD virtualKey) const {
   HWND target = control(id);
   if (const HWND edit = FindWindowExW(target, nullptr, L"Edit", nullptr)) target = edit;

@@ -75,6 +75,8 @@ class OrvalisProcess {
   // Chooses entry index of a combo box's list as the user does: opens the list, moves to the
   // entry and closes the list on it with Enter; returns once the window has handled it.
   void choose(int id, int index) const;
+  // The same with the mouse: opens the list and clicks the entry in it.
+  void click(int id, int index) const;
 
   // Posts a key press to a control (to the edit part of a combo box), as the keyboard would
   // deliver it; the dialog manager and the control see it as they see a typed key.
