@@ -1,10 +1,12 @@
 #include "regex_rule.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <exception>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <boost/regex.hpp>
 

@@ -19,6 +19,7 @@ struct RuleCase {
   std::string refusal;                // the warning, or empty
   std::string refusedName;            // a refusal that names a file ends with its path
   bool caseOnly = false;              // a change of letter case alone, which Wine does not make
+  bool longDigitRuns = false;         // digit runs past 32 bits, which Wine's natural order misreads
 };
 
 // So that test lists and failures name a row by its title, not by its bytes.
@@ -26,13 +27,13 @@ inline void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.title; }
 
 inline RuleCase renamed(std::string title, std::vector<std::string> names, std::vector<std::string> options,
                         std::vector<std::string> expected, bool caseOnly = false) {
-  return RuleCase{std::move(title), std::move(names), std::move(options), std::move(expected), {}, {}, caseOnly};
+  return RuleCase{std::move(title), std::move(names), std::move(options), std::move(expected), {}, {}, caseOnly, false};
 }
 
 inline RuleCase refused(std::string title, std::vector<std::string> names, std::vector<std::string> options,
                         std::string refusal, std::string refusedName = {}) {
   return RuleCase{std::move(title), std::move(names), std::move(options), {}, std::move(refusal),
-                  std::move(refusedName), false};
+                  std::move(refusedName), false, false};
 }
 
 inline const std::vector<RuleCase>& ruleCases() {
@@ -76,6 +77,14 @@ inline const std::vector<RuleCase>& ruleCases() {
       renamed("NumberingInNaturalOrder", {"IMG_10.jpg", "IMG_9.jpg", "img_11.jpg"},
               {"--regex", "--ignore-case", "--search", "img_(\\d+)", "--replace", "{n}_$1", "--number", "--number-width", "3"},
               {"001_9.jpg", "002_10.jpg", "003_11.jpg"}),
+      // Photo names: digit runs compared by value whatever their length.
+      [] {
+        RuleCase c = renamed("NumberingPhotoNames", {"IMG_20240101123046.jpg", "IMG_9.jpg", "IMG_20240101123045.jpg"},
+                             {"--regex", "--search", "^IMG_", "--replace", "{n}_", "--number"},
+                             {"1_9.jpg", "2_20240101123045.jpg", "3_20240101123046.jpg"});
+        c.longDigitRuns = true;
+        return c;
+      }(),
       // A folder's own files first, then its subfolders depth first, each in natural order.
       renamed("NumberingAcrossFolders", {"z.jpg", "b/x.jpg", "a/y.jpg", "a/c/w.jpg"},
               {"--subfolders", "--regex", "--search", "^(\\w)", "--replace", "{n}$1", "--number"},

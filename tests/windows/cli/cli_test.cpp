@@ -463,6 +463,7 @@ class RuleTableOnWindows : public ::testing::TestWithParam<orvalis::testing::Rul
 TEST_P(RuleTableOnWindows, GivesItsNamesOrItsRefusalThroughOrvalisCliExe) {
   const orvalis::testing::RuleCase& c = GetParam();
   if (c.caseOnly) GTEST_SKIP() << "a change of letter case alone, which Wine does not make";
+  if (c.longDigitRuns) GTEST_SKIP() << "Wine's StrCmpLogicalW reads a digit run into 32 bits";
   TempFolder folder;
   for (const std::string& name : c.names) folder.addFile(wide(name));
   std::vector<std::wstring> arguments{L"--folder", folder.path().wstring(), L"--no-journal"};
