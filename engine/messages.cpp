@@ -10,6 +10,18 @@ Text badPatternMessage(std::size_t position) {
   return u"正規表現が正しくありません（" + Text(digits.begin(), digits.end()) + u" 文字目）。";
 }
 
+Text brokenAfterSentences(TextView message) {
+  Text broken;
+  broken.reserve(message.size() + 8);
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    broken.push_back(message[i]);
+    if (message[i] != u'。' || i + 1 >= message.size()) continue;
+    const char16_t next = message[i + 1];
+    if (next != u'\n' && next != u'」' && next != u'）' && next != u'』') broken.push_back(u'\n');
+  }
+  return broken;
+}
+
 Text pathListMessage(TextView firstLine, std::span<const Text> paths) {
   Text message(firstLine);
   const std::size_t shown = std::min(paths.size(), kPathsShown);

@@ -94,6 +94,11 @@ inline constexpr TextView kUndoButton = u"元に戻す";
 inline constexpr TextView kResumeButton = u"残りをリネームする";
 inline constexpr TextView kKeepButton = u"このままにする";
 
+// A message as a box shows it: a line break after each "。" that more text follows on the same
+// line (a closing bracket or quote stays with its sentence), so that the box breaks between
+// sentences rather than inside a word, and never leaves "か？" alone on a line.
+Text brokenAfterSentences(TextView message);
+
 // A count as the messages write it: grouped by three, "1,001".
 using orvalis::countText;
 

@@ -96,10 +96,11 @@ void showNotices(HWND window) {
   current.notices.clear();
   MessageBoxNotifier boxes(window);
   for (const PostedNotice& notice : shown) {
+    const Text text = messages::brokenAfterSentences(notice.text);
     if (notice.completion) {
-      boxes.showCompletion(notice.text);
+      boxes.showCompletion(text);
     } else {
-      boxes.showWarning(notice.text);
+      boxes.showWarning(text);
     }
   }
 }
@@ -247,7 +248,7 @@ void onQuestion(HWND window, LPARAM question) {
   }
   const JobState before = current.state;
   current.state = before == JobState::RunningUnderDialog ? JobState::AskingUnderDialog : JobState::Asking;
-  const int answer = MessageBoxW(window, toWide(posted->text).c_str(), L"Orvalis",
+  const int answer = MessageBoxW(window, toWide(messages::brokenAfterSentences(posted->text)).c_str(), L"Orvalis",
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   worker.answer(answer == IDYES);
   current.state = before;

@@ -122,7 +122,7 @@ std::wstring localMinuteNow() {
 
 std::wstring stoppedWhileRenaming(int renamed) {
   return L"リネームを中止しました。\n" + groupedCount(renamed) +
-         L" 件のファイル名を変更しました。「元に戻す」で元の名前に戻せます。";
+         L" 件のファイル名を変更しました。\n「元に戻す」で元の名前に戻せます。";
 }
 
 }  // namespace orvalis::e2e

@@ -248,7 +248,7 @@ TEST_P(ClosingDuringARun, StopsTheRunShowsTheStopAndThenSavesTheSettings) {
   const int renamed = countStartingWith(names(), L"trip_");
   EXPECT_LT(renamed, kManyPhotos);
   if (renamed == 0) {
-    EXPECT_EQ(box->text, L"リネームを中止しました。ファイル名は変わっていません。");
+    EXPECT_EQ(box->text, L"リネームを中止しました。\nファイル名は変わっていません。");
     EXPECT_EQ(runCount(program.journalFile()), 0) << "a run that renamed nothing leaves no entry";
   } else {
     EXPECT_EQ(box->text, stoppedWhileRenaming(renamed));
@@ -327,7 +327,7 @@ TEST_P(JournalCannotBeWritten, AsksFirstAndRenamesOnlyWhenTold) {
   const auto question = program.answerMessageBox(answer.button);
   ASSERT_TRUE(question);
   EXPECT_EQ(question->caption, L"Orvalis");
-  EXPECT_EQ(question->text, L"元に戻すための記録を書けません。記録なしでリネームしますか？");
+  EXPECT_EQ(question->text, L"元に戻すための記録を書けません。\n記録なしでリネームしますか？");
   EXPECT_TRUE(question->hasIcon);
   EXPECT_EQ(question->buttons, (std::vector<int>{IDYES, IDNO}));
   EXPECT_EQ(question->defaultButton, IDNO);

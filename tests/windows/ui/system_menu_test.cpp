@@ -106,7 +106,7 @@ TEST_F(SystemMenu, UndoRefusesWhenAnOriginalNameIsTakenAndMovesNothing) {
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->caption, L"Orvalis");
-  EXPECT_EQ(box->text, L"元の名前がほかのファイルに使われているため、元に戻せません。何も変えていません。\n" +
+  EXPECT_EQ(box->text, L"元の名前がほかのファイルに使われているため、元に戻せません。\n何も変えていません。\n" +
                            root.pathOf(L"photos\\a1.txt"));
   EXPECT_TRUE(box->hasIcon);
   program.waitUntilIdle();
