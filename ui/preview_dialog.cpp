@@ -74,7 +74,10 @@ HWND keyDialog = nullptr;
 // window property, so that a program driving the dialog (the end-to-end tests) can wait for it.
 constexpr wchar_t kUpToDateProperty[] = L"OrvalisPreviewUpToDate";
 
+bool rowsUpToDate = false;
+
 void markUpToDate(HWND dialog, bool upToDate) {
+  rowsUpToDate = upToDate;
   SetPropW(dialog, kUpToDateProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(upToDate ? 1 : 0)));
 }
 
@@ -181,7 +184,8 @@ void showRows(std::unique_ptr<PlannedPreview> planned) {
 
 // ---- Making the plan again --------------------------------------------------------------------
 
-void planAgain(HWND dialog, PlanPurpose purpose) {
+// pause: a change typed, planned once the user has stopped typing.
+void planAgain(HWND dialog, PlanPurpose purpose, bool pause = false) {
   checkingForRun = false;
   RenameRequest request;
   if (!ruleFromFields(dialog, request)) {
@@ -192,15 +196,14 @@ void planAgain(HWND dialog, PlanPurpose purpose) {
     return;
   }
   markUpToDate(dialog, false);
-  const bool typed = purpose == PlanPurpose::Show && ready;
-  planner->plan(std::move(request), purpose, typed ? kUpdatePause : std::chrono::milliseconds(0));
+  planner->plan(std::move(request), purpose, pause ? kUpdatePause : std::chrono::milliseconds(0));
   checkingForRun = purpose == PlanPurpose::Run;
 }
 
 // The rule is read at once, and planned after the pause on the planner's thread.
 void onFieldChanged(HWND dialog) {
   if (!ready) return;
-  planAgain(dialog, PlanPurpose::Show);
+  planAgain(dialog, PlanPurpose::Show, true);
 }
 
 void onPlanned(HWND dialog, std::unique_ptr<PlannedPreview> planned) {
@@ -230,9 +233,15 @@ void onPlanned(HWND dialog, std::unique_ptr<PlannedPreview> planned) {
   setSummary(dialog, kTreeChanged, summary.runnable);
 }
 
+// 実行 (or Enter) before the rows have caught up with the fields makes them catch up at once:
+// what runs is always what was shown.
 void onRun(HWND dialog) {
-  if (!runnable || checkingForRun) return;
-  planAgain(dialog, PlanPurpose::Run);
+  if (checkingForRun) return;
+  if (!rowsUpToDate) {
+    planAgain(dialog, PlanPurpose::Show);
+    return;
+  }
+  if (runnable) planAgain(dialog, PlanPurpose::Run);
 }
 
 // F5 reaches whichever control has the focus; the dialog's own loop is watched for it.

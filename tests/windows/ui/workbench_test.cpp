@@ -258,6 +258,28 @@ TEST_F(Workbench, RunRenamesExactlyTheRowsShownByTheWorkbenchsRule) {
   closeWithExit();
 }
 
+TEST_F(Workbench, RunPressedBeforeTheRowsCaughtUpWithTheTypingShowsTheNewRowsAndRenamesNothing) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  // Typed, and 実行 pressed at once, inside the pause.
+  SendMessageW(GetDlgItem(preview->handle(), kRuleReplacement), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"c"));
+  ASSERT_TRUE(preview->press(IDOK));
+  EXPECT_TRUE(IsWindow(preview->handle()));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"c1.txt", photos}}));
+  EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。");
+  EXPECT_EQ(root.names(L"photos"), Names{L"a1.txt"});
+  // Pressed again, it runs what it shows.
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, kCompleted);
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), Names{L"c1.txt"});
+  closeWithExit();
+}
+
 TEST_F(Workbench, F5ReadsTheTreeAgainAndAFolderDeletedWhileOpenIsSaidAtTheNextUpdateAndRefusedByRun) {
   root.addFile(L"photos\\a1.txt");
   ASSERT_TRUE(program.start());
@@ -274,9 +296,7 @@ TEST_F(Workbench, F5ReadsTheTreeAgainAndAFolderDeletedWhileOpenIsSaidAtTheNextUp
   // The folder goes: 実行 at once refuses with Run's message, and the summary keeps it.
   std::filesystem::remove_all(std::filesystem::path(photos));
   ASSERT_TRUE(preview->press(IDOK));
-  const auto box = program.dismissMessageBox();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, L"フォルダが見つかりません。");
+  EXPECT_EQ(preview->dismissItsBox(), std::optional<std::wstring>(L"フォルダが見つかりません。"));
   EXPECT_EQ(preview->summary(), L"フォルダが見つかりません。");
   EXPECT_FALSE(preview->runEnabled());
   // And so does the next update.

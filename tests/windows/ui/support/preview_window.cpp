@@ -231,6 +231,25 @@ bool PreviewWindow::boxOpenOverIt() const {
   return search.found;
 }
 
+std::optional<std::wstring> PreviewWindow::dismissItsBox() const {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (GetTickCount64() < deadline) {
+    OwnedDialogSearch search{dialog_, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+          auto* s = reinterpret_cast<OwnedDialogSearch*>(parameter);
+          if (GetWindow(window, GW_OWNER) != s->owner || !isVisibleDialog(window)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return readAndDismiss(search.found).text;
+    Sleep(kPollInterval);
+  }
+  ADD_FAILURE() << "no message box over the preview";
+  return std::nullopt;
+}
+
 bool PreviewWindow::leave(PreviewExit way) const {
   const UINT scanEscape = MapVirtualKeyW(VK_ESCAPE, MAPVK_VK_TO_VSC);
   const UINT scanEnter = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);

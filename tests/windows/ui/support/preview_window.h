@@ -54,6 +54,9 @@ class PreviewWindow {
   std::wstring fieldText(int id) const;
   // Whether another dialog of the program, a message box say, is open over the preview.
   bool boxOpenOverIt() const;
+  // The message box the preview itself owns, once it comes, read and closed with OK; nothing
+  // (and a failure) when none comes in time.
+  std::optional<std::wstring> dismissItsBox() const;
 
   // Leaves the preview that way and waits until it has gone; false (and a failure) if it stays.
   bool leave(PreviewExit way) const;
