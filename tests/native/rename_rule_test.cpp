@@ -1,0 +1,109 @@
+// The rename rule on its own and at the start of a run: what it refuses, in which order, before
+// anything of the tree is read, and the inputs no table row shows.
+#include "engine/rename_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/rename_run.h"
+#include "support/fake_file_system.h"
+#include "support/recording_notifier.h"
+#include "support/test_text_services.h"
+
+namespace orvalis {
+namespace {
+
+using namespace testing;
+
+RenameRequest regexRequest(Text search, Text replacement) {
+  RenameRequest request;
+  request.folder = u"C:\\t";
+  request.searchText = std::move(search);
+  request.replacementText = std::move(replacement);
+  request.regexOn = true;
+  return request;
+}
+
+TEST(RenameRuleRefusals, ComeAfterTheFolderAndTheReplacementsCharactersAndBeforeTheTreeIsListed) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\t");
+  fs.failListing(u"C:\\t");  // listing it would give the cannot-list warning instead
+  RunControl control;
+  control.textServices = &testTextServices();
+  struct Case {
+    Text folder;
+    Text replacement;
+    Text warning;
+  };
+  const Case cases[] = {
+      {u"C:\\missing", u"x", u"warning: フォルダが見つかりません。"},
+      {u"C:\\t", u"x:", u"warning: ファイル名に使えない文字が含まれます。"},
+      {u"C:\\t", u"x", u"warning: 正規表現が正しくありません（3 文字目）。"},
+  };
+  for (const Case& c : cases) {
+    RecordingNotifier notifier;
+    RenameRequest request = regexRequest(u"a(", c.replacement);
+    request.folder = c.folder;
+    EXPECT_EQ(runRename(fs, notifier, request, control), RunOutcome::Refused);
+    EXPECT_EQ(notifier.shown, std::vector<Text>{c.warning});
+  }
+}
+
+TEST(RenameRule, ReadsBadInputAsTextOrRefusesItWithAPosition) {
+  const TextServices& services = testTextServices();
+  // Half of a surrogate pair is a character of its own, in the pattern as in the name.
+  const RenameRule halfPair(regexRequest(u"\xD800(a)", u"$1"), &services);
+  Text newName;
+  EXPECT_EQ(halfPair.apply(u"x\xD800" u"a.txt", 0, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"xa.txt");
+  // A character beyond U+FFFF is one character, never two halves that "." could split.
+  const RenameRule oneCharacter(regexRequest(u"^.", u"_"), &services);
+  EXPECT_EQ(oneCharacter.apply(u"\U00020BB7.txt", 0, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"_.txt");
+  // Ten thousand open groups: Boost stops reading at its nesting limit and says where.
+  const RenameRule deep(regexRequest(Text(10000, u'('), u"x"), &services);
+  EXPECT_EQ(deep.problem(), RuleProblem::BadPattern);
+  EXPECT_EQ(deep.problemMessage(), u"正規表現が正しくありません（401 文字目）。");
+  // A group number past every group, however many digits it has.
+  const RenameRule farGroup(regexRequest(u"(a)", u"$99999999999999999999"), &services);
+  EXPECT_EQ(farGroup.problem(), RuleProblem::MissingGroup);
+  // ${n} and $+{name} read as Boost reads them; a lone "$" is itself.
+  const RenameRule formats(regexRequest(u"(?<y>a)(b)", u"${2}$+{y}$"), &services);
+  EXPECT_EQ(formats.problem(), RuleProblem::None);
+  EXPECT_EQ(formats.apply(u"ab.txt", 0, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"ba$.txt");
+}
+
+TEST(RenameRule, ClassicRequestRewritesAsRewriteNameDoes) {
+  RenameRequest request;
+  request.searchText = u"a";
+  request.replacementText = u"{n}";
+  request.replaceAllOn = true;
+  const RenameRule rule(request, nullptr);
+  EXPECT_TRUE(rule.isClassic());
+  Text newName;
+  EXPECT_EQ(rule.apply(u"aba.txt", 7, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"{n}b{n}.txt");  // without numbering, {n} is plain text
+}
+
+TEST(RenameRuleStop, AStopBeforeTheCheckRenamesNothing) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\t");
+  fs.addFolder(u"C:\\t\\sub");
+  fs.addFile(u"C:\\t\\a.txt");
+  fs.addFile(u"C:\\t\\sub\\b.txt");
+  const std::atomic<bool> stop{true};
+  RunControl control;
+  control.textServices = &testTextServices();
+  control.stop = &stop;
+  RenameRequest request = regexRequest(u"^", u"{n}_");
+  request.numbering.on = true;
+  request.subfoldersOn = true;
+  RecordingNotifier notifier;
+  EXPECT_EQ(runRename(fs, notifier, request, control), RunOutcome::Stopped);
+  EXPECT_TRUE(fs.moves().empty()) << fs;
+}
+
+}  // namespace
+}  // namespace orvalis
