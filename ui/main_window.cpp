@@ -21,6 +21,7 @@
 #include "ui/send_to.h"
 #include "ui/preview_settings.h"
 #include "ui/system_menu.h"
+#include "ui/window_icons.h"
 #include "ui/window_messages.h"
 #include "ui/window_position.h"
 
@@ -233,6 +234,12 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_SYSCOMMAND:
       onSysCommand(window, wParam);
+      break;
+    // On a screen of another DPI the dialog manager scales the window; the icons are loaded
+    // again at that DPI's sizes.
+    case WM_DPICHANGED:
+      setWindowIcons(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE)), window,
+                     HIWORD(wParam));
       break;
     case WM_INITMENUPOPUP:
       onInitMenuPopup(wParam, lParam);

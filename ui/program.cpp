@@ -8,24 +8,9 @@
 #include "resources/resource.h"
 #include "ui/main_window.h"
 #include "ui/start_folder.h"
+#include "ui/window_icons.h"
 
 namespace orvalis::ui {
-namespace {
-
-// At the sizes the system draws them at: 32 and 16 px at 96 DPI, 48 and 24 px at 144 DPI. The
-// icons hold an image for each of those sizes, so neither is a stretched copy of another.
-void setIcons(HINSTANCE instance, HWND window) {
-  const HANDLE large = LoadImageW(instance, MAKEINTRESOURCEW(IDI_LARGE), IMAGE_ICON,
-                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                  LR_LOADTRANSPARENT);
-  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-  const HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
-                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                  LR_LOADTRANSPARENT);
-  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-}
-
-}  // namespace
 
 int runProgram(HINSTANCE instance, int showCommand, const wchar_t* arguments) {
   // The dialog manager turns Escape into IDCANCEL only for the keys it is given; this catches
@@ -45,7 +30,7 @@ int runProgram(HINSTANCE instance, int showCommand, const wchar_t* arguments) {
   // Only the window's destruction would end the loop: without a window it would wait for ever.
   if (window == nullptr) return kExitWindowNotCreated;
   ShowWindow(window, showCommand);
-  setIcons(instance, window);
+  setWindowIcons(instance, window);
 
   MSG message{};
   while (true) {

@@ -134,5 +134,30 @@ TEST(DpiLayout, MainWindowAt144DpiIsTheLayoutAt96DpiScaledWithItsFont) {
   EXPECT_EQ(large.icons.small, 24);
 }
 
+// Moved to a screen of another DPI, the window is told so with WM_DPICHANGED, the new DPI and
+// the rectangle the system suggests; Wine never sends it, so the test does, with the rectangle
+// in the program's memory.
+TEST(DpiLayout, WindowMovedToAScreenOf144DpiLoadsItsIconsAtThatDpisSizes) {
+  TestFolder root;
+  OrvalisProcess program(root.path());
+  ASSERT_TRUE(program.start());
+  const RECT suggested = program.windowRect();
+  void* remote = VirtualAllocEx(program.processHandle(), nullptr, sizeof suggested,
+                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  ASSERT_NE(remote, nullptr);
+  ASSERT_TRUE(WriteProcessMemory(program.processHandle(), remote, &suggested, sizeof suggested, nullptr));
+  DWORD_PTR ignored = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(program.mainWindow(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                                  reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 20000, &ignored));
+  const auto icons = readWindowIcons(program.processHandle(), program.mainWindow(),
+                                     hostPathToWindows(SYSTEM_MENU_READER_DLL));
+  ASSERT_TRUE(icons);
+  EXPECT_EQ(icons->large, 48);
+  EXPECT_EQ(icons->small, 24);
+  VirtualFreeEx(program.processHandle(), remote, 0, MEM_RELEASE);
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+}
+
 }  // namespace
 }  // namespace orvalis::e2e
