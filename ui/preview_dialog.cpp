@@ -24,10 +24,13 @@ const wchar_t* const kColumnTitles[kPreviewColumnCount] = {L"状態", L"元の�
 constexpr std::chrono::milliseconds kUpdatePause(150);
 
 // The longest numbers the fields take: any start and step a 64-bit count holds, and a width no
-// name could use up.
+// name could use up. The values each field takes are those of orvalis-cli's options.
 constexpr int kNumberDigits = 18;
 constexpr int kWidthDigits = 3;
-constexpr TextView kNumbersOnly = u"連番の開始、増分、桁数には数字を入れてください。";
+constexpr std::uint64_t kWidestNumber = 255;
+constexpr TextView kBadStart = u"開始には 0 以上の整数を入れてください。";
+constexpr TextView kBadStep = u"増分には 1 以上の整数を入れてください。";
+constexpr TextView kBadWidth = u"桁数には 1 から 255 までの整数を入れてください。";
 
 // The four lists' choices in order; the first of each is 変えない.
 const wchar_t* const kWidthChoices[] = {L"変えない", L"半角に", L"全角に"};
@@ -113,8 +116,9 @@ WidthConversion widthFor(int index, bool halfFirst) {
   return (index == 1) == halfFirst ? WidthConversion::Half : WidthConversion::Full;
 }
 
-// The rule as the fields give it; false when a number field holds anything but digits.
-bool ruleFromFields(HWND dialog, RenameRequest& request) {
+// The rule as the fields give it; with numbering on, what is wrong with a number field, if
+// anything.
+TextView ruleFromFields(HWND dialog, RenameRequest& request) {
   request = opened;
   request.searchText = fromWide(fieldText(dialog, IDC_WORKBENCH_SEARCH));
   request.replacementText = fromWide(fieldText(dialog, IDC_WORKBENCH_REPLACEMENT));
@@ -125,10 +129,15 @@ bool ruleFromFields(HWND dialog, RenameRequest& request) {
   numbering.on = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
   numbering.perFolder = isChecked(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER);
   std::uint64_t width = 1;
-  const bool numbers = readNumber(dialog, IDC_WORKBENCH_NUMBER_START, numbering.start) &&
-                       readNumber(dialog, IDC_WORKBENCH_NUMBER_STEP, numbering.step) &&
-                       readNumber(dialog, IDC_WORKBENCH_NUMBER_WIDTH, width);
-  numbering.width = static_cast<unsigned>(width);
+  TextView problem;
+  if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_START, numbering.start)) {
+    problem = kBadStart;
+  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_STEP, numbering.step) || numbering.step == 0) {
+    problem = kBadStep;
+  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_WIDTH, width) || width == 0 || width > kWidestNumber) {
+    problem = kBadWidth;
+  }
+  numbering.width = static_cast<unsigned>(std::min(width, kWidestNumber));
   Conversions& conversions = request.conversions;
   const WidthConversion width3 = widthFor(choice(dialog, IDC_WORKBENCH_WIDTH), true);
   conversions.alnum = conversions.symbol = conversions.space = width3;
@@ -141,7 +150,7 @@ bool ruleFromFields(HWND dialog, RenameRequest& request) {
                            : letterCase == 2 ? CaseConversion::Lower : CaseConversion::None;
   conversions.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
   conversions.extensionToo = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO);
-  return numbers || !numbering.on;
+  return numbering.on ? problem : TextView();
 }
 
 // The list's buffer may be shorter than a long path: the text is cut there, never between the
@@ -188,10 +197,11 @@ void showRows(std::unique_ptr<PlannedPreview> planned) {
 void planAgain(HWND dialog, PlanPurpose purpose, bool pause = false) {
   checkingForRun = false;
   RenameRequest request;
-  if (!ruleFromFields(dialog, request)) {
+  const TextView problem = ruleFromFields(dialog, request);
+  if (!problem.empty()) {
     planner->forget();
     showRows(nullptr);
-    setSummary(dialog, kNumbersOnly, false);
+    setSummary(dialog, problem, false);
     markUpToDate(dialog, true);
     return;
   }

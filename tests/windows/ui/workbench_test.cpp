@@ -223,7 +223,23 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const PreviewWindow& p) {
                       return p.type(kRuleReplacement, L"{n}") && p.tick(kNumbering) && p.type(kNumberStep, L"2x");
                     },
-                    L"連番の開始、増分、桁数には数字を入れてください。"}),
+                    L"増分には 1 以上の整数を入れてください。"},
+        // the values orvalis-cli takes: a start from 0, a step from 1, a width of 1 to 255
+        InvalidRule{"empty_start",
+                    [](const PreviewWindow& p) {
+                      return p.type(kRuleReplacement, L"{n}") && p.tick(kNumbering) && p.type(kNumberStart, L"");
+                    },
+                    L"開始には 0 以上の整数を入れてください。"},
+        InvalidRule{"step_of_zero",
+                    [](const PreviewWindow& p) {
+                      return p.type(kRuleReplacement, L"{n}") && p.tick(kNumbering) && p.type(kNumberStep, L"0");
+                    },
+                    L"増分には 1 以上の整数を入れてください。"},
+        InvalidRule{"width_past_255",
+                    [](const PreviewWindow& p) {
+                      return p.type(kRuleReplacement, L"{n}") && p.tick(kNumbering) && p.type(kNumberWidth, L"256");
+                    },
+                    L"桁数には 1 から 255 までの整数を入れてください。"}),
     [](const ::testing::TestParamInfo<InvalidRule>& info) { return std::string(info.param.edge); });
 
 // ---- 実行 --------------------------------------------------------------------------------------
