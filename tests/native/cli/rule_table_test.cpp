@@ -117,6 +117,17 @@ TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalThroughOrvalisCli) {
   }
 }
 
+TEST(RuleDryRun, AMatchTooComplexIsARefusedLineAndEndsThePlan) {
+  TempFolder folder;
+  const std::string name(60, 'a');
+  folder.addFile(name);
+  const ChildResult result =
+      runCli({"--folder", folder.path(), "--regex", "--search", "(a|aa)*(a|aa)*(a|aa)*c", "--replace", "x", "--dry-run"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, "refused\tcomplex\t" + folder.path() + "/" + name + "\n");
+  EXPECT_EQ(result.error, "正規表現の照合が複雑すぎるため実行できません。\n" + folder.path() + "/" + name + "\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTableTest, ::testing::ValuesIn(ruleCases()),
                          [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.title; });
 
