@@ -9,10 +9,21 @@
 #include "rename_rule.h"
 #include "messages.h"
 #include "path_join.h"
+#include "text_services.h"
 
 namespace orvalis {
 
 namespace {
+
+// A warning lists its paths in the natural order of full paths, where the platform gives one.
+std::vector<Text> inNaturalOrder(const std::vector<Text>& paths, const TextServices* order) {
+  if (!order) return paths;
+  const std::vector<TextView> views(paths.begin(), paths.end());
+  std::vector<Text> sorted;
+  sorted.reserve(paths.size());
+  for (const std::size_t position : order->naturalOrder(views)) sorted.push_back(paths[position]);
+  return sorted;
+}
 
 // The characters Windows refuses in a file name; with none of them in the replacement a new
 // name cannot leave its folder.
@@ -215,9 +226,12 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   if (control.renamedCount) *control.renamedCount = renamed.count;
   // Whatever the second walk refuses, it has said so, and that is the run's last word.
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
-  if (!renamed.failed.empty()) notifier.showWarning(messages::failedRenamesMessage(renamed.failed));
+  if (!renamed.failed.empty()) {
+    notifier.showWarning(messages::failedRenamesMessage(inNaturalOrder(renamed.failed, control.textServices)));
+  }
   if (!renamed.unrepresentable.empty()) {
-    notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable, renamed.unrepresentable));
+    notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable,
+                                                   inNaturalOrder(renamed.unrepresentable, control.textServices)));
   }
   if (journalFailed) {
     notifier.showWarning(Text(messages::kRunJournalFailed));

@@ -149,8 +149,18 @@ Text FolderRenames::oldPath(const Rename& rename) const { return joinPath(folder
 Text FolderRenames::newPath(const Rename& rename) const { return joinPath(folder, newName(rename)); }
 
 void PathSample::add(Text path) {
-  if (shown.size() < messages::kPathsShown) shown.push_back(std::move(path));
   ++total;
+  if (!order) {
+    if (shown.size() < messages::kPathsShown) shown.push_back(std::move(path));
+    return;
+  }
+  // Only the first kPathsShown in the order are kept, however many come.
+  const auto at = std::upper_bound(shown.begin(), shown.end(), path, [this](const Text& a, const Text& b) {
+    return order->compareNatural(a, b) < 0;
+  });
+  if (at == shown.end() && shown.size() >= messages::kPathsShown) return;
+  shown.insert(at, std::move(path));
+  if (shown.size() > messages::kPathsShown) shown.pop_back();
 }
 
 Text PathSample::message(TextView firstLine) const {

@@ -23,6 +23,7 @@
 #include "engine/journal/journal_reader.h"
 #include "engine/notifier.h"
 #include "engine/run_control.h"
+#include "engine/text_services.h"
 
 namespace orvalis::journal {
 
@@ -129,10 +130,13 @@ class RenameStates {
   std::vector<bool> high_;
 };
 
-// The first paths of a warning's list, and how many there were in all.
+// The first paths of a warning's list, and how many there were in all. With an order, the
+// first in the natural order of full paths, as a warning lists them; without one, the first
+// added.
 struct PathSample {
   std::vector<Text> shown;
   std::size_t total = 0;
+  const TextServices* order = nullptr;
   void add(Text path);
   bool empty() const { return total == 0; }
   Text message(TextView firstLine) const;

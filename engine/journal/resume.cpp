@@ -45,6 +45,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   journal::RenameStates decisions(run->renameCount);
   auto decided = [&decisions](std::uint64_t number) { return static_cast<Decision>(decisions[number]); };
   journal::PathSample failed;
+  failed.order = control.textServices;
   std::size_t toMake = 0;
   {
     FolderRenames folder;

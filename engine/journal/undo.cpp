@@ -135,6 +135,7 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   const std::optional<RecordedRun> run = load(fileSystem, notifier, journal, summary, outcome);
   if (!run) return outcome;
   UndoPlan plan;
+  plan.taken.order = plan.left.order = control.textServices;
   if (!planFor(fileSystem, journal, *run, control.progress, plan)) {
     notifier.showWarning(Text(messages::kJournalUnreadable));
     return UndoOutcome::Refused;
@@ -174,6 +175,7 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   const RecordedRun& moved = again ? *again : *run;
 
   journal::PathSample failed;
+  failed.order = control.textServices;
   std::uint64_t reversed = 0;
   bool stopped = false;
   const bool readable =
