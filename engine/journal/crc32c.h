@@ -7,6 +7,10 @@
 
 namespace orvalis::journal {
 
+// The processor's own CRC-32C instruction where it has one, else crc32cPortable.
 std::uint32_t crc32c(std::string_view bytes);
+
+// The same sum from tables alone, on any processor (and what crc32c falls back to).
+std::uint32_t crc32cPortable(std::string_view bytes);
 
 }  // namespace orvalis::journal
