@@ -11,8 +11,6 @@
 namespace orvalis::ui {
 namespace {
 
-using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-
 TaskDialogIndirectFunction findTaskDialogIndirect() {
   HMODULE controls = GetModuleHandleW(L"comctl32.dll");
   if (controls == nullptr) controls = LoadLibraryW(L"comctl32.dll");
@@ -32,7 +30,11 @@ CutRunChoice askWithMessageBox(HWND owner) {
 }  // namespace
 
 CutRunChoice askAboutCutRun(HWND owner, const std::optional<journal::RunFacts>& run) {
-  const TaskDialogIndirectFunction taskDialogIndirect = findTaskDialogIndirect();
+  return askAboutCutRun(owner, run, findTaskDialogIndirect());
+}
+
+CutRunChoice askAboutCutRun(HWND owner, const std::optional<journal::RunFacts>& run,
+                            TaskDialogIndirectFunction taskDialogIndirect) {
   if (taskDialogIndirect == nullptr || !run) return askWithMessageBox(owner);
 
   const std::wstring content = toWide(

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <optional>
 
@@ -27,5 +28,10 @@ inline constexpr int kCutRunResumeButton = 101;
 inline constexpr int kCutRunKeepButton = 102;
 
 CutRunChoice askAboutCutRun(HWND owner, const std::optional<journal::RunFacts>& run);
+
+// The same with the task dialog given, as the system's lookup found it (nullptr: none).
+using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+CutRunChoice askAboutCutRun(HWND owner, const std::optional<journal::RunFacts>& run,
+                            TaskDialogIndirectFunction taskDialogIndirect);
 
 }  // namespace orvalis::ui
