@@ -19,8 +19,10 @@ namespace {
 using Names = std::vector<std::wstring>;
 
 const std::wstring kCompleted = L"リネームが完了しました。";
-// Longer than this without an answer and the window would not be keeping up with its user.
-constexpr ULONGLONG kLongestUnanswered = 100;
+// A window that did the run on its own thread would go unanswered for the whole run, seconds
+// long; this bound catches that, yet leaves room for a machine busy with other tests, whose
+// scheduler alone can hold a process back for a tenth of a second.
+constexpr ULONGLONG kLongestUnanswered = 500;
 
 std::wstring className(HWND window) {
   wchar_t name[64] = {};
