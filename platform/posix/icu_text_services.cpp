@@ -56,32 +56,42 @@ constexpr UChar32 kSmallKaHiragana = 0x3095;  // ゕ
 constexpr UChar32 kSmallKeHiragana = 0x3096;  // ゖ
 constexpr UChar32 kKatakanaAfterHiragana = 0x60;  // ヵ is ゕ + 0x60
 
-class IcuTextServices final : public TextServices {
+// The collator ordering names as Explorer does, or null where ICU cannot make it.
+std::unique_ptr<icu::Collator> naturalCollator() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !collator) return nullptr;
+  // Digit runs by value; secondary strength leaves letter case (a tertiary difference) out.
+  collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+  collator->setStrength(icu::Collator::SECONDARY);
+  // StrCmpLogicalW puts a digit before any other character, the space and punctuation too.
+  // (ICU takes the special groups' order only when all of them are named.)
+  const int32_t digitsFirst[] = {UCOL_REORDER_CODE_DIGIT, UCOL_REORDER_CODE_SPACE,
+                                 UCOL_REORDER_CODE_PUNCTUATION, UCOL_REORDER_CODE_SYMBOL,
+                                 UCOL_REORDER_CODE_CURRENCY};
+  collator->setReorderCodes(digitsFirst, 5, status);
+  return U_SUCCESS(status) ? std::move(collator) : nullptr;
+}
+
+// One transliterator, made on its first use: ICU loads its rules then, a few megabytes that a
+// run whose rule converts nothing never needs.
+class LazyTransliterator {
  public:
-  IcuTextServices()
-      : toHalf_(transliterator("Fullwidth-Halfwidth")),
-        toFull_(transliterator("Halfwidth-Fullwidth")),
-        toKatakana_(transliterator("Hiragana-Katakana")),
-        toHiragana_(transliterator("Katakana-Hiragana")) {
-    UErrorCode status = U_ZERO_ERROR;
-    nfc_ = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) nfc_ = nullptr;
-    status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    if (U_SUCCESS(status) && collator_) {
-      // Digit runs by value; secondary strength leaves letter case (a tertiary difference) out.
-      collator_->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-      collator_->setStrength(icu::Collator::SECONDARY);
-      // StrCmpLogicalW puts a digit before any other character, the space and punctuation too.
-      // (ICU takes the special groups' order only when all of them are named.)
-      const int32_t digitsFirst[] = {UCOL_REORDER_CODE_DIGIT, UCOL_REORDER_CODE_SPACE,
-                                     UCOL_REORDER_CODE_PUNCTUATION, UCOL_REORDER_CODE_SYMBOL,
-                                     UCOL_REORDER_CODE_CURRENCY};
-      collator_->setReorderCodes(digitsFirst, 5, status);
-    }
-    if (U_FAILURE(status)) collator_.reset();
+  explicit LazyTransliterator(const char* id) : id_(id) {}
+
+  const icu::Transliterator* get() const {
+    std::call_once(madeOnce_, [this] { transliterator_ = transliterator(id_); });
+    return transliterator_.get();
   }
 
+ private:
+  const char* id_;
+  mutable std::once_flag madeOnce_;
+  mutable std::unique_ptr<icu::Transliterator> transliterator_;
+};
+
+class IcuTextServices final : public TextServices {
+ public:
   char32_t foldCase(char32_t c) const override {
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
   }
@@ -95,10 +105,10 @@ class IcuTextServices final : public TextServices {
   bool isSpace(char32_t c) const override { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
   int compareNatural(TextView a, TextView b) const override {
-    if (collator_) {
+    if (const icu::Collator* collator = naturalCollatorOnce()) {
       UErrorCode status = U_ZERO_ERROR;
       const UCollationResult order =
-          collator_->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+          collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
                              static_cast<int32_t>(b.size()), status);
       if (U_SUCCESS(status) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
     }
@@ -110,10 +120,11 @@ class IcuTextServices final : public TextServices {
   // ICU's sort key of each name, made once, stands for the name in every comparison; the code
   // units still break ties, as in compareNatural.
   std::vector<std::size_t> naturalOrder(const std::vector<TextView>& names) const override {
-    if (!collator_) return TextServices::naturalOrder(names);
+    const icu::Collator* collator = naturalCollatorOnce();
+    if (!collator) return TextServices::naturalOrder(names);
     std::vector<std::string> keys(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!sortKey(names[i], keys[i])) return TextServices::naturalOrder(names);
+      if (!sortKey(*collator, names[i], keys[i])) return TextServices::naturalOrder(names);
     }
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -125,9 +136,10 @@ class IcuTextServices final : public TextServices {
   }
 
   Text composed(TextView text) const override {
-    if (!nfc_) return Text(text);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString result = nfc_->normalize(toIcu(text), status);
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !nfc) return Text(text);
+    const icu::UnicodeString result = nfc->normalize(toIcu(text), status);
     return U_SUCCESS(status) ? fromIcu(result) : Text(text);
   }
 
@@ -175,17 +187,22 @@ class IcuTextServices final : public TextServices {
     return fromIcu(converted);
   }
 
-  bool sortKey(TextView name, std::string& key) const {
+  const icu::Collator* naturalCollatorOnce() const {
+    std::call_once(collatorMade_, [this] { collator_ = naturalCollator(); });
+    return collator_.get();
+  }
+
+  static bool sortKey(const icu::Collator& collator, TextView name, std::string& key) {
     const auto length = static_cast<int32_t>(name.size());
     uint8_t buffer[256];
-    const int32_t needed = collator_->getSortKey(name.data(), length, buffer, sizeof buffer);
+    const int32_t needed = collator.getSortKey(name.data(), length, buffer, sizeof buffer);
     if (needed <= 0) return false;
     if (needed <= static_cast<int32_t>(sizeof buffer)) {
       key.assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(needed));
       return true;
     }
     std::vector<uint8_t> large(static_cast<std::size_t>(needed));
-    if (collator_->getSortKey(name.data(), length, large.data(), needed) != needed) return false;
+    if (collator.getSortKey(name.data(), length, large.data(), needed) != needed) return false;
     key.assign(reinterpret_cast<const char*>(large.data()), large.size());
     return true;
   }
@@ -202,12 +219,13 @@ class IcuTextServices final : public TextServices {
     return inRange(twin, first, last) ? twin : c;
   }
 
-  std::unique_ptr<icu::Transliterator> toHalf_;
-  std::unique_ptr<icu::Transliterator> toFull_;
-  std::unique_ptr<icu::Transliterator> toKatakana_;
-  std::unique_ptr<icu::Transliterator> toHiragana_;
-  const icu::Normalizer2* nfc_ = nullptr;
-  std::unique_ptr<icu::Collator> collator_;
+  const LazyTransliterator toHalf_{"Fullwidth-Halfwidth"};
+  const LazyTransliterator toFull_{"Halfwidth-Fullwidth"};
+  const LazyTransliterator toKatakana_{"Hiragana-Katakana"};
+  const LazyTransliterator toHiragana_{"Katakana-Hiragana"};
+  // The collator, too, loads its data only when names are first ordered.
+  mutable std::once_flag collatorMade_;
+  mutable std::unique_ptr<icu::Collator> collator_;
   mutable std::mutex mutex_;
 };
 
