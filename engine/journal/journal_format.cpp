@@ -1,5 +1,6 @@
 #include "journal_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -54,9 +55,14 @@ std::optional<Text> parseText(std::string_view field) {
   std::size_t plainStart = 0;
   auto flushPlain = [&](std::size_t end) {
     if (end == plainStart) return true;
-    const std::optional<Text> plain = decodeUtf8(field.substr(plainStart, end - plainStart));
+    std::optional<Text> plain = decodeUtf8(field.substr(plainStart, end - plainStart));
     if (!plain) return false;
-    text += *plain;
+    // A name with nothing escaped (nearly every name) is its decoded bytes as they are.
+    if (text.empty()) {
+      text = std::move(*plain);
+    } else {
+      text += *plain;
+    }
     return true;
   };
   for (std::size_t i = 0; i < field.size(); ++i) {
@@ -106,7 +112,9 @@ std::optional<bool> parseFlag(std::string_view text) {
 }
 
 std::vector<std::string_view> split(std::string_view line) {
+  // Sized once: the rename pass splits a line for every file of the plan it reads back.
   std::vector<std::string_view> fields;
+  fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1);
   std::size_t start = 0;
   while (true) {
     const std::size_t tab = line.find('\t', start);
