@@ -24,6 +24,7 @@
 #include "notifier.h"
 #include "rename_rule.h"
 #include "text.h"
+#include "stop_request.h"
 
 namespace orvalis {
 
@@ -112,7 +113,7 @@ class FolderPass {
   bool isSelected(const ListingEntry& entry) const;
   // Reports a problem; true when the pass walks on past it.
   bool problem(ProblemKind kind, Text path, Text newPath);
-  bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+  bool stopRequested() const { return orvalis::stopRequested(stop_); }
 
   FileSystem& fileSystem_;
   Notifier& notifier_;

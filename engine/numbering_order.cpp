@@ -7,6 +7,7 @@
 
 #include "path_join.h"
 #include "text_services.h"
+#include "stop_request.h"
 
 namespace orvalis {
 
@@ -24,7 +25,6 @@ std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& file
                                                                 const NumberedFiles& numbered,
                                                                 const TextServices& services,
                                                                 const std::atomic<bool>* stop) {
-  auto stopRequested = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   std::unordered_map<Text, std::uint64_t> firstNumbers;
   std::unordered_set<FolderIdentity, IdentityHash> walked;
   std::uint64_t next = 0;
@@ -33,7 +33,7 @@ std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& file
   std::vector<Text> toVisit{root};
   std::vector<Text> subfolders;
   ListingEntry entry;
-  while (!toVisit.empty() && !stopRequested()) {
+  while (!toVisit.empty() && !stopRequested(stop)) {
     const Text folder = std::move(toVisit.back());
     toVisit.pop_back();
     std::unique_ptr<FolderListing> listing = fileSystem.openListing(folder);
@@ -44,7 +44,7 @@ std::unordered_map<Text, std::uint64_t> firstNumberOfEachFolder(FileSystem& file
     }
     firstNumbers.emplace(folder, next);
     subfolders.clear();
-    while (!stopRequested() && listing->next(entry)) {
+    while (!stopRequested(stop) && listing->next(entry)) {
       if (entry.name == u"." || entry.name == u"..") continue;
       if (entry.attributes & kAttributeDirectory) {
         if (entry.representable) subfolders.push_back(std::move(entry.name));

@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "path_join.h"
 #include "text_services.h"
+#include "stop_request.h"
 
 namespace orvalis {
 
@@ -87,7 +88,7 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
   journal::PlannedRename rename;
   while (journal.nextPlanned(rename)) {
     // A journal that stopped taking writes stops the renames at the first one after it.
-    if ((stop && stop->load(std::memory_order_relaxed)) || journal.failed()) {
+    if (stopRequested(stop) || journal.failed()) {
       renamed.result = PassResult::Stopped;
       break;
     }

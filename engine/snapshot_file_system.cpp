@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "path_join.h"
+#include "stop_request.h"
 
 namespace orvalis {
 namespace {
@@ -31,8 +32,6 @@ class SnapshotListing final : public FolderListing {
   std::size_t next_ = 0;
 };
 
-bool stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
-
 std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(std::hash<TextView>{}(key)); }
 
 }  // namespace
@@ -47,7 +46,7 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
   std::unordered_set<FolderIdentity, IdentityHash> read;
   const bool rootThere = source_.exists(root) && source_.isDirectory(root);
   while (!toRead.empty()) {
-    if (stopped(stop)) {
+    if (stopRequested(stop)) {
       folders_.clear();
       entryCount_ = 0;
       return false;
@@ -66,7 +65,7 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
     ListingEntry entry;
     while (listing->next(entry)) {
       if (entry.name == u"." || entry.name == u"..") continue;
-      if ((entryCount_ & 0x3FF) == 0 && stopped(stop)) break;
+      if ((entryCount_ & 0x3FF) == 0 && stopRequested(stop)) break;
       if (subfolders && (entry.attributes & kAttributeDirectory) && entry.representable) {
         below.push_back(joinPath(path, entry.name));
       }
@@ -77,7 +76,7 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
     index(folder);
     toRead.insert(toRead.end(), std::make_move_iterator(below.rbegin()), std::make_move_iterator(below.rend()));
   }
-  if (stopped(stop)) {
+  if (stopRequested(stop)) {
     folders_.clear();
     entryCount_ = 0;
     return false;

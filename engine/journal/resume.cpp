@@ -6,6 +6,7 @@
 #include "engine/journal/journal_writer.h"
 #include "engine/journal/recorded_run.h"
 #include "engine/messages.h"
+#include "engine/stop_request.h"
 
 namespace orvalis {
 
@@ -119,7 +120,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
     for (const FolderRenames::Rename& rename : folder.renames) {
       if (decided(rename.number) != Decision::Make) continue;
       if (writer.failed()) break;
-      if (control.stop && control.stop->load(std::memory_order_relaxed)) {
+      if (stopRequested(control.stop)) {
         stopped = true;
         break;
       }

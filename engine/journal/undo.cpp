@@ -6,6 +6,7 @@
 #include "engine/journal/recorded_run.h"
 #include "engine/journal/run_facts.h"
 #include "engine/messages.h"
+#include "engine/stop_request.h"
 
 namespace orvalis {
 
@@ -182,7 +183,7 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
       forEachDecided(journal, moved, plan, Decision::MoveBack,
                      [&](const FolderRenames& folder, const FolderRenames::Rename& rename) {
                        if (writer.failed()) return false;
-                       if (control.stop && control.stop->load(std::memory_order_relaxed)) {
+                       if (stopRequested(control.stop)) {
                          stopped = true;
                          return false;
                        }
