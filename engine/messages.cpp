@@ -69,7 +69,7 @@ Text journalUntrustedMessage(std::size_t line) {
 }
 
 Text journalNewestRunDamagedMessage(TextView path, std::size_t line) {
-  return u"元に戻すための記録 (" + Text(path) + u") の " + countText(line) +
+  return u"元に戻すための記録 (" + Text(path) + u") の " + numberText(line) +
          u" 行目が壊れています。新しいリネームを始めるには、このファイルを別の場所へ移してください。";
 }
 
