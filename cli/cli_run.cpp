@@ -172,6 +172,10 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
     notifier.showWarning(Text(messages::kJournalBusy));
     return kExitRefused;
   }
+  if (summary && summary->status == journal::JournalStatus::NewerVersion) {
+    notifier.showWarning(Text(messages::kJournalNewer) + u" " + displayPath(journal.path));
+    return kExitRefused;
+  }
   if (summary) {
     if (const std::optional<std::uint64_t> damaged = untrustedNewestRun(platform.fileSystem, *journal.file, *summary)) {
       notifier.showWarning(messages::journalNewestRunDamagedMessage(
@@ -207,9 +211,10 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
       break;
   }
 
-  const CommandLine& commandLine = parsed.commandLine;
+  CommandLine commandLine = parsed.commandLine;
   ConsoleNotifier notifier;
   if (commandLine.action == Action::Rename) {
+    if (platform.wholeFolder) commandLine.request.folder = platform.wholeFolder(commandLine.request.folder);
     const RenameRequest& request = commandLine.request;
     if (!platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos) {
       notifier.showWarning(Text(messages::kFolderNotFound));

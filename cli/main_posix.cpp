@@ -1,5 +1,9 @@
 // orvalis-cli on POSIX: arguments and output are UTF-8, names on disk go through the POSIX
 // adapter, the journal lives under $XDG_STATE_HOME.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -28,9 +32,29 @@ orvalis::cli::JournalChoice openJournal(const std::optional<Text>& given) {
   return choice;
 }
 
+// A folder relative to the working folder names another folder for an undo started elsewhere:
+// the journal must record where the files really are. A trailing "/" would double in every
+// path joined to the folder.
+Text wholeFolder(const Text& folder) {
+  Text whole = folder;
+  while (whole.size() > 1 && whole.back() == u'/') whole.pop_back();
+  if (whole.empty() || whole.front() == u'/') return whole;
+  char* current = getcwd(nullptr, 0);
+  if (current == nullptr) return whole;
+  const std::optional<Text> currentText = orvalis::fromUtf8(current);
+  std::free(current);
+  if (!currentText) return whole;
+  Text joined = *currentText;
+  if (joined.empty() || joined.back() != u'/') joined.push_back(u'/');
+  return joined + whole;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) must be a journal write that fails, reported and stopped on
+  // like a full disk, not a signal that kills the run between two of its renames.
+  signal(SIGXFSZ, SIG_IGN);
   std::vector<Text> arguments;
   for (int i = 1; i < argc; ++i) {
     std::optional<Text> argument = orvalis::fromUtf8(argv[i]);
@@ -44,6 +68,7 @@ int main(int argc, char** argv) {
 
   orvalis::PosixFileSystem fileSystem;
   const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
-  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
+  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get(),
+                                  wholeFolder};
   return orvalis::cli::runCommandLine(arguments, platform);
 }

@@ -347,7 +347,7 @@ TEST(CliDryRun, AFolderThatCannotBeListedIsNamedTheSameWayWithOrWithoutATrailing
     const ChildResult plan = run({"--folder", given, "--search", "a", "--replace", "b", "--dry-run"});
     EXPECT_EQ(plan.exitStatus, 1) << given;
     EXPECT_EQ(plan.error, "該当するファイルが見つかりません。\n") << given;
-    EXPECT_EQ(plan.output, "refused\tunlistable\t" + given + "\n");
+    EXPECT_EQ(plan.output, "refused\tunlistable\t" + locked + "\n");
     const ChildResult renamed = run({"--folder", given, "--search", "a", "--replace", "b", "--no-journal"});
     EXPECT_EQ(renamed.exitStatus, 1) << given;
     EXPECT_EQ(renamed.error, "該当するファイルが見つかりません。\n") << given;

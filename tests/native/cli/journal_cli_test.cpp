@@ -213,11 +213,11 @@ void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
-// orvalis-cli on a volume where no file may grow past limit bytes: its writes beyond fail (as on
-// a full disk) instead of ending the process.
+// orvalis-cli where no file may grow past limit bytes (ulimit -f): its writes beyond must fail as
+// on a full disk. The limit's signal is left as the system sets it, which would end the process:
+// the program itself must keep it from doing so.
 ChildResult runCliWithFileLimit(std::uint64_t limit, const std::vector<std::string>& arguments) {
-  std::vector<std::string> shell{"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " \"$0\" \"$@\"",
-                                 kCli};
+  std::vector<std::string> shell{"-c", "exec prlimit --fsize=" + std::to_string(limit) + " \"$0\" \"$@\"", kCli};
   shell.insert(shell.end(), arguments.begin(), arguments.end());
   return runChild("/bin/sh", shell);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/plan_printer.h"
 #include "cli_support.h"
 #include "temp_folder.h"
 
@@ -111,29 +112,39 @@ TEST(PlanQuoting, EachRenameStaysOneLineOfTwoFieldsThatGiveBackTheNames) {
   EXPECT_NE(plan.output.find(r + "\"IMG_quote\t\"" + r + "\\\"x\\tquote\"\n"), std::string::npos);
 }
 
-TEST(PlanQuoting, AFieldBeginningWithADoubleQuoteIsQuotedAsAreTheUndoLines) {
+TEST(PlanQuoting, AFieldBeginningWithADoubleQuoteIsQuoted) {
+  // orvalis-cli makes every folder whole, so no path it prints begins with a quote; the rule
+  // still holds for whatever field does.
+  EXPECT_EQ(cli::planField(u"\"q\\IMG_1"), u"\"\\\"q\\\\IMG_1\"");
+  EXPECT_EQ(cli::planField(u"q\"\\IMG_1"), u"q\"\\IMG_1");
+}
+
+TEST(PlanQuoting, ARelativeFolderIsPlannedRecordedAndUndoneAsTheWholePathItNames) {
   TempFolder folder;
   folder.addFile("\"q/IMG_1");
   folder.addFile("\"q/IMG_\n2");
+  TempFolder elsewhere;
   char before[PATH_MAX];
   ASSERT_NE(getcwd(before, sizeof before), nullptr);
   ASSERT_EQ(chdir(folder.path().c_str()), 0);
-  // A folder given relative to the working folder: every field begins with its quote.
   const std::string journal = folder.path() + "/orvalis.journal";
-  const std::vector<std::string> arguments{"--folder", "\"q", "--search", "IMG_", "--replace", "x_", "--journal", journal};
+  const std::vector<std::string> arguments{"--folder", "\"q/", "--search", "IMG_", "--replace", "x_", "--journal", journal};
   std::vector<std::string> dryRun = arguments;
   dryRun.push_back("--dry-run");
   const ChildResult plan = runCli(dryRun);
   const ChildResult run = runCli(arguments);
+  // Undone from another working folder, where a relative path would name another folder.
+  ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
   const ChildResult undoPlan = runCli({"--undo", "--dry-run", "--journal", journal});
   ASSERT_EQ(chdir(before), 0);
 
+  const std::string q = folder.path() + "/\"q/";
   EXPECT_EQ(plan.exitStatus, 0) << plan.error;
-  EXPECT_EQ(planOf(plan.output), (std::vector<Fields>{{"\"q/IMG_\n2", "\"q/x_\n2"}, {"\"q/IMG_1", "\"q/x_1"}}));
-  EXPECT_NE(plan.output.find("\"\\\"q/IMG_1\"\t\"\\\"q/x_1\"\n"), std::string::npos) << plan.output;
+  EXPECT_EQ(planOf(plan.output), (std::vector<Fields>{{q + "IMG_\n2", q + "x_\n2"}, {q + "IMG_1", q + "x_1"}}));
+  EXPECT_NE(plan.output.find(q + "IMG_1\t" + q + "x_1\n"), std::string::npos) << plan.output;
   EXPECT_EQ(run.exitStatus, 0) << run.error;
   EXPECT_EQ(undoPlan.exitStatus, 0) << undoPlan.error;
-  EXPECT_EQ(planOf(undoPlan.output), (std::vector<Fields>{{"\"q/x_\n2", "\"q/IMG_\n2"}, {"\"q/x_1", "\"q/IMG_1"}}));
+  EXPECT_EQ(planOf(undoPlan.output), (std::vector<Fields>{{q + "x_\n2", q + "IMG_\n2"}, {q + "x_1", q + "IMG_1"}}));
 }
 
 }  // namespace
