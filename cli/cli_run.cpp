@@ -51,24 +51,6 @@ int keep(Platform& platform, JournalFile& journal) {
   return kExitRefused;
 }
 
-// Where the journal stops being one a new run may follow: its first line, or a line of the newest
-// run not undone that undo and resume could not trust. A run cut short is checked whole, since
-// it is the one undo or resume would have to act on; another only as far as the summary read it.
-std::optional<std::uint64_t> untrustedNewestRun(FileSystem& fileSystem, JournalFile& file,
-                                                const journal::JournalSummary& summary) {
-  if (summary.status == journal::JournalStatus::Damaged) return 0;
-  const journal::JournalEntry* newest = summary.newestRun();
-  if (!newest || summary.isUndone(*newest)) return std::nullopt;
-  if (newest->damagedAt) return newest->damagedAt;
-  if (!summary.isCutShort(*newest)) return std::nullopt;
-  journal::RecordedRun run;
-  bool readable = true;
-  const std::optional<journal::RecordProblem> problem =
-      journal::readRecordedRun(fileSystem, file, summary, *newest, run, readable);
-  if (problem) return problem->offset;
-  return std::nullopt;
-}
-
 int undoExitStatus(UndoOutcome outcome) {
   switch (outcome) {
     case UndoOutcome::Undone:
@@ -172,17 +154,7 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
     notifier.showWarning(Text(messages::kJournalBusy));
     return kExitRefused;
   }
-  if (summary && summary->status == journal::JournalStatus::NewerVersion) {
-    notifier.showWarning(Text(messages::kJournalNewer) + u" " + displayPath(journal.path));
-    return kExitRefused;
-  }
-  if (summary) {
-    if (const std::optional<std::uint64_t> damaged = untrustedNewestRun(platform.fileSystem, *journal.file, *summary)) {
-      notifier.showWarning(messages::journalNewestRunDamagedMessage(
-          displayPath(journal.path), journal::lineNumberAt(*journal.file, *damaged)));
-      return kExitRefused;
-    }
-  }
+  control.journalPath = displayPath(journal.path);
   control.refusedForCutShortRun = [&](const journal::JournalEntry& run) { notifier.showWarning(cutShortMessage(run)); };
   control.renameWithoutJournal = [&] {
     notifier.showWarning(journalNotWritable(journal.path));

@@ -37,6 +37,9 @@ struct RunControl {
   TextView undoHint = u"「元に戻す」で元の名前に戻せます。";
   // Told, when the run has ended, how many files it renamed.
   std::size_t* renamedCount = nullptr;
+  // The run's journal as messages name it (a path), for the refusal of a journal that cannot be
+  // followed.
+  Text journalPath{};
   // Told, instead of a warning, that a run with a journal was refused because the journal's
   // newest run was cut short (JournalSummary::cutShortRun): the caller asks what to do with it.
   std::function<void(const journal::JournalEntry& cutShortRun)> refusedForCutShortRun = {};

@@ -13,6 +13,7 @@
 #include "engine/notifier.h"
 #include "engine/rename_run.h"
 #include "engine/run_control.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_journal_file.h"
 #include "platform/win32/win32_text_services.h"
@@ -139,6 +140,7 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
   RunControl control{stop, &progress,
                      [this, window, stop] { return ask(window, stop, Text(messages::kRenameWithoutJournal)); },
                      textServices.get()};
+  control.journalPath = fromWide(job.journalPath);
   auto end = std::make_unique<JobEnd>();
   {
     // Closed before the state is read again below, so that read sees every byte written.

@@ -395,4 +395,19 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
   return true;
 }
 
+std::optional<std::uint64_t> untrustedNewestRun(FileSystem& fileSystem, JournalFile& file,
+                                                const JournalSummary& summary) {
+  if (summary.status == JournalStatus::Damaged) return 0;
+  const JournalEntry* newest = summary.newestRun();
+  if (!newest || summary.isUndone(*newest)) return std::nullopt;
+  if (newest->damagedAt) return newest->damagedAt;
+  if (!summary.isCutShort(*newest)) return std::nullopt;
+  RecordedRun run;
+  bool readable = true;
+  if (const std::optional<RecordProblem> problem = readRecordedRun(fileSystem, file, summary, *newest, run, readable)) {
+    return problem->offset;
+  }
+  return std::nullopt;
+}
+
 }  // namespace orvalis::journal

@@ -94,6 +94,13 @@ struct RecordProblem {
 std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile& file, const JournalSummary& summary,
                                              const JournalEntry& run, RecordedRun& recorded, bool& readable);
 
+// Where the journal stops being one a new run may follow: its first line, or a line of the newest
+// run not undone that undo and resume could not trust. A run cut short is checked whole, since
+// it is the one undo or resume would have to act on; another only as far as the summary read it,
+// so that a run never reads what older runs wrote.
+std::optional<std::uint64_t> untrustedNewestRun(FileSystem& fileSystem, JournalFile& file,
+                                                const JournalSummary& summary);
+
 // The run the choice names, read and checked; empty after a warning (the journal cannot be read
 // or trusted) or, with nothingMessage, when there is no such run.
 std::optional<RecordedRun> loadRecordedRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file,

@@ -57,6 +57,8 @@ class RunJournal {
   void discard() { writer_.discard(); }
 
   bool failed() const { return writer_.failed(); }
+  // The file itself, for the checks a run makes of what older runs left in it.
+  JournalFile& file() { return file_; }
 
  private:
   void addRecords(const FolderPlan& plan);

@@ -2,6 +2,8 @@
 // message read and dismissed, then the files on disk and the settings file checked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,31 @@ TEST_F(RenameThroughWindow, ASuccessfulRunMovesItsFolderFromLowerInTheHistoryToT
   EXPECT_EQ(program.setting(L"dir0"), photos);
   EXPECT_EQ(program.setting(L"dir4"), L"C:\\four");
   EXPECT_EQ(program.setting(L"dir5"), L"C:\\six");
+}
+
+TEST_F(RenameThroughWindow, ARunOverADamagedJournalNamesTheJournalAndItsLineAndRenamesNothing) {
+  root.addFile(L"photos\\IMG_1.jpg");
+  ASSERT_TRUE(program.start());
+  program.waitUntilIdle();
+  // Not a journal at all: its first line is no version line. Going on without a journal would
+  // bury whatever the file holds behind an unrecorded run.
+  {
+    std::ofstream damaged(std::filesystem::path(program.journalFile()), std::ios::binary | std::ios::trunc);
+    damaged << "not a journal\n";
+  }
+  fill(photos, L"", L"IMG_", L"trip_");
+  program.press(kRun);
+
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  // The box breaks its line after the first sentence, as every box of a job does.
+  EXPECT_EQ(box->text, L"元に戻すための記録 (" + program.journalFile() +
+                           L") の 1 行目が壊れています。\n新しいリネームを始めるには、このファイルを別の場所へ移してください。");
+  EXPECT_TRUE(box->hasIcon);
+  program.waitUntilIdle();
+  EXPECT_FALSE(program.messageBoxOpen());
+  EXPECT_EQ(root.names(L"photos"), Names{L"IMG_1.jpg"});
+  closeWithExit();
 }
 
 }  // namespace
