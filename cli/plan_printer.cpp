@@ -16,7 +16,8 @@ Text planField(TextView shownPath) {
   const Spelling unsafe{.controls = true, .loneSurrogates = kLoneSurrogatesAreNameUnits};
   if (!shownPath.starts_with(u'"') && !holdsSpelled(shownPath, unsafe)) return Text(shownPath);
   Spelling quoted = unsafe;
-  quoted.backslashAndQuote = true;
+  quoted.backslash = true;
+  quoted.quote = true;
   Text field(1, u'"');
   appendSpelledOut(field, shownPath, quoted);
   field += u'"';

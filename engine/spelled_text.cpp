@@ -24,13 +24,39 @@ bool isSpelled(TextView text, std::size_t i, const Spelling& spelling) {
   const char16_t c = text[i];
   if (c < 0x20 || c == 0x7F) return spelling.controls;
   if (c >= 0x80 && c <= 0x9F) return spelling.c1Controls;
-  if (c == u'\\' || c == u'"') return spelling.backslashAndQuote;
+  if (c == u'\\') return spelling.backslash;
+  if (c == u'"') return spelling.quote;
   if (breaksARow(c)) return spelling.rowBreakers;
   return spelling.loneSurrogates && isLoneSurrogate(text, i);
 }
 
-void appendHex(Text& out, char16_t c, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(c >> shift) & 0xF];
+// Calls plain(start, end) for each run of characters kept as they are and spelled(sequence) for
+// each character spelled out, in order, so that every output form spells alike.
+template <typename Plain, typename Spelled>
+void spellOut(TextView text, const Spelling& spelling, Plain plain, Spelled spelled) {
+  std::size_t plainStart = 0;
+  char16_t sequence[7] = {u'\\'};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isSpelled(text, i, spelling)) continue;
+    if (i > plainStart) plain(plainStart, i);
+    plainStart = i + 1;
+    const char16_t c = text[i];
+    std::size_t length = 2;
+    switch (c) {
+      case u'\t': sequence[1] = u't'; break;
+      case u'\n': sequence[1] = u'n'; break;
+      case u'\r': sequence[1] = u'r'; break;
+      case u'\\': sequence[1] = u'\\'; break;
+      case u'"': sequence[1] = u'"'; break;
+      default: {
+        const int digits = c < 0x100 ? 2 : 4;
+        sequence[1] = c < 0x100 ? u'x' : u'u';
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) sequence[length++] = kHexDigits[(c >> shift) & 0xF];
+      }
+    }
+    spelled(TextView(sequence, length));
+  }
+  if (text.size() > plainStart) plain(plainStart, text.size());
 }
 
 }  // namespace
@@ -44,23 +70,20 @@ bool holdsSpelled(TextView text, const Spelling& spelling) {
 
 void appendSpelledOut(Text& out, TextView text, const Spelling& spelling) {
   out.reserve(out.size() + text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (!isSpelled(text, i, spelling)) {
-      out += c;
-      continue;
-    }
-    switch (c) {
-      case u'\t': out += u"\\t"; break;
-      case u'\n': out += u"\\n"; break;
-      case u'\r': out += u"\\r"; break;
-      case u'\\': out += u"\\\\"; break;
-      case u'"': out += u"\\\""; break;
-      default:
-        out += c < 0x100 ? u"\\x" : u"\\u";
-        appendHex(out, c, c < 0x100 ? 2 : 4);
-    }
-  }
+  spellOut(
+      text, spelling, [&](std::size_t start, std::size_t end) { out.append(text.substr(start, end - start)); },
+      [&](TextView sequence) { out.append(sequence); });
+}
+
+bool appendSpelledOutUtf8(std::string& out, TextView text, const Spelling& spelling) {
+  bool whole = true;
+  spellOut(
+      text, spelling,
+      [&](std::size_t start, std::size_t end) { whole = appendUtf8(out, text.substr(start, end - start)) && whole; },
+      [&](TextView sequence) {
+        for (const char16_t c : sequence) out.push_back(static_cast<char>(c));
+      });
+  return whole;
 }
 
 }  // namespace orvalis

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/journal/crc32c.h"
+#include "engine/spelled_text.h"
 #include "engine/utf8.h"
 
 namespace orvalis::journal {
@@ -150,39 +151,10 @@ std::optional<EndOutcome> parseOutcome(std::string_view name) {
 }  // namespace
 
 void appendText(std::string& line, TextView text) {
-  std::size_t plainStart = 0;
-  // The plain runs hold no lone surrogate: those are escaped.
-  auto flushPlain = [&](std::size_t end) {
-    if (end > plainStart) appendUtf8(line, text.substr(plainStart, end - plainStart));
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    const bool pairs = isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
-    if (pairs) {
-      ++i;
-      continue;
-    }
-    const bool control = c < 0x20 || c == 0x7F;
-    if (c != u'\\' && !control && !isHighSurrogate(c) && !isLowSurrogate(c)) continue;
-    flushPlain(i);
-    line.push_back('\\');
-    switch (c) {
-      case u'\\': line.push_back('\\'); break;
-      case u'\t': line.push_back('t'); break;
-      case u'\n': line.push_back('n'); break;
-      case u'\r': line.push_back('r'); break;
-      default:
-        if (control) {
-          line.push_back('x');
-          appendHex(line, c, 2);
-        } else {
-          line.push_back('u');
-          appendHex(line, c, 4);
-        }
-    }
-    plainStart = i + 1;
-  }
-  flushPlain(text.size());
+  // Every name must come back exactly: the separators of a line, the backslash that starts a
+  // spelling, and what UTF-8 cannot carry are spelled out, the rest is written as it is.
+  static constexpr Spelling kJournalSpelling{.controls = true, .loneSurrogates = true, .backslash = true};
+  appendSpelledOutUtf8(line, text, kJournalSpelling);
 }
 
 std::optional<Text> parseTextField(std::string_view field) { return parseText(field); }

@@ -28,7 +28,7 @@ TEST_P(SpelledText, SpellsOutExactlyWhatItIsAskedTo) {
 }
 
 constexpr Spelling kControls{.controls = true};
-constexpr Spelling kQuoted{.controls = true, .loneSurrogates = true, .backslashAndQuote = true};
+constexpr Spelling kQuoted{.controls = true, .loneSurrogates = true, .backslash = true, .quote = true};
 constexpr Spelling kCells{.controls = true, .c1Controls = true, .rowBreakers = true};
 
 INSTANTIATE_TEST_SUITE_P(Table, SpelledText, ::testing::Values(
