@@ -121,8 +121,12 @@ TEST(RuleDryRun, AMatchTooComplexIsARefusedLineAndEndsThePlan) {
   TempFolder folder;
   const std::string name(60, 'a');
   folder.addFile(name);
-  const ChildResult result =
-      runCli({"--folder", folder.path(), "--regex", "--search", "(a|aa)*(a|aa)*(a|aa)*c", "--replace", "x", "--dry-run"});
+  // Boost gives up after a hundred million states: about a second in a release build, twenty in
+  // this sanitized debug one, longer on a busy machine; the time-out is only for a hang.
+  const ChildResult result = runChild(
+      kCli, {"--folder", folder.path(), "--regex", "--search", "(a|aa)*(a|aa)*(a|aa)*c", "--replace", "x", "--dry-run"},
+      100000);
+  ASSERT_TRUE(result.finished) << "orvalis-cli overran its time-out";
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output, "refused\tcomplex\t" + folder.path() + "/" + name + "\n");
   EXPECT_EQ(result.error, "正規表現の照合が複雑すぎるため実行できません。\n" + folder.path() + "/" + name + "\n");
