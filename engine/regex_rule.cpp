@@ -363,14 +363,10 @@ RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberTex
   result.assign(name);
   if (problem_ != RegexProblem::None) return RegexMatch::NotFound;
   try {
-    Iterator match(CharacterIterator(begin, begin, end), CharacterIterator(end, begin, end), compiled_->pattern);
-    const Iterator noMore;
-    if (match == noMore) return RegexMatch::NotFound;
     Text built;
-    built.reserve(name.size() + 16);
     const char16_t* copied = begin;
-    while (match != noMore) {
-      const Matches& found = *match;
+    auto replaceOne = [&](const Matches& found) {
+      if (built.empty()) built.reserve(name.size() + 16);
       built.append(copied, found[0].first.base());
       for (std::size_t piece = 0; piece < compiled_->pieces.size(); ++piece) {
         if (piece > 0) built.append(numberText);
@@ -381,8 +377,22 @@ RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberTex
         }
       }
       copied = found[0].second.base();
-      if (!replaceAll) break;
-      ++match;
+    };
+    if (replaceAll) {
+      // Boost's iterator decides where the next match may start after an empty one.
+      Iterator match(CharacterIterator(begin, begin, end), CharacterIterator(end, begin, end), compiled_->pattern);
+      const Iterator noMore;
+      if (match == noMore) return RegexMatch::NotFound;
+      for (; match != noMore; ++match) replaceOne(*match);
+    } else {
+      // The first match is the search's own; the results are kept from name to name, since a
+      // folder's names are matched one after another and each fresh set would be allocated.
+      thread_local Matches found;
+      if (!boost::regex_search(CharacterIterator(begin, begin, end), CharacterIterator(end, begin, end), found,
+                               compiled_->pattern)) {
+        return RegexMatch::NotFound;
+      }
+      replaceOne(found);
     }
     built.append(copied, end);
     result = std::move(built);
@@ -400,7 +410,7 @@ RegexMatch RegexRule::search(TextView name) const {
   const char16_t* begin = name.data();
   const char16_t* end = name.data() + name.size();
   try {
-    Matches found;
+    thread_local Matches found;  // kept from name to name, as in replace()
     return boost::regex_search(CharacterIterator(begin, begin, end), CharacterIterator(end, begin, end), found,
                                compiled_->pattern)
                ? RegexMatch::Found
