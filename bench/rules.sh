@@ -55,16 +55,24 @@ changed() { find "$tree" -type f ! -name 'IMG_*' | wc -l; }
 line() { printf '%-52s %8s s  %6s x floor  %s\n' "$@"; }
 
 echo
-echo "== $files files in one folder, with the journal (median of $repeat)"
+echo "== $files files in one folder, with the journal (median of $repeat, floor and rule in turns)"
 echo "(each floor makes the same renames, or names of the same length, with rename(2) and nothing else)"
-# rule FLOOR_REPLACEMENT LABEL OPTIONS...: the floor renaming IMG_ to FLOOR_REPLACEMENT, then
-# orvalis-cli with the options, on fresh trees.
+# middle SECONDS...: the median of the figures given.
+middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# rule FLOOR_REPLACEMENT LABEL OPTIONS...: the floor renaming IMG_ to FLOOR_REPLACEMENT and
+# orvalis-cli with the options, on fresh trees, in turns: the disk's pace drifts by a fifth within
+# minutes here, and each figure must meet its floor under the same drift.
 rule() {
   local floor_replacement=$1 label=$2; shift 2
-  local floor seconds
-  floor=$(median "$tools/rename_floor" "$tree" IMG_ "$floor_replacement")
-  seconds=$(median "$cli" --folder "$tree" "$@")
-  [ "$(cat "$work/status")" = 0 ] || { echo "bench: $label failed:" >&2; cat "$work/err" >&2; exit 1; }
+  local floors=() runs=() floor seconds
+  for _ in $(seq "$repeat"); do
+    floors+=("$(once "$tools/rename_floor" "$tree" IMG_ "$floor_replacement")")
+    runs+=("$(once "$cli" --folder "$tree" "$@")")
+    [ "$(cat "$work/status")" = 0 ] || { echo "bench: $label failed:" >&2; cat "$work/err" >&2; exit 1; }
+  done
+  floor=$(middle "${floors[@]}")
+  seconds=$(middle "${runs[@]}")
   line "floor: IMG_ -> $floor_replacement" "$floor" "1.00" ""
   line "$label" "$seconds" "$(ratio "$seconds" "$floor")" "renamed $(changed)"
 }
