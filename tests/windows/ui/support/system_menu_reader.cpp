@@ -84,30 +84,38 @@ bool loadInto(HANDLE process, const std::wstring& dll) {
   return remoteModule(process, name) != nullptr;
 }
 
-}  // namespace
-
-std::optional<std::vector<MenuItem>> readSystemMenu(HANDLE process, HWND window,
-                                                    const std::wstring& readerDll) {
+// Loads the reader into the program, hands it the readout (its window filled in), runs the
+// function named and takes the readout back; false after a failure saying what could not be read.
+template <typename Readout>
+bool readThroughReader(HANDLE process, const std::wstring& readerDll, const char* function, Readout& readout,
+                       const char* what) {
   const HMODULE local = LoadLibraryW(readerDll.c_str());
   if (local == nullptr || !loadInto(process, readerDll)) {
-    ADD_FAILURE() << "cannot load the menu reader into the program";
+    ADD_FAILURE() << "cannot load the reader into the program";
     if (local != nullptr) FreeLibrary(local);
-    return std::nullopt;
+    return false;
   }
-  const LPTHREAD_START_ROUTINE reader =
-      remoteFunction(process, local, fileNameOf(readerDll), "readSystemMenu");
+  const LPTHREAD_START_ROUTINE reader = remoteFunction(process, local, fileNameOf(readerDll), function);
   FreeLibrary(local);
 
-  SystemMenuReadout readout{};
-  readout.window = window;
   RemoteBlock block(process, sizeof readout);
   if (block.address() == nullptr ||
       !WriteProcessMemory(process, block.address(), &readout, sizeof readout, nullptr) ||
       !runRemote(process, reader, block.address()) ||
       !ReadProcessMemory(process, block.address(), &readout, sizeof readout, nullptr)) {
-    ADD_FAILURE() << "cannot read the program's system menu";
-    return std::nullopt;
+    ADD_FAILURE() << "cannot read the program's " << what;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<MenuItem>> readSystemMenu(HANDLE process, HWND window,
+                                                    const std::wstring& readerDll) {
+  SystemMenuReadout readout{};
+  readout.window = window;
+  if (!readThroughReader(process, readerDll, "readSystemMenu", readout, "system menu")) return std::nullopt;
   if (readout.count < 0) {
     ADD_FAILURE() << "the window has no system menu";
     return std::nullopt;
@@ -122,26 +130,9 @@ std::optional<std::vector<MenuItem>> readSystemMenu(HANDLE process, HWND window,
 }
 
 std::optional<IconWidths> readWindowIcons(HANDLE process, HWND window, const std::wstring& readerDll) {
-  const HMODULE local = LoadLibraryW(readerDll.c_str());
-  if (local == nullptr || !loadInto(process, readerDll)) {
-    ADD_FAILURE() << "cannot load the reader into the program";
-    if (local != nullptr) FreeLibrary(local);
-    return std::nullopt;
-  }
-  const LPTHREAD_START_ROUTINE reader =
-      remoteFunction(process, local, fileNameOf(readerDll), "readWindowIcons");
-  FreeLibrary(local);
-
   WindowIconsReadout readout{};
   readout.window = window;
-  RemoteBlock block(process, sizeof readout);
-  if (block.address() == nullptr ||
-      !WriteProcessMemory(process, block.address(), &readout, sizeof readout, nullptr) ||
-      !runRemote(process, reader, block.address()) ||
-      !ReadProcessMemory(process, block.address(), &readout, sizeof readout, nullptr)) {
-    ADD_FAILURE() << "cannot read the program's icons";
-    return std::nullopt;
-  }
+  if (!readThroughReader(process, readerDll, "readWindowIcons", readout, "icons")) return std::nullopt;
   return IconWidths{readout.largeWidth, readout.smallWidth, readout.systemLarge,
                     readout.systemSmall};
 }
