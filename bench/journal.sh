@@ -18,14 +18,9 @@ for tool in cmake g++ /usr/bin/time strace; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
-native="$root/build/bench-native"
-tools="$native/bench-tools"
-echo "bench: building the release native tree in $native"
-cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DORVALIS_SANITIZE=OFF -DORVALIS_TESTS=OFF >/dev/null
-cmake --build "$native" -j "$jobs" --target orvalis-cli >/dev/null
-mkdir -p "$tools"
-g++ -std=c++20 -O2 -o "$tools/make_tree" "$root/bench/make_tree.cpp"
-cli="$native/cli/orvalis-cli"
+# shellcheck source=native_build.sh
+. "$root/bench/native_build.sh"
+build_native_bench
 
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-journal-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
