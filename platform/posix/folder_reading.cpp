@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,27 +27,37 @@ class ReadFolder final : public FolderListing {
   // Called while the folder is still open at folder: a link or an entry of unknown type is
   // looked at there and then, and so is a file's birth time.
   void add(const char* name, std::uint64_t inode, unsigned char type, int folder) {
-    names_ += name;
+    if (chunks_.empty() || chunks_.back().entries.size() == kChunkEntries) chunks_.emplace_back();
+    Chunk& chunk = chunks_.back();
+    chunk.names += name;
     const std::uint32_t attributes = attributesOf(name, type, folder);
     const std::optional<std::uint64_t> birth =
         attributes & kAttributeDirectory ? std::nullopt : birthOf(name, inode, folder);
-    entries_.push_back({inode, birth.value_or(0), static_cast<std::uint32_t>(names_.size()),
-                        static_cast<std::uint16_t>(attributes), birth.has_value()});
+    chunk.entries.push_back({inode, birth.value_or(0), static_cast<std::uint32_t>(chunk.names.size()),
+                             static_cast<std::uint16_t>(attributes), birth.has_value()});
+    ++count_;
   }
 
   std::optional<FolderIdentity> folderIdentity() override { return folder_; }
-  std::size_t sizeHint() override { return entries_.size(); }
+  std::size_t sizeHint() override { return count_; }
   // Once the folder has been read: what is kept while it is walked takes no room to grow.
   void fit() {
-    names_.shrink_to_fit();
-    entries_.shrink_to_fit();
+    if (chunks_.empty()) return;
+    chunks_.back().names.shrink_to_fit();
+    chunks_.back().entries.shrink_to_fit();
   }
 
   bool next(ListingEntry& entry) override {
-    if (next_ == entries_.size()) return false;
-    const std::size_t start = next_ == 0 ? 0 : entries_[next_ - 1].nameEnd;
-    const Entry& found = entries_[next_++];
-    const std::string_view name = std::string_view(names_).substr(start, found.nameEnd - start);
+    if (!chunks_.empty() && next_ == chunks_.front().entries.size()) {
+      // What the walk has been given is no longer held: the walk keeps the names it needs.
+      chunks_.pop_front();
+      next_ = 0;
+    }
+    if (chunks_.empty()) return false;
+    const Chunk& chunk = chunks_.front();
+    const std::size_t start = next_ == 0 ? 0 : chunk.entries[next_ - 1].nameEnd;
+    const Entry& found = chunk.entries[next_++];
+    const std::string_view name = std::string_view(chunk.names).substr(start, found.nameEnd - start);
     entry.attributes = found.attributes;
     const std::uint64_t device = folder_ ? folder_->volume : 0;
     entry.identity = FileIdentity{device, found.inode};
@@ -66,11 +77,11 @@ class ReadFolder final : public FolderListing {
   }
 
  private:
-  // 24 bytes: a folder of a million entries is held whole while it is walked.
+  // 24 bytes: a folder of a million entries is read whole before it is walked.
   struct Entry {
     std::uint64_t inode;
     std::uint64_t birth;    // in nanoseconds since 1970, when born
-    std::uint32_t nameEnd;  // in names_, where the previous entry's name ends it begins
+    std::uint32_t nameEnd;  // in its chunk's names, where the previous entry's name ends it begins
     std::uint16_t attributes;  // the few bits attributesOf() sets
     bool born;
   };
@@ -104,10 +115,18 @@ class ReadFolder final : public FolderListing {
     return attributes;
   }
 
+  // The entries in listing order, a few thousand to a chunk, each chunk's names one after
+  // another; a chunk is let go once the walk has had all of it.
+  struct Chunk {
+    std::string names;
+    std::vector<Entry> entries;
+  };
+  static constexpr std::size_t kChunkEntries = 4096;
+
   std::optional<FolderIdentity> folder_;  // the folder's own device and inode
-  std::string names_;  // every name, one after another
-  std::vector<Entry> entries_;
-  std::size_t next_ = 0;
+  std::deque<Chunk> chunks_;
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;  // in the first chunk
 };
 
 }  // namespace
