@@ -19,11 +19,10 @@ namespace {
 
 // Puts the files' indexes in the natural order of their names, in one call to the platform,
 // which may read each name once rather than once per comparison.
-void sortNaturally(const TextServices& services, const std::vector<PlannedFile>& files,
-                   std::vector<std::size_t>& indexes) {
+void sortNaturally(const TextServices& services, const FolderPlan& plan, std::vector<std::size_t>& indexes) {
   std::vector<TextView> names;
   names.reserve(indexes.size());
-  for (const std::size_t index : indexes) names.emplace_back(files[index].name);
+  for (const std::size_t index : indexes) names.emplace_back(plan.name(index));
   const std::vector<std::size_t> order = services.naturalOrder(names);
   std::vector<std::size_t> sorted;
   sorted.reserve(order.size());
@@ -54,7 +53,7 @@ struct FolderPass::Frame {
   std::size_t folderLength = 0;
   std::unique_ptr<FolderListing> listing;
   FolderNames names;
-  std::vector<PlannedFile> files;
+  FolderPlan plan;
   std::vector<std::size_t> numbered;  // of files, those that take a number, once all are listed
   std::vector<std::size_t> converted;  // of files, those converted only, checked once all are listed
 };
@@ -128,7 +127,7 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
       if (!options_.subfoldersOn) continue;
       if (!entry.representable) {
         // Never entered: no path the platform takes leads into it.
-        frame.files.push_back({std::move(entry.name), {}, entry.identity, FileDecision::Unrepresentable});
+        frame.plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
         continue;
       }
       const std::size_t parentLength = path_.size();
@@ -159,78 +158,79 @@ bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
   Frame& frame = stack.emplace_back(fileSystem_, path_.size(), std::move(listing));
   frame.names.reserve(entries);
   // With an extension filter few of the entries may be selected; without one nearly all are.
-  if (options_.extensionFilter.empty()) frame.files.reserve(entries);
+  if (options_.extensionFilter.empty()) frame.plan.reserve(entries);
   return true;
 }
 
 bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
   if (!isSelected(entry)) return true;
   const RenameRule& rule = *options_.rule;
+  FolderPlan& plan = frame.plan;
   if (!entry.representable) {
     // Worth a word only where the search could have matched it.
-    if (rule.finds(entry.name) == RuleMatch::Found) {
-      frame.files.push_back({std::move(entry.name), {}, entry.identity, FileDecision::Unrepresentable});
-    }
+    if (rule.finds(entry.name) == RuleMatch::Found) plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
     return true;
   }
   if (listener_) listener_->onFileChecked();
-  PlannedFile file{std::move(entry.name), {}, entry.identity};
   if (rule.numbers()) {
-    const RuleMatch found = rule.findsName(file.name);
-    if (found == RuleMatch::TooComplex) return tooComplex(file.name);
+    const RuleMatch found = rule.findsName(entry.name);
+    if (found == RuleMatch::TooComplex) return tooComplex(entry.name);
     if (found == RuleMatch::Found) {
       // Its number is its place in the folder's natural order, known once the listing has ended.
-      frame.numbered.push_back(frame.files.size());
-      frame.files.push_back(std::move(file));
+      frame.numbered.push_back(plan.add(entry.name, entry.identity));
       return true;
     }
   }
-  if (rule.apply(file.name, 0, file.newName) == RuleMatch::TooComplex) return tooComplex(file.name);
-  if (rule.convertsOnly() && file.newName != file.name) {
+  if (rule.apply(entry.name, 0, newName_) == RuleMatch::TooComplex) return tooComplex(entry.name);
+  const std::size_t file = plan.add(entry.name, entry.identity);
+  if (rule.convertsOnly() && newName_ != entry.name) {
     // Whether another file holds its new name is read from the whole listing, once it has ended,
     // rather than asked of the volume for every file.
-    frame.converted.push_back(frame.files.size());
-    frame.files.push_back(std::move(file));
+    plan.setNewName(file, newName_);
+    frame.converted.push_back(file);
     return true;
   }
-  if (!checkNewName(file)) return false;
-  frame.files.push_back(std::move(file));
-  return true;
+  return checkNewName(plan, file);
 }
 
 bool FolderPass::checkConvertedNames(Frame& frame) {
-  for (const std::size_t index : frame.converted) {
-    PlannedFile& file = frame.files[index];
-    if (!frame.names.heldByAnother(file.name, file.newName)) continue;
-    file.decision = FileDecision::Refused;
-    if (!problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName))) return false;
+  FolderPlan& plan = frame.plan;
+  for (const std::size_t file : frame.converted) {
+    if (!frame.names.heldByAnother(plan.name(file), plan.newName(file))) continue;
+    plan.decide(file, FileDecision::Refused);
+    if (!problem(ProblemKind::NameTaken, joinPath(path_, plan.name(file)), joinPath(path_, plan.newName(file)))) {
+      return false;
+    }
   }
   return true;
 }
 
-bool FolderPass::checkNewName(PlannedFile& file) {
+bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
   // The name the volume will really store, from here on: the checks test that name.
-  fileSystem_.toStoredName(file.newName);
+  fileSystem_.toStoredName(newName_);
+  plan.setNewName(file, newName_);
+  const TextView name = plan.name(file);
+  const Text& newName = newName_;
   const RenameRule& rule = *options_.rule;
+  auto refuse = [&] {
+    plan.decide(file, FileDecision::Refused);
+    return problem(ProblemKind::NameTaken, joinPath(path_, name), joinPath(path_, newName));
+  };
   if (rule.isClassic()) {
     // Only a new name that still holds the search text is tested here; the test does not ask
     // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
-    if (rule.finds(file.newName) == RuleMatch::Found && fileSystem_.exists(joinPath(path_, file.newName))) {
-      file.decision = FileDecision::Refused;
-      return problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName));
-    }
+    if (rule.finds(newName) == RuleMatch::Found && fileSystem_.exists(joinPath(path_, newName))) return refuse();
     return true;
   }
-  if (file.newName == file.name) return true;
+  if (newName == name) return true;
   // A name the rule leaves as it is stays without a word, and the file itself (the same entry
   // under another letter case) never counts as what holds its new name. Converted names are
   // checked whatever the search would find in them.
-  const RuleMatch still = rule.finds(file.newName);
-  if (still == RuleMatch::TooComplex) return tooComplex(file.name);
-  if (still == RuleMatch::Found && fileSystem_.nameKey(file.newName) != fileSystem_.nameKey(file.name) &&
-      fileSystem_.exists(joinPath(path_, file.newName))) {
-    file.decision = FileDecision::Refused;
-    return problem(ProblemKind::NameTaken, joinPath(path_, file.name), joinPath(path_, file.newName));
+  const RuleMatch still = rule.finds(newName);
+  if (still == RuleMatch::TooComplex) return tooComplex(name);
+  if (still == RuleMatch::Found && fileSystem_.nameKey(newName) != fileSystem_.nameKey(name) &&
+      fileSystem_.exists(joinPath(path_, newName))) {
+    return refuse();
   }
   return true;
 }
@@ -238,21 +238,21 @@ bool FolderPass::checkNewName(PlannedFile& file) {
 bool FolderPass::numberFiles(Frame& frame) {
   if (frame.numbered.empty()) return true;
   const RenameRule& rule = *options_.rule;
-  std::vector<PlannedFile>& files = frame.files;
-  if (const TextServices* services = rule.textServices()) sortNaturally(*services, files, frame.numbered);
+  FolderPlan& plan = frame.plan;
+  if (const TextServices* services = rule.textServices()) sortNaturally(*services, plan, frame.numbered);
   std::uint64_t first = 0;
   if (const auto found = firstNumbers_.find(path_); found != firstNumbers_.end()) first = found->second;
   for (std::size_t place = 0; place < frame.numbered.size(); ++place) {
-    PlannedFile& file = files[frame.numbered[place]];
-    if (rule.apply(file.name, first + place, file.newName) == RuleMatch::TooComplex) return tooComplex(file.name);
-    if (!checkNewName(file)) return false;
+    const std::size_t file = frame.numbered[place];
+    if (rule.apply(plan.name(file), first + place, newName_) == RuleMatch::TooComplex) return tooComplex(plan.name(file));
+    if (!checkNewName(plan, file)) return false;
   }
   return true;
 }
 
 // No answer for one name is no plan for the job, and every other name could cost as long: the
 // pass ends here, even one told to find every problem.
-bool FolderPass::tooComplex(const Text& name) {
+bool FolderPass::tooComplex(TextView name) {
   walkPastProblems_ = false;
   problem(ProblemKind::TooComplex, joinPath(path_, name), {});
   return false;
@@ -282,7 +282,8 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
 
 bool FolderPass::finish(Frame& frame, PassMode mode) {
   if (!numberFiles(frame) || !checkConvertedNames(frame)) return false;
-  FolderPlan plan{path_, std::move(frame.files)};
+  FolderPlan& plan = frame.plan;
+  plan.folder = path_;
   if (!checkNewNamesDiffer(plan)) return false;
   decideRenames(plan, frame.names, !options_.rule->isClassic());
   if (listener_) listener_->onFolderPlanned(plan);
@@ -293,23 +294,24 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
 // All paths of one folder share its prefix, so equal new names are equal new paths. Unchanged
 // names take part too: a new name equal to a sibling's current name is caught here.
 bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
-  std::vector<PlannedFile>& files = plan.files;
+  const std::size_t files = plan.size();
   std::vector<bool> shared;
   auto sameName = [&](std::size_t first, std::size_t i) {
     if (!walkPastProblems_) {
-      return problem(ProblemKind::SameName, joinPath(path_, files[i].name), joinPath(path_, files[i].newName));
+      return problem(ProblemKind::SameName, joinPath(path_, plan.name(i)), joinPath(path_, plan.newName(i)));
     }
-    shared.resize(files.size());
+    shared.resize(files);
     shared[i] = shared[first] = true;
     return true;
   };
+  auto unrepresentable = [&](std::size_t file) { return plan.decision(file) == FileDecision::Unrepresentable; };
   // Most folders hold a few files, which are compared pair by pair for less than a table costs.
   constexpr std::size_t kComparedInPairs = 24;
-  if (files.size() <= kComparedInPairs) {
-    for (std::size_t i = 1; i < files.size(); ++i) {
-      if (files[i].decision == FileDecision::Unrepresentable) continue;
+  if (files <= kComparedInPairs) {
+    for (std::size_t i = 1; i < files; ++i) {
+      if (unrepresentable(i)) continue;
       for (std::size_t first = 0; first < i; ++first) {
-        if (files[first].decision == FileDecision::Unrepresentable || files[first].newName != files[i].newName) continue;
+        if (unrepresentable(first) || plan.newName(first) != plan.newName(i)) continue;
         if (!sameName(first, i)) return false;
         break;
       }
@@ -322,15 +324,15 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
       std::uint32_t file = UINT32_MAX;
     };
     std::size_t size = 1;
-    while (size < files.size() * 2) size *= 2;
+    while (size < files * 2) size *= 2;
     std::vector<FirstWithName> table(size);
     const std::hash<TextView> hashOf;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (files[i].decision == FileDecision::Unrepresentable) continue;
-      const auto hash = static_cast<std::uint32_t>(hashOf(files[i].newName));
+    for (std::size_t i = 0; i < files; ++i) {
+      if (unrepresentable(i)) continue;
+      const TextView newName = plan.newName(i);
+      const auto hash = static_cast<std::uint32_t>(hashOf(newName));
       std::size_t at = hash & (size - 1);
-      while (table[at].file != UINT32_MAX &&
-             !(table[at].hash == hash && files[table[at].file].newName == files[i].newName)) {
+      while (table[at].file != UINT32_MAX && !(table[at].hash == hash && plan.newName(table[at].file) == newName)) {
         at = (at + 1) & (size - 1);
       }
       if (table[at].file == UINT32_MAX) {
@@ -342,27 +344,27 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   }
   for (std::size_t i = 0; i < shared.size(); ++i) {
     if (!shared[i]) continue;
-    files[i].decision = FileDecision::Refused;
-    problem(ProblemKind::SameName, joinPath(path_, files[i].name), joinPath(path_, files[i].newName));
+    plan.decide(i, FileDecision::Refused);
+    problem(ProblemKind::SameName, joinPath(path_, plan.name(i)), joinPath(path_, plan.newName(i)));
   }
   return true;
 }
 
 void FolderPass::rename(const FolderPlan& plan) {
-  for (std::size_t i = 0; i < plan.files.size(); ++i) {
-    const PlannedFile& file = plan.files[i];
-    if (isLeftForItsName(file.decision)) {
-      unrepresentable_.push_back(joinPath(path_, file.name));
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const FileDecision decision = plan.decision(i);
+    if (isLeftForItsName(decision)) {
+      unrepresentable_.push_back(joinPath(path_, plan.name(i)));
       continue;
     }
-    if (file.decision != FileDecision::Rename) continue;
+    if (decision != FileDecision::Rename) continue;
     if (stopRequested()) {
       stopped_ = true;
       return;
     }
     // Built in place, as joinPath would, without two new strings per file.
-    source_.assign(path_).append(1, u'\\').append(file.name);
-    target_.assign(path_).append(1, u'\\').append(file.newName);
+    source_.assign(path_).append(1, u'\\').append(plan.name(i));
+    target_.assign(path_).append(1, u'\\').append(plan.newName(i));
     const MoveResult result = fileSystem_.move(source_, target_);
     if (result == MoveResult::Moved) ++renamed_;
     if (result == MoveResult::Failed) failedRenames_.push_back(source_);

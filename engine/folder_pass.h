@@ -98,9 +98,9 @@ class FolderPass {
   bool enter(std::vector<Frame>& stack, const Text& folder);
   // False when the pass must end: a problem it does not walk past, or a stop.
   bool examineFile(Frame& frame, ListingEntry& entry);
-  bool tooComplex(const Text& name);
-  // False when the pass must end. The checks of a new name, once it is known.
-  bool checkNewName(PlannedFile& file);
+  bool tooComplex(TextView name);
+  // False when the pass must end. The checks of plan's file, whose new name newName_ holds.
+  bool checkNewName(FolderPlan& plan, std::size_t file);
   // Gives the folder's numbered files their numbers and new names; false when the pass must end.
   bool numberFiles(Frame& frame);
   // Refuses a converted name another file of the folder holds; false when the pass must end.
@@ -127,6 +127,7 @@ class FolderPass {
   std::unordered_set<FolderIdentity, IdentityHash> walked_;
   std::unordered_map<Text, std::uint64_t> firstNumbers_;  // numbering across folders only
   Text path_;  // the folder being listed
+  Text newName_;  // of the file being examined
   Text source_;  // of the rename being made
   Text target_;
   std::size_t renamed_ = 0;

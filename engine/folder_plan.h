@@ -10,14 +10,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "file_system.h"
 #include "text.h"
+#include "text_blocks.h"
 
 namespace orvalis {
 
-enum class FileDecision {
+enum class FileDecision : std::uint8_t {
   Unchanged,        // the new name is the name: nothing is asked of the volume
   Rename,           // the rename step renames it
   NameTaken,        // left alone without a word: something else already has the new name
@@ -33,25 +37,61 @@ constexpr bool isLeftForItsName(FileDecision decision) {
   return decision == FileDecision::Unrepresentable || decision == FileDecision::UnusableName;
 }
 
-struct PlannedFile {
-  Text name;
-  Text newName;
-  FileIdentity identity{};
-  FileDecision decision = FileDecision::Unchanged;
-};
+// A folder's files in listing order, which is the order of the renames, each with its new name
+// and its decision.
+//
+// A folder may hold a million files: their names live end to end in the plan's blocks, and
+// each file takes 40 bytes beside them, rather than two strings and a whole FileIdentity apiece.
+// A view of a name stays good until the next file is added or the next new name set.
+class FolderPlan {
+ public:
+  FolderPlan() = default;
+  explicit FolderPlan(Text folderPath) : folder(std::move(folderPath)) {}
 
-struct FolderPlan {
   Text folder;
-  std::vector<PlannedFile> files;  // in listing order, which is the order of the renames
+
+  std::size_t size() const { return files_.size(); }
+  // Room for this many files without growing.
+  void reserve(std::size_t files) { files_.reserve(files); }
+  // The new file's place; its new name is empty until one is set.
+  std::size_t add(TextView name, const FileIdentity& identity, FileDecision decision = FileDecision::Unchanged);
+  void setNewName(std::size_t file, TextView newName);
+
+  TextView name(std::size_t file) const { return names_.view(files_[file].name, files_[file].nameLength); }
+  TextView newName(std::size_t file) const {
+    return names_.view(files_[file].newName, files_[file].newNameLength);
+  }
+  FileDecision decision(std::size_t file) const { return files_[file].decision; }
+  void decide(std::size_t file, FileDecision decision) { files_[file].decision = decision; }
+  // What a journal records of the file: its lasting identity where the listing gave one, the
+  // two numbers otherwise.
+  FileIdentity identity(std::size_t file) const;
+
+ private:
+  struct PlannedFile {
+    std::uint64_t identity[3];  // volume, index and birth when lasting; first and second otherwise
+    std::uint32_t name;         // places in names_
+    std::uint32_t newName;
+    std::uint32_t newNameLength;  // a rule may make a new name of any length
+    std::uint16_t nameLength;     // a listed name is at most a few hundred units everywhere
+    FileDecision decision;
+    bool lasting;
+  };
+  static_assert(sizeof(PlannedFile) == 40);
+
+  std::vector<PlannedFile> files_;
+  TextBlocks names_;
 };
 
 // The names a folder holds, as the volume matches them. Starts with the names that always
 // resolve to something ("", "." and ".."): a new name that comes out as one of them is taken.
 //
-// A folder may hold a million names: the keys of the names listed live end to end in blocks of
-// one size (a folder's keys never move, nor take twice their room while growing), found through
-// an open-addressing table, rather than one allocation apiece. A new name a planned rename takes
-// is no copy: the table of those holds the file's place in the plan, whose new name it is.
+// A folder may hold a million names: the keys of the names listed live end to end in blocks
+// (text_blocks.h), found through an open-addressing table, rather than one allocation apiece,
+// and each in a byte a unit where it can (a unit below 0x80 takes one byte, one below 0x800 two,
+// any other three: the same for every key, so equal keys stay equal). A new name a planned
+// rename takes is no copy: the table of those holds the file's place in the plan, whose new
+// name it is.
 class FolderNames {
  public:
   explicit FolderNames(FileSystem& fileSystem);
@@ -64,13 +104,14 @@ class FolderNames {
  private:
   friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter);
 
+  using Key = std::string_view;
   struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t start = kEmpty;  // of the key in the blocks, counted across them
+    std::uint32_t start = kEmpty;  // the key's place in keys_
     std::uint32_t length = 0;
     std::uint32_t count = 0;  // names under the key now; 0 once all have moved away
   };
-  // A new name taken by the planned rename of files[file].
+  // A new name taken by the planned rename of the plan's file.
   struct Taken {
     std::uint32_t hash = 0;
     std::uint32_t file = kEmpty;
@@ -78,25 +119,29 @@ class FolderNames {
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
   // Room for a folder of a couple of dozen names without growing: most folders are that small.
   static constexpr std::size_t kFirstSlots = 32;
-  static constexpr std::size_t kFirstKeyUnits = 512;
-  static constexpr std::size_t kBlockUnits = std::size_t{1} << 15;  // more than any name's key
 
+  // The name's key as the volume matches it, in its bytes, into key.
+  void keyOf(TextView name, std::string& key);
   // The slot that holds the key, or the empty one where it would go.
-  Slot& slotFor(TextView key, std::uint32_t hash);
-  TextView keyOf(const Slot& slot) const;
-  void changeCount(TextView key, int by);
-  // Listed and not moved away, or taken by a planned rename of files.
-  bool holds(TextView key, const std::vector<PlannedFile>& files);
-  void take(TextView key, std::uint32_t file);
+  Slot& slotFor(Key key, std::uint32_t hash);
+  Key keyOf(const Slot& slot) const;
+  void changeCount(Key key, int by);
+  // Listed and not moved away, or taken by a planned rename of the plan's files.
+  bool holds(Key key, const FolderPlan& plan);
+  // Room for a new name taken by every one of this many files.
+  void reserveTaken(std::size_t files);
+  void take(Key key, std::uint32_t file);
 
   FileSystem* fileSystem_;
-  Text scratch_;  // a key being looked up
-  Text otherScratch_;
-  Text takenScratch_;
-  std::vector<Text> blocks_;
+  Text unitScratch_;  // a key as the volume gives it
+  std::string scratch_;  // a key being looked up
+  std::string otherScratch_;
+  std::string takenScratch_;
+  Text storedScratch_;  // a new name made the volume's stored form
+  ByteBlocks keys_;
   std::vector<Slot> slots_;  // a power of two in size, never more than three quarters used
   std::size_t used_ = 0;
-  std::vector<Taken> taken_;  // the same, and empty until the first rename is planned
+  std::vector<Taken> taken_;  // the same, and empty until renames are decided
   std::size_t takenUsed_ = 0;
 };
 

@@ -51,15 +51,15 @@ class PlanBuilder final : public PassListener {
   void onFolderPlanned(const FolderPlan& plan) override {
     std::uint32_t folder = 0;
     bool interned = false;
-    for (const PlannedFile& file : plan.files) {
-      const std::optional<PlanRowKind> found = rowKindOf(file.decision);
+    for (std::size_t file = 0; file < plan.size(); ++file) {
+      const std::optional<PlanRowKind> found = rowKindOf(plan.decision(file));
       if (!found) continue;
       const PlanRowKind kind = *found;
       if (!interned) {
         folder = folderIndex(plan.folder);
         interned = true;
       }
-      plan_.rows_.push_back({kind, folder, file.name, file.newName});
+      plan_.rows_.push_back({kind, folder, Text(plan.name(file)), Text(plan.newName(file))});
       plan_.renameCount_ += kind == PlanRowKind::Rename;
     }
   }
@@ -124,12 +124,12 @@ class FolderRowStreamer final : public PassListener {
   explicit FolderRowStreamer(PlanRowSink& sink) : sink_(sink) {}
 
   void onFolderPlanned(const FolderPlan& plan) override {
-    for (const PlannedFile& file : plan.files) {
-      const std::optional<PlanRowKind> kind = rowKindOf(file.decision);
+    for (std::size_t file = 0; file < plan.size(); ++file) {
+      const std::optional<PlanRowKind> kind = rowKindOf(plan.decision(file));
       if (!kind) continue;
-      path_ = joinPath(plan.folder, file.name);
+      path_ = joinPath(plan.folder, plan.name(file));
       newPath_.clear();
-      if (*kind != PlanRowKind::Unrepresentable) newPath_ = joinPath(plan.folder, file.newName);
+      if (*kind != PlanRowKind::Unrepresentable) newPath_ = joinPath(plan.folder, plan.newName(file));
       sink_.onRow(*kind, path_, newPath_);
     }
   }

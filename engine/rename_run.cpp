@@ -42,9 +42,9 @@ class RunListener final : public PassListener {
   }
   void onFolderPlanned(const FolderPlan& plan) override {
     if (renaming_) return;
-    for (const PlannedFile& file : plan.files) {
-      toRename_ += file.decision == FileDecision::Rename;
-      if (isLeftForItsName(file.decision)) unrepresentable_.push_back(joinPath(plan.folder, file.name));
+    for (std::size_t file = 0; file < plan.size(); ++file) {
+      toRename_ += plan.decision(file) == FileDecision::Rename;
+      if (isLeftForItsName(plan.decision(file))) unrepresentable_.push_back(joinPath(plan.folder, plan.name(file)));
     }
     if (journal_) journal_->recordPlan(plan);
   }

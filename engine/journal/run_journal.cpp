@@ -11,8 +11,8 @@ using journal::Record;
 using journal::RecordKind;
 
 bool hasRenames(const FolderPlan& plan) {
-  for (const PlannedFile& file : plan.files) {
-    if (file.decision == FileDecision::Rename) return true;
+  for (std::size_t file = 0; file < plan.size(); ++file) {
+    if (plan.decision(file) == FileDecision::Rename) return true;
   }
   return false;
 }
@@ -59,16 +59,16 @@ void RunJournal::addRecords(const FolderPlan& plan) {
   journal::appendText(folder, plan.folder);
   folder += "\\\\";
   std::string line;
-  for (const PlannedFile& file : plan.files) {
-    if (file.decision != FileDecision::Rename) continue;
+  for (std::size_t file = 0; file < plan.size(); ++file) {
+    if (plan.decision(file) != FileDecision::Rename) continue;
     line.assign("p\t");
     line += folder;
-    journal::appendText(line, file.name);
+    journal::appendText(line, plan.name(file));
     line.push_back('\t');
     line += folder;
-    journal::appendText(line, file.newName);
+    journal::appendText(line, plan.newName(file));
     line.push_back('\t');
-    journal::appendIdentity(line, file.identity);
+    journal::appendIdentity(line, plan.identity(file));
     journal::endLine(line, 0);
     writer_.addLine(line);
     ++recorded_;

@@ -265,7 +265,7 @@ namespace {
 TEST(FolderDecisions, ANameFreedByAnEarlierRenameIsFreeForALaterOneAndANameTakenIsHeldForTheRest) {
   testing::FakeFileSystem fs;
   FolderNames names(fs);
-  FolderPlan plan{u"C:\\t", {}};
+  FolderPlan plan(u"C:\\t");
   const struct {
     const char16_t* name;
     const char16_t* newName;
@@ -278,11 +278,11 @@ TEST(FolderDecisions, ANameFreedByAnEarlierRenameIsFreeForALaterOneAndANameTaken
   };
   for (const auto& [name, newName] : files) {
     names.add(name);
-    plan.files.push_back({name, newName});
+    plan.setNewName(plan.add(name, {}), newName);
   }
   decideRenames(plan, names);
   std::vector<FileDecision> decisions;
-  for (const PlannedFile& file : plan.files) decisions.push_back(file.decision);
+  for (std::size_t file = 0; file < plan.size(); ++file) decisions.push_back(plan.decision(file));
   EXPECT_EQ(decisions, (std::vector<FileDecision>{FileDecision::Rename, FileDecision::Rename, FileDecision::NameTaken,
                                                   FileDecision::Rename, FileDecision::NameTaken}));
 }
