@@ -76,19 +76,22 @@ FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slo
 
 void FolderNames::keyOf(TextView name, std::string& key) {
   fileSystem_->nameKeyInto(name, unitScratch_);
-  key.clear();
+  // Written through a pointer into room made first: this runs several times for every file.
+  key.resize(unitScratch_.size() * 3);
+  char* out = key.data();
   for (const char16_t unit : unitScratch_) {
     if (unit < 0x80) {
-      key.push_back(static_cast<char>(unit));
+      *out++ = static_cast<char>(unit);
     } else if (unit < 0x800) {
-      key.push_back(static_cast<char>(0xC0 | unit >> 6));
-      key.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+      *out++ = static_cast<char>(0xC0 | unit >> 6);
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
     } else {
-      key.push_back(static_cast<char>(0xE0 | unit >> 12));
-      key.push_back(static_cast<char>(0x80 | (unit >> 6 & 0x3F)));
-      key.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+      *out++ = static_cast<char>(0xE0 | unit >> 12);
+      *out++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
     }
   }
+  key.resize(static_cast<std::size_t>(out - key.data()));
 }
 
 void FolderNames::reserve(std::size_t names) {
