@@ -83,20 +83,26 @@ std::size_t decodeUtf8Sequence(std::string_view bytes, char32_t& codePoint) {
   return length;
 }
 
-std::optional<Text> decodeUtf8(std::string_view bytes) {
+bool decodeUtf8Into(std::string_view bytes, Text& text) {
   // Most names are ASCII throughout: such a name is copied as it stands.
   const std::size_t ascii = asciiPrefix(bytes);
-  Text text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
-  if (ascii == bytes.size()) return text;
+  text.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == bytes.size()) return true;
   text.reserve(bytes.size());
   bytes.remove_prefix(ascii);
   while (!bytes.empty()) {
     char32_t c = 0;
     const std::size_t length = decodeUtf8Sequence(bytes, c);
-    if (length == 0) return std::nullopt;
+    if (length == 0) return false;
     appendCodePoint(text, c);
     bytes.remove_prefix(length);
   }
+  return true;
+}
+
+std::optional<Text> decodeUtf8(std::string_view bytes) {
+  Text text;
+  if (!decodeUtf8Into(bytes, text)) return std::nullopt;
   return text;
 }
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "engine/utf8.h"
 #include "utf8_text.h"
 
 namespace orvalis {
@@ -25,17 +29,33 @@ class ReadFolder final : public FolderListing {
   explicit ReadFolder(std::optional<FolderIdentity> folder) : folder_(folder) {}
 
   // Called while the folder is still open at folder: a link or an entry of unknown type is
-  // looked at there and then, and so is a file's birth time.
+  // looked at there and then.
   void add(const char* name, std::uint64_t inode, unsigned char type, int folder) {
     if (chunks_.empty() || chunks_.back().entries.size() == kChunkEntries) chunks_.emplace_back();
     Chunk& chunk = chunks_.back();
     chunk.names += name;
     const std::uint32_t attributes = attributesOf(name, type, folder);
-    const std::optional<std::uint64_t> birth =
-        attributes & kAttributeDirectory ? std::nullopt : birthOf(name, inode, folder);
-    chunk.entries.push_back({inode, birth.value_or(0), static_cast<std::uint32_t>(chunk.names.size()),
-                             static_cast<std::uint16_t>(attributes), birth.has_value()});
+    chunk.entries.push_back({inode, 0, static_cast<std::uint32_t>(chunk.names.size()),
+                             static_cast<std::uint16_t>(attributes), false});
     ++count_;
+  }
+
+  // Once every entry is in, while the folder is still open at folder: the files' birth times,
+  // one statx each. A large folder's are asked for from a few threads at once, a chunk at a
+  // time, as the kernel answers lookups in one folder side by side.
+  void readBirthTimes(int folder) {
+    std::atomic<std::size_t> nextChunk{0};
+    auto work = [&] {
+      for (std::size_t i = nextChunk++; i < chunks_.size(); i = nextChunk++) readBirthTimes(chunks_[i], folder);
+    };
+    const std::size_t helpers =
+        count_ < kParallelFrom ? 0 : std::min<std::size_t>({kMostHelpers, std::thread::hardware_concurrency() / 2,
+                                                            chunks_.size() - 1});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
   }
 
   std::optional<FolderIdentity> folderIdentity() override { return folder_; }
@@ -69,10 +89,9 @@ class ReadFolder final : public FolderListing {
       entry.identity.index = found.inode;
       entry.identity.birth = found.birth;
     }
-    std::optional<Text> engineName;
-    if (name.find('\\') == std::string_view::npos) engineName = fromUtf8(name);
-    entry.representable = engineName.has_value();
-    entry.name = engineName ? std::move(*engineName) : displayFormOf(name);
+    // Into the caller's entry, whose room serves the next name too.
+    entry.representable = name.find('\\') == std::string_view::npos && decodeUtf8Into(name, entry.name);
+    if (!entry.representable) entry.name = displayFormOf(name);
     return true;
   }
 
@@ -122,6 +141,24 @@ class ReadFolder final : public FolderListing {
     std::vector<Entry> entries;
   };
   static constexpr std::size_t kChunkEntries = 4096;
+  // Below this many entries threads would cost more than they save.
+  static constexpr std::size_t kParallelFrom = 2 * kChunkEntries;
+  static constexpr std::size_t kMostHelpers = 3;
+
+  static void readBirthTimes(Chunk& chunk, int folder) {
+    std::string name;  // given to statx through a copy that ends, the names being end to end
+    std::size_t start = 0;
+    for (Entry& entry : chunk.entries) {
+      if (!(entry.attributes & kAttributeDirectory)) {
+        name.assign(chunk.names, start, entry.nameEnd - start);
+        if (const std::optional<std::uint64_t> birth = birthOf(name.c_str(), entry.inode, folder)) {
+          entry.birth = *birth;
+          entry.born = true;
+        }
+      }
+      start = entry.nameEnd;
+    }
+  }
 
   std::optional<FolderIdentity> folder_;  // the folder's own device and inode
   std::deque<Chunk> chunks_;
@@ -156,6 +193,7 @@ std::unique_ptr<FolderListing> readFolder(int descriptor) {
       at += length;
     }
   }
+  listing->readBirthTimes(descriptor);
   listing->fit();
   return listing;
 }

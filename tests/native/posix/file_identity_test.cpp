@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,39 @@ TEST_F(FileIdentityOnDisk, AFileMadeAnewUnderTheFreedInodeIsLeftAlone) {
             (std::vector<Text>{u"completion: 0 件のファイル名を元に戻しました。\n1 件は変更されていたため、そのままにしました。",
                                u"warning: 見つからないか別のファイルに変わっていたため、元に戻さなかったファイルがあります。\n" +
                                    *fromUtf8(folder.path()) + u"\\x_1.jpg"}));
+}
+
+// A folder of this size has its birth times read from several threads, a chunk each.
+TEST(ListedIdentity, EveryFileOfALargeFolderIsListedWithItsOwnInodeAndBirthTime) {
+  TempFolder folder;
+  constexpr int kFiles = 9000;
+  for (int i = 0; i < kFiles; ++i) {
+    const int file = open((folder.path() + "/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    close(file);
+  }
+  struct statx first;
+  if (statx(AT_FDCWD, (folder.path() + "/f0").c_str(), 0, STATX_BTIME, &first) != 0 || !(first.stx_mask & STATX_BTIME)) {
+    GTEST_SKIP() << "this file system keeps no birth time: device and inode are all it gives";
+  }
+
+  PosixFileSystem fileSystem;
+  const std::unique_ptr<FolderListing> listing = fileSystem.openListing(*fromUtf8(folder.path()));
+  ASSERT_TRUE(listing);
+  int files = 0;
+  ListingEntry entry;
+  while (listing->next(entry)) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    ++files;
+    struct statx status;
+    ASSERT_EQ(statx(AT_FDCWD, (folder.path() + "/" + *toUtf8(entry.name)).c_str(), 0, STATX_INO | STATX_BTIME, &status), 0);
+    ASSERT_TRUE(entry.identity.lasting) << *toUtf8(entry.name);
+    EXPECT_EQ(entry.identity.index, status.stx_ino) << *toUtf8(entry.name);
+    EXPECT_EQ(entry.identity.birth,
+              static_cast<std::uint64_t>(status.stx_btime.tv_sec) * 1000000000u + status.stx_btime.tv_nsec)
+        << *toUtf8(entry.name);
+  }
+  EXPECT_EQ(files, kFiles);
 }
 
 }  // namespace
