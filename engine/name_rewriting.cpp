@@ -3,7 +3,13 @@
 namespace orvalis {
 
 Text rewriteName(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn) {
-  Text result(name);
+  Text result;
+  rewriteNameInto(name, searchText, replacementText, replaceAllOn, result);
+  return result;
+}
+
+void rewriteNameInto(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn, Text& result) {
+  result.assign(name);
   Text::size_type position = 0;
   for (;;) {
     const Text::size_type found = result.find(searchText, position);
@@ -14,7 +20,6 @@ Text rewriteName(TextView name, TextView searchText, TextView replacementText, b
     if (!replaceAllOn || searchText.empty()) break;
     position = found + replacementText.size();
   }
-  return result;
 }
 
 }  // namespace orvalis

@@ -12,5 +12,7 @@
 namespace orvalis {
 
 Text rewriteName(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn);
+// The same into result, whose room is used again: a walk works out a new name for every file.
+void rewriteNameInto(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn, Text& result);
 
 }  // namespace orvalis

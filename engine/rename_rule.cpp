@@ -109,7 +109,7 @@ RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) 
     return RuleMatch::NotFound;
   }
   if (classic_) {
-    newName = rewriteName(name, searchText_, pieces_.front(), replaceAll_);
+    rewriteNameInto(name, searchText_, pieces_.front(), replaceAll_, newName);
     return RuleMatch::Found;
   }
   // A decomposed name (as a Mac writes が) is matched, and renamed, in composed form.

@@ -1,5 +1,7 @@
 #include "utf8.h"
 
+#include <algorithm>
+
 namespace orvalis {
 
 namespace {
@@ -84,11 +86,19 @@ std::size_t decodeUtf8Sequence(std::string_view bytes, char32_t& codePoint) {
 }
 
 bool decodeUtf8Into(std::string_view bytes, Text& text) {
-  // Most names are ASCII throughout: such a name is copied as it stands.
+  text.clear();
+  return appendDecodedUtf8(bytes, text);
+}
+
+bool appendDecodedUtf8(std::string_view bytes, Text& text) {
+  // Most names are ASCII throughout: such a name is copied as it stands, widened unit by unit
+  // into room made first (append() from bytes would build a copy first).
   const std::size_t ascii = asciiPrefix(bytes);
-  text.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+  const std::size_t at = text.size();
+  text.resize(at + ascii);
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii), text.begin() + static_cast<std::ptrdiff_t>(at));
   if (ascii == bytes.size()) return true;
-  text.reserve(bytes.size());
+  text.reserve(at + bytes.size());
   bytes.remove_prefix(ascii);
   while (!bytes.empty()) {
     char32_t c = 0;

@@ -39,6 +39,8 @@ bool appendUtf8(std::string& bytes, TextView text);
 std::optional<Text> decodeUtf8(std::string_view bytes);
 // The same into text, whose room is used again; false (text then unspecified) when they are not.
 bool decodeUtf8Into(std::string_view bytes, Text& text);
+// The same, appended to text.
+bool appendDecodedUtf8(std::string_view bytes, Text& text);
 
 // For a caller that goes on past ill-formed bytes: the length of the well-formed sequence the
 // bytes begin with, its code point stored in codePoint; 0 when they begin with none (or are

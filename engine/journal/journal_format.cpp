@@ -52,19 +52,12 @@ std::optional<std::uint64_t> parseNumber(std::string_view text) {
 }
 
 std::optional<Text> parseText(std::string_view field) {
+  // No more units than the field has bytes: one allocation for the whole text.
   Text text;
+  text.reserve(field.size());
   std::size_t plainStart = 0;
   auto flushPlain = [&](std::size_t end) {
-    if (end == plainStart) return true;
-    std::optional<Text> plain = decodeUtf8(field.substr(plainStart, end - plainStart));
-    if (!plain) return false;
-    // A name with nothing escaped (nearly every name) is its decoded bytes as they are.
-    if (text.empty()) {
-      text = std::move(*plain);
-    } else {
-      text += *plain;
-    }
-    return true;
+    return end == plainStart || appendDecodedUtf8(field.substr(plainStart, end - plainStart), text);
   };
   for (std::size_t i = 0; i < field.size(); ++i) {
     const char c = field[i];
