@@ -4,7 +4,8 @@
 #     writes (counted by strace on the journal's own descriptors) and its time, against the same
 #     run on an empty journal (the median of interleaved rounds);
 #   - the peak memory of a run, a dry run and an undo of 1,000,000 files in one folder and of
-#     1,000 folders x 1,000 files.
+#     1,000 folders x 1,000 files, with names of 20 characters (the longest a million-file
+#     folder is measured with).
 # Usage: bench/journal.sh [--no-million]
 # Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_ROUNDS (default 9).
 set -euo pipefail
@@ -111,7 +112,7 @@ memory() {
   echo "== peak memory: $label"
   rm -rf "$work/tree" "$work/state"
   mkdir -p "$work/tree"
-  "$tools/make_tree" "$kind" "$work/tree" "$@"
+  "$tools/make_tree" --long-names "$kind" "$work/tree" "$@"
   local request=(--folder "$work/tree" --search IMG_ --replace PIC_ "${subfolders[@]}")
   peak "dry run" "$cli" "${request[@]}" --dry-run
   peak "run (journal)" "$cli" "${request[@]}"
