@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rule_cases.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ CliResult runCli(const std::vector<std::wstring>& arguments) {
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   const std::wstring application = cliPath();
-  if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     nullptr, &startup, &process)) {
+  if (orvalis::testing::startChildProcess(application, commandLine, true, 0, nullptr, startup,
+                                          process)) {
     if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
       result.finished = true;
       GetExitCodeProcess(process.hProcess, &result.exitStatus);
@@ -410,8 +411,8 @@ TEST(CliOnWindows, ARunKilledMidwayIsRefusedANewRunAndIsUndone) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(cliPath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, &process));
+  ASSERT_TRUE(orvalis::testing::startChildProcess(cliPath(), commandLine, false, CREATE_NO_WINDOW,
+                                                  nullptr, startup, process));
   // Ended by its own handle once it has renamed some files, and before it has renamed them all.
   bool killed = false;
   const ULONGLONG deadline = GetTickCount64() + 60000;

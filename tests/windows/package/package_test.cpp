@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -88,8 +89,8 @@ std::optional<PROCESS_INFORMATION> start(const std::wstring& program, const std:
   STARTUPINFOW info = startup;
   info.cb = sizeof info;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, inheritHandles, 0,
-                      nullptr, workingFolder.c_str(), &info, &process)) {
+  if (!orvalis::testing::startChildProcess(program, commandLine, inheritHandles, 0, workingFolder.c_str(),
+                                  info, process)) {
     ADD_FAILURE() << "cannot start the program, error " << GetLastError();
     return std::nullopt;
   }

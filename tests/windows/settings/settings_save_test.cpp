@@ -12,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
 #include "settings_test_folder.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ class SaveProbe {
     if (savedEvent) commandLine += L" " + std::to_wstring(reinterpret_cast<UINT_PTR>(savedEvent));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(probePath().c_str(), commandLine.data(), nullptr, nullptr,
-                        savedEvent != nullptr, 0, nullptr, nullptr, &startup, &process_)) {
+    if (!orvalis::testing::startChildProcess(probePath(), commandLine, savedEvent != nullptr, 0, nullptr,
+                                    startup, process_)) {
       ADD_FAILURE() << "cannot start the probe, error " << GetLastError();
       process_ = PROCESS_INFORMATION{};
     }

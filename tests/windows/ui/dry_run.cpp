@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orvalis_process.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace orvalis::e2e {
@@ -42,8 +43,8 @@ DryRun dryRun(const std::vector<std::wstring>& arguments) {
   startup.hStdOutput = out;
   startup.hStdError = out;
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(cli.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
+  const bool started =
+      orvalis::testing::startChildProcess(cli, commandLine, true, 0, nullptr, startup, process);
   EXPECT_TRUE(started) << "cannot start orvalis-cli.exe, error " << GetLastError();
   CloseHandle(out);
   if (started) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "orvalis_process.h"
+#include "support/child_process.h"
 
 namespace orvalis::e2e {
 namespace {
@@ -14,8 +15,8 @@ TEST(ProgramWithoutWindow, EndsAtOnceWithANonZeroExitCodeWhenTheWindowCannotBeCr
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + probe + L"\"";
-  ASSERT_TRUE(CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                             nullptr, nullptr, &startup, &process));
+  ASSERT_TRUE(
+      orvalis::testing::startChildProcess(probe, commandLine, false, 0, nullptr, startup, process));
   const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
   if (waited != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 255);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "support/child_process.h"
+
 namespace orvalis::e2e {
 namespace {
 
@@ -151,8 +153,8 @@ bool OrvalisProcess::start(const std::wstring& arguments) {
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + program_ + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
-  if (!CreateProcessW(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      programFolder_.c_str(), &startup, &process_)) {
+  if (!orvalis::testing::startChildProcess(program_, commandLine, false, 0, programFolder_.c_str(), startup,
+                                  process_)) {
     ADD_FAILURE() << "cannot start the program, error " << GetLastError();
     process_ = PROCESS_INFORMATION{};
     return false;
