@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# Tests run under Wine; the test command provides the prefix and a warm wineserver.
+# Tests run under Wine, through a script that starts a program again when Wine lost it before
+# it printed anything; the test command provides the prefix and a warm wineserver.
 find_program(ORVALIS_WINE wine)
 if(ORVALIS_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVALIS_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh)
 endif()
