@@ -96,6 +96,11 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // nullptr when the folder cannot be listed.
   virtual std::unique_ptr<FolderListing> openListing(const Text& folder) = 0;
+  // A hint an adapter may ignore: until told otherwise, the listings asked for follow a walk
+  // that goes depth first, entering each folder a listing shows, in its order, before asking
+  // for the next one it shows. An adapter may read the folders such a walk asks for next ahead
+  // of it, on threads of its own; a folder asked for out of that order is read when asked.
+  virtual void expectDepthFirstWalk(bool on) { (void)on; }
   // Whether anything, file or folder, is at the path, as the file system matches names.
   virtual bool exists(const Text& path) = 0;
   virtual bool isDirectory(const Text& path) = 0;

@@ -102,6 +102,14 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
     firstNumbers_ = firstNumberOfEachFolder(fileSystem_, folder, Numbered(*this), *rule.textServices(), stop_);
   }
 
+  // The walk below enters the subfolders as their listings give them, so the file system may
+  // read the next ones ahead of it.
+  struct WalkHint {
+    FileSystem& fileSystem;
+    explicit WalkHint(FileSystem& system, bool on) : fileSystem(system) { fileSystem.expectDepthFirstWalk(on); }
+    ~WalkHint() { fileSystem.expectDepthFirstWalk(false); }
+  } hint(fileSystem_, options_.subfoldersOn);
+
   std::vector<Frame> stack;
   path_.clear();
   enter(stack, folder);

@@ -58,14 +58,32 @@ bool PosixFileSystem::statPath(const Text& path, struct stat& status, bool follo
   return fstatat(folder, name.c_str(), &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+void PosixFileSystem::expectDepthFirstWalk(bool on) {
+  if (on) {
+    readAhead_.start();
+  } else {
+    readAhead_.stop();
+  }
+}
+
 std::unique_ptr<FolderListing> PosixFileSystem::openListing(const Text& folder) {
   int parent;
   std::string name;
   if (!resolve(folder, parent, name)) return nullptr;
-  // Opened afresh at every listing, so both passes work in the folder as it is now.
-  const int descriptor = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  std::unique_ptr<FolderListing> listing = readFolder(descriptor);
+  std::unique_ptr<FolderListing> listing;
+  int descriptor;
+  SubfolderNames subfolders;
+  if (std::optional<FolderReadAhead::Read> read = readAhead_.take(folder, parent)) {
+    listing = std::move(read->listing);
+    descriptor = read->descriptor;
+    subfolders = std::move(read->subfolders);
+  } else {
+    // Opened afresh at every listing, so both passes work in the folder as it is now.
+    descriptor = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    listing = readFolder(descriptor, readAhead_.running() ? &subfolders : nullptr);
+  }
+  readAhead_.listed(folder, descriptor, std::move(subfolders));
   // Its subfolders and, after them, its own files are reached from here.
   if (isFolderBelow(splitPath(folder).name)) {
     trail_.descend(folder, descriptor);

@@ -14,8 +14,9 @@
 // Every path is reached one name at a time from the descriptors of a few folders along the path
 // worked in last (see FolderTrail), never as a whole: a file is renamed whatever the length of
 // its path, and the descriptors open stay few whatever the depth of the tree. A listing reads
-// its folder whole when it opens and keeps no descriptor (see readFolder). Not for use from two
-// threads at once.
+// its folder whole when it opens and keeps no descriptor (see readFolder); a walk that says it
+// goes depth first finds the next folders read ahead of it. Not for use from two threads at
+// once.
 #pragma once
 
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "engine/file_system.h"
+#include "folder_read_ahead.h"
 #include "folder_trail.h"
 
 namespace orvalis {
@@ -34,6 +36,8 @@ class PosixFileSystem final : public FileSystem {
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
+  // Starts or ends reading folders ahead of the walk (see FolderReadAhead).
+  void expectDepthFirstWalk(bool on) override;
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
@@ -54,6 +58,7 @@ class PosixFileSystem final : public FileSystem {
   MoveResult moveWithin(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
   FolderTrail trail_;
+  FolderReadAhead readAhead_;
   std::string fromName_;  // of the rename being made
   std::string toName_;
 };
