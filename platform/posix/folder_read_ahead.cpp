@@ -90,7 +90,8 @@ std::optional<FolderReadAhead::Read> FolderReadAhead::take(TextView path, int pa
   if (at == level->subfolders.size()) return std::nullopt;
 
   // The subtrees the walk passed over are not walked: what was read of them goes.
-  const auto passedOver = [&](const std::shared_ptr<Task>&) { --reading_; };
+  const std::size_t readingBefore = reading_;
+  const auto passedOver = [&](const std::shared_ptr<Task>& task) { reading_ -= task != nullptr; };
   for (auto above = levels_.rbegin(); above != level; ++above) std::for_each(above->tasks.begin(), above->tasks.end(), passedOver);
   levels_.erase(level.base(), levels_.end());
   Level& parent = levels_.back();
@@ -103,7 +104,7 @@ std::optional<FolderReadAhead::Read> FolderReadAhead::take(TextView path, int pa
   if (!parent.tasks.empty()) {
     task = std::move(parent.tasks.front());
     parent.tasks.pop_front();
-    --reading_;
+    passedOver(task);
   }
   ++parent.next;
   if (!parent.descriptor && parent.next < parent.subfolders.size() && parentDescriptor >= 0) {
@@ -111,10 +112,12 @@ std::optional<FolderReadAhead::Read> FolderReadAhead::take(TextView path, int pa
     if (copy >= 0) parent.descriptor = std::make_shared<const Descriptor>(copy);
   }
   if (parent.next == parent.subfolders.size()) levels_.pop_back();
-  changed_.notify_all();
-  if (!task) return std::nullopt;
-  changed_.wait(lock, [&] { return task->done; });
-  if (!task->listing) return std::nullopt;
+  // Room in the window, or a level that can be read in again.
+  if (reading_ < readingBefore || parent.descriptor) changed_.notify_all();
+  // A folder still being read is read again rather than waited for: mostly it is the first
+  // subfolder of the folder listed last, asked for at once (a chain of folders asks for nothing
+  // else), and waiting for a thread to hand it over costs more than reading it.
+  if (!task || !task->done || !task->listing) return std::nullopt;
   Read read{std::move(task->listing), task->descriptor, std::move(task->subfolders)};
   task->descriptor = -1;
   return read;
@@ -122,17 +125,19 @@ std::optional<FolderReadAhead::Read> FolderReadAhead::take(TextView path, int pa
 
 void FolderReadAhead::listed(TextView path, int descriptor, SubfolderNames subfolders) {
   if (!running() || subfolders.empty()) return;
-  const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return;
+  // A folder with one subfolder has nothing to read ahead in it (the walk reads the one it asks
+  // for next itself), and a chain of such folders costs no more than without this.
+  const bool readsIn = subfolders.size() > 1;
+  const int copy = readsIn ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     Level& level = levels_.emplace_back();
     level.folder.assign(path);
-    level.descriptor = std::make_shared<const Descriptor>(copy);
+    if (copy >= 0) level.descriptor = std::make_shared<const Descriptor>(copy);
     level.subfolders = std::move(subfolders);
     keepFewDescriptors();
   }
-  changed_.notify_all();
+  if (copy >= 0) changed_.notify_all();
 }
 
 void FolderReadAhead::keepFewDescriptors() {
@@ -146,9 +151,14 @@ std::shared_ptr<FolderReadAhead::Task> FolderReadAhead::nextTask() {
   if (reading_ >= kWindow) return nullptr;
   // In the order the walk will ask: the walk's own folder's subfolders first, then up.
   for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+    std::size_t next = level->next + level->tasks.size();
+    // The folder the walk asks for next it asks for soon, before a thread could have read it:
+    // the walk reads that one itself, and its place stays empty.
+    const bool skipsNext = level == levels_.rbegin() && next == level->next;
+    if (skipsNext) ++next;
+    if (next >= level->subfolders.size()) continue;
     if (!level->descriptor) return nullptr;
-    const std::size_t next = level->next + level->tasks.size();
-    if (next == level->subfolders.size()) continue;
+    if (skipsNext) level->tasks.push_back(nullptr);
     auto task = std::make_shared<Task>(std::string(level->subfolders[next]), level->descriptor);
     level->tasks.push_back(task);
     ++reading_;
@@ -174,7 +184,6 @@ void FolderReadAhead::work() {
     task->descriptor = descriptor;
     task->subfolders = std::move(subfolders);
     task->done = true;
-    changed_.notify_all();
   }
 }
 

@@ -10,8 +10,8 @@
 // from a copy of its parent's descriptor as PosixFileSystem opens it from the parent it
 // reaches. A folder asked for in another order (a subtree the walk did not enter, a link to a
 // folder walked before) makes it drop what it read for the folders passed over; a folder it
-// cannot open or has not begun is read by the walk itself, as without it. So its listings are
-// those the walk would have read, only earlier, by at most the window.
+// could not open, or has not finished reading, is read by the walk itself, as without it. So
+// its listings are those the walk would have read, only earlier, by at most the window.
 //
 // Copies of parent descriptors are kept for the few levels nearest the walk's folder only, so
 // the descriptors open stay few however deep the tree: a level further up takes a copy again
