@@ -9,7 +9,8 @@
 # Then the peak memory of orvalis-cli's dry run and journaled run on a million files with names of
 # 20 characters, in one folder and as 1,000 folders x 1,000 files.
 # Each figure is the median of BENCH_REPEAT runs (default 3 natively, 1 under Wine, whose
-# larger trees take minutes), with its ratio to the floor's median and the highest peak memory.
+# larger trees take minutes), with its ratio to the floor's median and the highest peak memory;
+# natively the tools take their turns within each round.
 # Usage: bench/run.sh [--no-wine]
 # Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT, BENCH_WINE_REPEAT.
 set -euo pipefail
@@ -84,37 +85,59 @@ count_renamed() { find "$tree" -type f -name '*PIC_*' | wc -l; }
 
 line() { printf '%-36s %9s s  %7s x floor  %8s MiB peak  %s\n' "$@"; }
 
+# timed KEY KIND ARGS -- COMMAND...: the command on a fresh tree; adds its time to times[KEY],
+# keeps the highest peak in peaks[KEY] and how many files hold the replacement in renamed[KEY].
+timed() {
+  local key=$1; shift
+  local tree_args=()
+  while [ "$1" != "--" ]; do tree_args+=("$1"); shift; done
+  shift
+  fresh "${tree_args[@]}"
+  run "$@"
+  record "$key"
+}
+
+record() {
+  times[$1]="${times[$1]:-} $seconds"
+  [ "$peak_kib" -gt "${peaks[$1]:-0}" ] && peaks[$1]=$peak_kib
+  renamed[$1]=$(count_renamed)
+}
+
+median_of() { printf '%s\n' ${times[$1]} | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+peak_of() { awk -v k="${peaks[$1]}" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# The tools take their turns within each round, so that a machine that slows down or speeds up
+# over the minutes a tree takes weighs on all of them alike.
 bench_tree() {
   local label=$1 kind=$2; shift 2
   local subfolders=()
   [ "$kind" = flat ] || subfolders=(--subfolders)
   echo
-  echo "== $label (median of $repeat)"
+  echo "== $label (median of $repeat, the tools in turns)"
+  declare -A times=() peaks=() renamed=()
+  for _ in $(seq "$repeat"); do
+    timed floor "$kind" "$work/tree" "$@" -- "$tools/rename_floor" "$work/tree" IMG_ PIC_
+    timed plain "$kind" "$work/tree" "$@" -- \
+        "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ --no-journal "${subfolders[@]}"
+    timed perl "$kind" "$work/tree" "$@" -- \
+        sh -c 'find "$1" -type f -name "*IMG_*" -print0 | file-rename -0 -d "s/IMG_/PIC_/"' sh "$work/tree"
+    timed journal "$kind" "$work/tree" "$@" -- \
+        "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ "${subfolders[@]}"
+    # The journaled run's tree and journal are still there: undo it.
+    run "$cli" --undo
+    record undo
+  done
 
-  measure "$repeat" "$kind" "$work/tree" "$@" -- "$tools/rename_floor" "$work/tree" IMG_ PIC_
-  local floor=$median
-  line "floor (rename(2) loop)" "$median" "1.00" "$peak_mib" "renamed $(count_renamed)"
-
-  measure "$repeat" "$kind" "$work/tree" "$@" -- \
-      "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ --no-journal "${subfolders[@]}"
-  local plain_peak=$peak_mib
-  line "orvalis-cli --no-journal" "$median" "$(ratio "$median" "$floor")" "$peak_mib" "renamed $(count_renamed)"
-
-  measure "$repeat" "$kind" "$work/tree" "$@" -- \
-      "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ "${subfolders[@]}"
-  local run_time=$median
-  line "orvalis-cli (journal)" "$median" "$(ratio "$median" "$floor")" "$peak_mib" \
-       "renamed $(count_renamed), +$(awk -v a="$peak_mib" -v b="$plain_peak" 'BEGIN { printf "%.1f", a - b }') MiB for the journal"
-
-  # The last journaled run's tree and journal are still there: undo it.
-  run "$cli" --undo
-  line "orvalis-cli --undo of that run" "$seconds" "$(ratio "$seconds" "$floor")" \
-       "$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
-       "$(ratio "$seconds" "$run_time") x the run, renamed left $(count_renamed)"
-
-  measure "$repeat" "$kind" "$work/tree" "$@" -- \
-      sh -c 'find "$1" -type f -name "*IMG_*" -print0 | file-rename -0 -d "s/IMG_/PIC_/"' sh "$work/tree"
-  line "perl rename (find | file-rename)" "$median" "$(ratio "$median" "$floor")" "$peak_mib" "renamed $(count_renamed)"
+  local floor plain journal undo perl
+  floor=$(median_of floor) plain=$(median_of plain) journal=$(median_of journal)
+  undo=$(median_of undo) perl=$(median_of perl)
+  line "floor (rename(2) loop)" "$floor" "1.00" "$(peak_of floor)" "renamed ${renamed[floor]}"
+  line "orvalis-cli --no-journal" "$plain" "$(ratio "$plain" "$floor")" "$(peak_of plain)" "renamed ${renamed[plain]}"
+  line "orvalis-cli (journal)" "$journal" "$(ratio "$journal" "$floor")" "$(peak_of journal)" \
+       "renamed ${renamed[journal]}, +$(awk -v a="$(peak_of journal)" -v b="$(peak_of plain)" 'BEGIN { printf "%.1f", a - b }') MiB for the journal"
+  line "orvalis-cli --undo of that run" "$undo" "$(ratio "$undo" "$floor")" "$(peak_of undo)" \
+       "$(ratio "$undo" "$journal") x the run, renamed left ${renamed[undo]}"
+  line "perl rename (find | file-rename)" "$perl" "$(ratio "$perl" "$floor")" "$(peak_of perl)" "renamed ${renamed[perl]}"
 }
 
 echo "bench: trees in $work"
