@@ -89,22 +89,23 @@ std::optional<FolderReadAhead::Read> FolderReadAhead::take(TextView path, int pa
   while (at < level->subfolders.size() && level->subfolders[at] != name_) ++at;
   if (at == level->subfolders.size()) return std::nullopt;
 
-  // The subtrees the walk passed over are not walked: what was read of them goes.
+  // The subtrees the walk passed over are not walked: what was read of them goes, as does the
+  // folder taken, from the count of those waiting.
   const std::size_t readingBefore = reading_;
-  const auto passedOver = [&](const std::shared_ptr<Task>& task) { reading_ -= task != nullptr; };
-  for (auto above = levels_.rbegin(); above != level; ++above) std::for_each(above->tasks.begin(), above->tasks.end(), passedOver);
+  const auto letGo = [&](const std::shared_ptr<Task>& task) { reading_ -= task != nullptr; };
+  for (auto above = levels_.rbegin(); above != level; ++above) std::for_each(above->tasks.begin(), above->tasks.end(), letGo);
   levels_.erase(level.base(), levels_.end());
   Level& parent = levels_.back();
   for (; parent.next < at; ++parent.next) {
     if (parent.tasks.empty()) continue;
-    passedOver(parent.tasks.front());
+    letGo(parent.tasks.front());
     parent.tasks.pop_front();
   }
   std::shared_ptr<Task> task;
   if (!parent.tasks.empty()) {
     task = std::move(parent.tasks.front());
     parent.tasks.pop_front();
-    passedOver(task);
+    letGo(task);
   }
   ++parent.next;
   if (!parent.descriptor && parent.next < parent.subfolders.size() && parentDescriptor >= 0) {

@@ -2,7 +2,7 @@
 
 namespace orvalis::testing {
 
-bool startChildProcess(const std::wstring& application, std::wstring commandLine,
+bool startChildProcess(const std::wstring& application, const std::wstring& commandLine,
                        bool inheritHandles, DWORD creationFlags, const wchar_t* workingFolder,
                        STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
   constexpr int kAttempts = 4;

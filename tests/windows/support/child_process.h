@@ -13,7 +13,7 @@ namespace orvalis::testing {
 
 // CreateProcessW with the same arguments, tried a few times while it fails with
 // ERROR_INTERNAL_ERROR. GetLastError() tells why when it gives false.
-bool startChildProcess(const std::wstring& application, std::wstring commandLine,
+bool startChildProcess(const std::wstring& application, const std::wstring& commandLine,
                        bool inheritHandles, DWORD creationFlags, const wchar_t* workingFolder,
                        STARTUPINFOW& startup, PROCESS_INFORMATION& process);
 
