@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/main_window.h"
+#include "ui/control_text.h"
 #include "ui/main_window_state.h"
 
 namespace orvalis::ui {

@@ -12,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
 #include "ui/about_box.h"
+#include "ui/control_text.h"
 #include "ui/folder_picker.h"
 #include "ui/jobs.h"
 #include "ui/main_window_state.h"
@@ -206,14 +207,6 @@ void onDropFiles(HDROP drop) {
 }
 
 }  // namespace
-
-void setCheck(HWND box, int on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
-
-std::wstring controlText(HWND control) {
-  wchar_t text[kTextBufferSize] = {};
-  GetWindowTextW(control, text, kTextBufferSize);
-  return text;
-}
 
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

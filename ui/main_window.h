@@ -7,19 +7,10 @@
 
 #include <windows.h>
 
-#include <string>
-
 namespace orvalis::ui {
 
 // The creation parameter is a const std::wstring* naming the folder to show instead of the
 // saved one when it is not empty, or 0 for none.
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// A control's text as the program reads it: through a 260-character buffer, so at most 259
-// characters.
-std::wstring controlText(HWND control);
-
-// Ticks a check box when on is 1, clears it when 0.
-void setCheck(HWND box, int on);
 
 }  // namespace orvalis::ui

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "settings/settings_file.h"
-#include "ui/main_window.h"
+#include "ui/control_text.h"
 #include "ui/main_window_state.h"
 
 namespace orvalis::ui {

@@ -4,7 +4,7 @@
 #include "platform/win32/wide_text.h"
 #include "resources/resource.h"
 #include "settings/settings_file.h"
-#include "ui/main_window.h"
+#include "ui/control_text.h"
 #include "ui/window_position.h"
 
 namespace orvalis::ui {

@@ -5,7 +5,6 @@
 #include "settings/recent_lists.h"
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
-#include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/options.h"
 #include "ui/preset_name_dialog.h"

@@ -5,7 +5,7 @@
 
 #include "platform/win32/wide_text.h"
 #include "ui/jobs.h"
-#include "ui/main_window.h"
+#include "ui/control_text.h"
 #include "ui/main_window_state.h"
 #include "ui/preview_dialog.h"
 

@@ -1,0 +1,145 @@
+#include "ui/preview_fields.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/win32/wide_text.h"
+#include "resources/resource.h"
+
+namespace orvalis::ui {
+namespace {
+
+// The longest numbers the fields take: any start and step a 64-bit count holds, and a width no
+// name could use up. The values each field takes are those of orvalis-cli's options.
+constexpr int kNumberDigits = 18;
+constexpr int kWidthDigits = 3;
+constexpr std::uint64_t kWidestNumber = 255;
+constexpr TextView kBadStart = u"開始には 0 以上の整数を入れてください。";
+constexpr TextView kBadStep = u"増分には 1 以上の整数を入れてください。";
+constexpr TextView kBadWidth = u"桁数には 1 から 255 までの整数を入れてください。";
+
+// The four lists' choices in order; the first of each is 変えない.
+const wchar_t* const kWidthChoices[] = {L"変えない", L"半角に", L"全角に"};
+const wchar_t* const kKanaWidthChoices[] = {L"変えない", L"全角に", L"半角に"};
+const wchar_t* const kScriptChoices[] = {L"変えない", L"カタカナに", L"ひらがなに"};
+const wchar_t* const kCaseChoices[] = {L"変えない", L"大文字に", L"小文字に"};
+
+bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+// The whole text: a rule's fields are not cut at 259 characters as the main window's are.
+std::wstring fieldText(HWND dialog, int id) {
+  const HWND field = GetDlgItem(dialog, id);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+int choice(HWND dialog, int id) {
+  const LRESULT index = SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? 0 : static_cast<int>(index);
+}
+
+void fillChoices(HWND dialog, int id, const wchar_t* const (&choices)[3], int selected) {
+  for (const wchar_t* text : choices) SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessageW(dialog, id, CB_SETCURSEL, selected, 0);
+}
+
+// A field of digits only, not empty; a pasted letter is refused here, since ES_NUMBER stops
+// only what is typed.
+bool readNumber(HWND dialog, int id, std::uint64_t& number) {
+  const std::wstring text = fieldText(dialog, id);
+  if (text.empty() || text.size() > kNumberDigits) return false;
+  number = 0;
+  for (const wchar_t c : text) {
+    if (c < L'0' || c > L'9') return false;
+    number = number * 10 + static_cast<std::uint64_t>(c - L'0');
+  }
+  return true;
+}
+
+WidthConversion widthFor(int index, bool halfFirst) {
+  if (index == 0) return WidthConversion::None;
+  return (index == 1) == halfFirst ? WidthConversion::Half : WidthConversion::Full;
+}
+
+std::wstring sourceLine(const RenameRequest& opened) {
+  std::wstring line = L"フォルダ: " + toWide(opened.folder);
+  line += L"　拡張子: " + (opened.extensionFilter.empty() ? std::wstring(L"すべて") : toWide(opened.extensionFilter));
+  line += opened.subfoldersOn ? L"　サブディレクトリも検索する" : L"　サブディレクトリは検索しない";
+  return line;
+}
+
+}  // namespace
+
+void fillPreviewFields(HWND dialog, const RenameRequest& opened, const WorkbenchSettings& remembered) {
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_SOURCE, sourceLine(opened).c_str());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_SEARCH, toWide(opened.searchText).c_str());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_REPLACEMENT, toWide(opened.replacementText).c_str());
+  check(dialog, IDC_WORKBENCH_REPLACE_ALL, opened.replaceAllOn);
+  SendDlgItemMessageW(dialog, IDC_WORKBENCH_NUMBER_START, EM_LIMITTEXT, kNumberDigits, 0);
+  SendDlgItemMessageW(dialog, IDC_WORKBENCH_NUMBER_STEP, EM_LIMITTEXT, kNumberDigits, 0);
+  SendDlgItemMessageW(dialog, IDC_WORKBENCH_NUMBER_WIDTH, EM_LIMITTEXT, kWidthDigits, 0);
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_NUMBER_START, remembered.numberStart.c_str());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_NUMBER_STEP, remembered.numberStep.c_str());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_NUMBER_WIDTH, remembered.numberWidth.c_str());
+  check(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER, remembered.numberPerFolder);
+  fillChoices(dialog, IDC_WORKBENCH_WIDTH, kWidthChoices, remembered.widthChoice);
+  fillChoices(dialog, IDC_WORKBENCH_KANA_WIDTH, kKanaWidthChoices, remembered.kanaWidthChoice);
+  fillChoices(dialog, IDC_WORKBENCH_SCRIPT, kScriptChoices, remembered.scriptChoice);
+  fillChoices(dialog, IDC_WORKBENCH_CASE, kCaseChoices, remembered.caseChoice);
+  check(dialog, IDC_WORKBENCH_NFC, remembered.nfc);
+  check(dialog, IDC_WORKBENCH_EXTENSION_TOO, remembered.extensionToo);
+}
+
+TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameRequest& request) {
+  request = opened;
+  request.searchText = fromWide(fieldText(dialog, IDC_WORKBENCH_SEARCH));
+  request.replacementText = fromWide(fieldText(dialog, IDC_WORKBENCH_REPLACEMENT));
+  request.replaceAllOn = isChecked(dialog, IDC_WORKBENCH_REPLACE_ALL);
+  request.regexOn = isChecked(dialog, IDC_WORKBENCH_REGEX);
+  request.ignoreCaseOn = isChecked(dialog, IDC_WORKBENCH_IGNORE_CASE);
+  Numbering& numbering = request.numbering;
+  numbering.on = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
+  numbering.perFolder = isChecked(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER);
+  std::uint64_t width = 1;
+  TextView problem;
+  if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_START, numbering.start)) {
+    problem = kBadStart;
+  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_STEP, numbering.step) || numbering.step == 0) {
+    problem = kBadStep;
+  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_WIDTH, width) || width == 0 || width > kWidestNumber) {
+    problem = kBadWidth;
+  }
+  numbering.width = static_cast<unsigned>(std::min(width, kWidestNumber));
+  Conversions& conversions = request.conversions;
+  const WidthConversion width3 = widthFor(choice(dialog, IDC_WORKBENCH_WIDTH), true);
+  conversions.alnum = conversions.symbol = conversions.space = width3;
+  conversions.kana = widthFor(choice(dialog, IDC_WORKBENCH_KANA_WIDTH), false);
+  const int script = choice(dialog, IDC_WORKBENCH_SCRIPT);
+  conversions.script = script == 1 ? ScriptConversion::Katakana
+                       : script == 2 ? ScriptConversion::Hiragana : ScriptConversion::None;
+  const int letterCase = choice(dialog, IDC_WORKBENCH_CASE);
+  conversions.letterCase = letterCase == 1 ? CaseConversion::Upper
+                           : letterCase == 2 ? CaseConversion::Lower : CaseConversion::None;
+  conversions.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
+  conversions.extensionToo = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO);
+  return numbering.on ? problem : TextView();
+}
+
+void keepPreviewFields(HWND dialog, WorkbenchSettings& kept) {
+  kept.numberStart = fieldText(dialog, IDC_WORKBENCH_NUMBER_START);
+  kept.numberStep = fieldText(dialog, IDC_WORKBENCH_NUMBER_STEP);
+  kept.numberWidth = fieldText(dialog, IDC_WORKBENCH_NUMBER_WIDTH);
+  kept.numberPerFolder = isChecked(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER);
+  kept.widthChoice = choice(dialog, IDC_WORKBENCH_WIDTH);
+  kept.kanaWidthChoice = choice(dialog, IDC_WORKBENCH_KANA_WIDTH);
+  kept.scriptChoice = choice(dialog, IDC_WORKBENCH_SCRIPT);
+  kept.caseChoice = choice(dialog, IDC_WORKBENCH_CASE);
+  kept.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
+  kept.extensionToo = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO);
+}
+
+}  // namespace orvalis::ui

@@ -1,0 +1,27 @@
+// The workbench's fields and the rule they stand for: filled from the main window's request and
+// what the workbench kept from its last opening, read back into a rule at every change, and kept
+// again as it closes (preview_settings.h).
+//
+// The tree (folder, extension, subfolders) is never a field here: a rule read back always keeps
+// the tree the workbench was opened on.
+#pragma once
+
+#include <windows.h>
+
+#include "engine/rename_request.h"
+#include "engine/text.h"
+#include "ui/preview_settings.h"
+
+namespace orvalis::ui {
+
+// The fields at the opening: the texts and すべて置換する from opened, the rest as remembered.
+void fillPreviewFields(HWND dialog, const RenameRequest& opened, const WorkbenchSettings& remembered);
+
+// The rule as the fields give it on opened's tree; with numbering on, what is wrong with a number
+// field, if anything (empty when the rule can be planned).
+TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameRequest& request);
+
+// The numbering values and conversions as the fields stand, for the next opening.
+void keepPreviewFields(HWND dialog, WorkbenchSettings& kept);
+
+}  // namespace orvalis::ui

@@ -1,0 +1,174 @@
+#include "ui/preview_list.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/text.h"
+#include "platform/win32/wide_text.h"
+#include "ui/preview_text.h"
+
+namespace orvalis::ui {
+namespace {
+
+const wchar_t* const kColumnTitles[kPreviewColumnCount] = {L"状態", L"元の名前", L"新しい名前", L"フォルダ"};
+
+// The list's buffer may be shorter than a long path: the text is cut there, never between the
+// two halves of a surrogate pair.
+void copyCell(const Text& text, wchar_t* buffer, int capacity) {
+  std::size_t length = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+  if (length < text.size() && length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) {
+    --length;
+  }
+  std::copy_n(text.data(), length, buffer);
+  buffer[length] = L'\0';
+}
+
+const PlanRow* rowAt(const PreviewList& list, int index) {
+  if (!list.shown || index < 0 || static_cast<std::size_t>(index) >= list.shown->plan.rows().size()) return nullptr;
+  return &list.shown->plan.rows()[static_cast<std::size_t>(index)];
+}
+
+void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
+  LVITEMW& item = info.item;
+  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  const PlanRow* row = rowAt(list, item.iItem);
+  if (row == nullptr || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
+    item.pszText[0] = L'\0';
+    return;
+  }
+  const Text cell = previewCell(list.shown->plan, *row, static_cast<PreviewColumn>(item.iSubItem));
+  copyCell(cell, item.pszText, item.cchTextMax);
+}
+
+// Typing in the list finds the next row whose original name begins with what was typed, as in
+// a list that holds its rows itself; letters compare as everywhere else in the program.
+LRESULT onFindItem(const PreviewList& list, const NMLVFINDITEMW& find) {
+  if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.lvfi.psz == nullptr || !list.shown) return -1;
+  const TextView typed(reinterpret_cast<const char16_t*>(find.lvfi.psz));
+  const std::vector<PlanRow>& rows = list.shown->plan.rows();
+  if (rows.empty()) return -1;
+  const std::size_t start = find.iStart >= 0 && static_cast<std::size_t>(find.iStart) < rows.size()
+                                ? static_cast<std::size_t>(find.iStart) : 0;
+  for (std::size_t step = 0; step < rows.size(); ++step) {
+    const std::size_t index = (start + step) % rows.size();
+    const Text& name = rows[index].name;
+    if (name.size() >= typed.size() && equalsIgnoringAsciiCase(TextView(name).substr(0, typed.size()), typed)) {
+      return static_cast<LRESULT>(index);
+    }
+  }
+  return -1;
+}
+
+void drawText(HDC dc, RECT& cell, const wchar_t* text, int length) {
+  if (length <= 0 || cell.left >= cell.right) return;
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, length, &extent);
+  ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - extent.cy) / 2, ETO_CLIPPED, &cell, text,
+              static_cast<UINT>(length), nullptr);
+  cell.left += extent.cx;
+}
+
+// The new name with the characters the rule changed in bold and in the link colour; every other
+// cell as the list draws it.
+LRESULT drawNewName(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
+  const PlanRow* row = rowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
+  if (row == nullptr || row->kind == PlanRowKind::RefusedUnlistable || list.changedFont == nullptr) {
+    return CDRF_DODEFAULT;
+  }
+  const std::wstring name = toWide(visibleText(row->name));
+  const std::wstring newName = toWide(visibleText(row->newName));
+  const ChangedRun run = changedRun(fromWide(name), fromWide(newName));
+  if (run.length == 0) return CDRF_DODEFAULT;
+
+  RECT cell{};
+  cell.top = 2;  // LVM_GETSUBITEMRECT's subitem
+  cell.left = LVIR_BOUNDS;
+  SendMessageW(list.window, LVM_GETSUBITEMRECT, draw.nmcd.dwItemSpec, reinterpret_cast<LPARAM>(&cell));
+  const bool selected =
+      (SendMessageW(list.window, LVM_GETITEMSTATE, draw.nmcd.dwItemSpec, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const bool focused = GetFocus() == list.window;
+  const HDC dc = draw.nmcd.hdc;
+  const COLORREF back = GetSysColor(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW);
+  const COLORREF fore = GetSysColor(selected && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+  const COLORREF changed = selected && focused ? fore : RGB(0, 0, 192);
+  SetBkColor(dc, back);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
+  SetBkMode(dc, TRANSPARENT);
+  RECT text = cell;
+  text.left += 6;
+  text.right -= 2;
+  const int start = static_cast<int>(run.start), length = static_cast<int>(run.length);
+  SetTextColor(dc, fore);
+  drawText(dc, text, newName.c_str(), start);
+  const HGDIOBJ before = SelectObject(dc, list.changedFont);
+  SetTextColor(dc, changed);
+  drawText(dc, text, newName.c_str() + start, length);
+  SelectObject(dc, before);
+  SetTextColor(dc, fore);
+  drawText(dc, text, newName.c_str() + start + length, static_cast<int>(newName.size()) - start - length);
+  return CDRF_SKIPDEFAULT;
+}
+
+LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+      if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName)) return drawNewName(list, draw);
+      return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
+  }
+}
+
+}  // namespace
+
+void openPreviewList(PreviewList& list, HWND window) {
+  list.window = window;
+  SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  for (int column = 0; column < kPreviewColumnCount; ++column) {
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    header.pszText = const_cast<wchar_t*>(kColumnTitles[column]);
+    header.iSubItem = column;
+    SendMessageW(window, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
+  }
+  const HFONT listFont = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  LOGFONTW font{};
+  if (GetObjectW(listFont != nullptr ? listFont : GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0) return;
+  font.lfWeight = FW_BOLD;
+  list.changedFont = CreateFontIndirectW(&font);
+}
+
+void closePreviewList(PreviewList& list) {
+  if (list.changedFont != nullptr) DeleteObject(list.changedFont);
+  list.changedFont = nullptr;
+}
+
+void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
+  list.shown = std::move(planned);
+  const std::size_t rows = list.shown ? list.shown->plan.rows().size() : 0;
+  SendMessageW(list.window, LVM_SETITEMCOUNT, rows, 0);
+  InvalidateRect(list.window, nullptr, TRUE);
+}
+
+bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result) {
+  NMHDR& sent = const_cast<NMHDR&>(header);
+  switch (header.code) {
+    case LVN_GETDISPINFOW:
+      onGetDisplayInfo(list, reinterpret_cast<NMLVDISPINFOW&>(sent));
+      result = 0;
+      return true;
+    case LVN_ODFINDITEMW:
+      result = onFindItem(list, reinterpret_cast<const NMLVFINDITEMW&>(sent));
+      return true;
+    case NM_CUSTOMDRAW:
+      result = onCustomDraw(list, reinterpret_cast<NMLVCUSTOMDRAW&>(sent));
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace orvalis::ui

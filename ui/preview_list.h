@@ -1,0 +1,35 @@
+// The workbench's list: an owner-data list view that holds no rows of its own but reads, for each
+// cell it draws, the plan shown; the new name is drawn with the characters the rule changed in
+// bold and in the link colour, and typing in the list finds a row by its original name.
+//
+// The plan shown stays until the next one replaces it, so that 実行 can hold a plan made from the
+// disk against the rows the user saw.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "ui/preview_planner.h"
+
+namespace orvalis::ui {
+
+struct PreviewList {
+  HWND window = nullptr;
+  HFONT changedFont = nullptr;
+  std::unique_ptr<PlannedPreview> shown;  // none before the first plan
+};
+
+// Once the dialog's controls are made: the columns with their titles, and the font of the changed
+// characters.
+void openPreviewList(PreviewList& list, HWND window);
+// As the dialog goes: what it made.
+void closePreviewList(PreviewList& list);
+
+// The rows of planned (none for nothing), drawn at once.
+void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned);
+
+// WM_NOTIFY from the list: true when handled, with the dialog's result for it.
+bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result);
+
+}  // namespace orvalis::ui
