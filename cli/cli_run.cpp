@@ -186,7 +186,6 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
   CommandLine commandLine = parsed.commandLine;
   ConsoleNotifier notifier;
   if (commandLine.action == Action::Rename) {
-    if (platform.wholeFolder) commandLine.request.folder = platform.wholeFolder(commandLine.request.folder);
     const RenameRequest& request = commandLine.request;
     if (!platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos) {
       notifier.showWarning(Text(messages::kFolderNotFound));

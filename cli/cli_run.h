@@ -50,8 +50,6 @@ struct Platform {
   const std::atomic<bool>* stop = nullptr;
   // The platform's text rules, which every request but the classic one needs.
   const TextServices* textServices = nullptr;
-  // The folder as a path that does not depend on the working folder; empty: as typed.
-  std::function<Text(const Text& folder)> wholeFolder;
 };
 
 // The arguments after the program's own name.

@@ -32,23 +32,6 @@ orvalis::cli::JournalChoice openJournal(const std::optional<Text>& given) {
   return choice;
 }
 
-// A folder relative to the working folder names another folder for an undo started elsewhere:
-// the journal must record where the files really are. A trailing "/" would double in every
-// path joined to the folder.
-Text wholeFolder(const Text& folder) {
-  Text whole = folder;
-  while (whole.size() > 1 && whole.back() == u'/') whole.pop_back();
-  if (whole.empty() || whole.front() == u'/') return whole;
-  char* current = getcwd(nullptr, 0);
-  if (current == nullptr) return whole;
-  const std::optional<Text> currentText = orvalis::fromUtf8(current);
-  std::free(current);
-  if (!currentText) return whole;
-  Text joined = *currentText;
-  if (joined.empty() || joined.back() != u'/') joined.push_back(u'/');
-  return joined + whole;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +51,6 @@ int main(int argc, char** argv) {
 
   orvalis::PosixFileSystem fileSystem;
   const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
-  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get(),
-                                  wholeFolder};
+  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
   return orvalis::cli::runCommandLine(arguments, platform);
 }

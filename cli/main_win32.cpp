@@ -28,31 +28,6 @@ orvalis::cli::JournalChoice openJournal(const std::optional<orvalis::Text>& give
   return choice;
 }
 
-// A folder relative to the working folder names another folder for an undo started elsewhere:
-// the journal must record where the files really are. Only the working folder is put in front,
-// so that a name the ordinary path form would change ("con", "photos.") is kept as typed;
-// a path relative to a drive's own current folder ("D:photos") is left to the system.
-orvalis::Text wholeFolder(const orvalis::Text& folder) {
-  const std::wstring typed = orvalis::toWide(folder);
-  if (typed.empty() || !PathIsRelativeW(typed.c_str())) return folder;
-  const bool driveRelative = typed.size() >= 2 && typed[1] == L':';
-  std::wstring whole;
-  if (driveRelative) {
-    whole.resize(GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr));
-    const DWORD length = GetFullPathNameW(typed.c_str(), static_cast<DWORD>(whole.size()), whole.data(), nullptr);
-    if (length == 0 || length >= whole.size()) return folder;
-    whole.resize(length);
-  } else {
-    whole.resize(GetCurrentDirectoryW(0, nullptr));
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(whole.size()), whole.data());
-    if (length == 0 || length >= whole.size()) return folder;
-    whole.resize(length);
-    if (whole.back() != L'\\') whole.push_back(L'\\');
-    whole += typed;
-  }
-  return orvalis::fromWide(whole);
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -61,8 +36,7 @@ int wmain(int argc, wchar_t** argv) {
 
   orvalis::Win32FileSystem fileSystem;
   const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
-  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop(), textServices.get(),
-                                  wholeFolder};
+  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
   const int status = orvalis::cli::runCommandLine(arguments, platform);
   orvalis::cli::runEnded();
   return status;

@@ -104,6 +104,10 @@ class FileSystem {
   // Whether anything, file or folder, is at the path, as the file system matches names.
   virtual bool exists(const Text& path) = 0;
   virtual bool isDirectory(const Text& path) = 0;
+  // The path made whole, as the platform reads a relative one: put after the working folder
+  // (on Windows, a drive's own). Nothing else of it changes; a volume with no working folder (one
+  // in memory) keeps it as it is.
+  virtual Text wholePath(const Text& path) { return path; }
   // Renames source to target within its folder. Never replaces an existing entry; a change of
   // letter case of one and the same file is a move like any other.
   virtual MoveResult move(const Text& source, const Text& target) = 0;

@@ -6,7 +6,7 @@
 
 #include "folder_pass.h"
 #include "path_join.h"
-#include "rename_run.h"
+#include "checked_request.h"
 
 namespace orvalis {
 
@@ -144,25 +144,27 @@ class FolderRowStreamer final : public PassListener {
 
 PlanOutcome streamPlan(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                        PlanRowSink& sink, const RunControl& control) {
-  std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
-  if (!options) return PlanOutcome::Invalid;
+  std::optional<CheckedRequest> checkedRequest = checkRequest(fileSystem, notifier, request, control.textServices);
+  if (!checkedRequest) return PlanOutcome::Invalid;
+  const Text& folder = checkedRequest->request.folder;
+  PassOptions& options = checkedRequest->options;
   PassResult checked;
   {
-    FolderPass pass(fileSystem, notifier, *options);
+    FolderPass pass(fileSystem, notifier, options);
     ProblemStreamer problems(sink, control.progress);
     pass.setListener(&problems);
     pass.setStopSignal(control.stop);
     pass.findAllProblems(true);
-    checked = pass.run(request.folder, PassMode::CheckOnly);
+    checked = pass.run(folder, PassMode::CheckOnly);
   }
   if (checked == PassResult::Stopped) return PlanOutcome::Stopped;
   SilentNotifier silent;
-  FolderPass pass(fileSystem, silent, std::move(*options));
+  FolderPass pass(fileSystem, silent, std::move(options));
   FolderRowStreamer rows(sink);
   pass.setListener(&rows);
   pass.setStopSignal(control.stop);
   pass.findAllProblems(true);
-  if (pass.run(request.folder, PassMode::CheckOnly) == PassResult::Stopped) return PlanOutcome::Stopped;
+  if (pass.run(folder, PassMode::CheckOnly) == PassResult::Stopped) return PlanOutcome::Stopped;
   return checked == PassResult::Refused ? PlanOutcome::Refused : PlanOutcome::Planned;
 }
 
@@ -182,14 +184,14 @@ Text RenamePlan::newPath(const PlanRow& row) const {
 PlanOutcome planRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                        RenamePlan& plan, const RunControl& control) {
   plan = RenamePlan{};
-  std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
-  if (!options) return PlanOutcome::Invalid;
-  FolderPass pass(fileSystem, notifier, std::move(*options));
+  std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices);
+  if (!checked) return PlanOutcome::Invalid;
+  FolderPass pass(fileSystem, notifier, std::move(checked->options));
   PlanBuilder builder(plan, control.progress);
   pass.setListener(&builder);
   pass.setStopSignal(control.stop);
   pass.findAllProblems(true);
-  const PassResult result = pass.run(request.folder, PassMode::CheckOnly);
+  const PassResult result = pass.run(checked->request.folder, PassMode::CheckOnly);
   if (result == PassResult::Stopped) {
     plan = RenamePlan{};
     return PlanOutcome::Stopped;

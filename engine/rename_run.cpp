@@ -27,10 +27,6 @@ std::vector<Text> inNaturalOrder(const std::vector<Text>& paths, const TextServi
   return sorted;
 }
 
-// The characters Windows refuses in a file name; with none of them in the replacement a new
-// name cannot leave its folder.
-constexpr TextView reservedNameCharacters = u"\\/:*?\"<>|";
-
 // Follows the check pass for the caller's progress and the journal, and, without a journal, the
 // rename pass too.
 class RunListener final : public PassListener {
@@ -134,44 +130,6 @@ bool mayRenameWithoutJournal(const RunControl& control) {
 
 }  // namespace
 
-Text normalizeExtensionFilter(TextView filter) {
-  Text normalized;
-  if (!filter.empty() && filter.front() != u'.') normalized.push_back(u'.');
-  normalized.append(filter);
-  return normalized;
-}
-
-bool validateRequest(FileSystem& fileSystem, Notifier& notifier, const Text& folder,
-                     TextView replacementText) {
-  if (folder.empty() || !fileSystem.exists(folder) || !fileSystem.isDirectory(folder)) {
-    notifier.showWarning(Text(messages::kFolderNotFound));
-    return false;
-  }
-  if (replacementText.find_first_of(reservedNameCharacters) != TextView::npos) {
-    notifier.showWarning(Text(messages::kReservedCharacter));
-    return false;
-  }
-  return true;
-}
-
-std::optional<PassOptions> checkedPassOptions(FileSystem& fileSystem, Notifier& notifier,
-                                              const RenameRequest& request, const TextServices* textServices) {
-  if (!validateRequest(fileSystem, notifier, request.folder, request.replacementText)) return std::nullopt;
-  // Of the characters Windows keeps out of names, those this volume refuses too: the
-  // conversions make no half-width form of them.
-  Text cannotHold;
-  for (const char16_t c : reservedNameCharacters) {
-    if (!fileSystem.acceptsName(Text(1, c))) cannotHold.push_back(c);
-  }
-  auto rule = std::make_shared<const RenameRule>(request, textServices, cannotHold);
-  if (rule->problem() != RuleProblem::None) {
-    notifier.showWarning(rule->problemMessage());
-    return std::nullopt;
-  }
-  return PassOptions{normalizeExtensionFilter(request.extensionFilter), request.searchText,
-                     request.replacementText, request.subfoldersOn, request.replaceAllOn, std::move(rule)};
-}
-
 RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                      const RunControl& control, RunJournal* journal) {
   if (const journal::JournalSummary* summary = journal ? journal->read() : nullptr) {
@@ -199,10 +157,11 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
       return RunOutcome::Refused;
     }
   }
-  std::optional<PassOptions> options = checkedPassOptions(fileSystem, notifier, request, control.textServices);
-  if (!options) return RunOutcome::Refused;
+  std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices);
+  if (!checked) return RunOutcome::Refused;
+  const Text& folder = checked->request.folder;
   if (journal) {
-    switch (journal->begin(request, std::chrono::system_clock::now())) {
+    switch (journal->begin(checked->request, std::chrono::system_clock::now())) {
       case JournalStart::Begun: break;
       case JournalStart::Busy:
         // Never without a journal: that would be an unrecorded run over a running one.
@@ -215,14 +174,14 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
     }
   }
 
-  FolderPass pass(fileSystem, notifier, std::move(*options));
+  FolderPass pass(fileSystem, notifier, std::move(checked->options));
   RunListener listener(control.progress, journal);
   pass.setListener(&listener);
   pass.setStopSignal(control.stop);
-  const PassResult checked = pass.run(request.folder, PassMode::CheckOnly);
-  if (checked != PassResult::Passed && journal) journal->discard();
-  if (checked == PassResult::Refused) return RunOutcome::Refused;
-  if (checked == PassResult::Stopped) {
+  const PassResult result = pass.run(folder, PassMode::CheckOnly);
+  if (result != PassResult::Passed && journal) journal->discard();
+  if (result == PassResult::Refused) return RunOutcome::Refused;
+  if (result == PassResult::Stopped) {
     notifier.showWarning(Text(messages::kStoppedBeforeRenaming));
     return RunOutcome::Stopped;
   }
@@ -235,7 +194,7 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
 
   listener.startRenaming();
   const Renamed renamed = journal ? renameAsPlanned(fileSystem, *journal, listener, control.stop)
-                                  : renameByWalkingAgain(pass, request.folder);
+                                  : renameByWalkingAgain(pass, folder);
   const RunOutcome outcome = outcomeOf(renamed);
   // A journal that stopped taking writes (its end included) leaves the run as a kill would.
   const bool journalFailed = journal && !journal->end(outcome, renamed.count);

@@ -7,10 +7,8 @@
 // completion message, a stop by what it left done.
 #pragma once
 
-#include <optional>
-
+#include "checked_request.h"
 #include "file_system.h"
-#include "folder_pass.h"
 #include "notifier.h"
 #include "rename_request.h"
 #include "run_control.h"
@@ -32,21 +30,6 @@ enum class RunOutcome {
 constexpr bool reachedCompletion(RunOutcome outcome) {
   return outcome == RunOutcome::Completed || outcome == RunOutcome::CompletedWithFailures;
 }
-
-// "jpg" becomes ".jpg"; an empty filter and one that already begins with "." stay as they are.
-Text normalizeExtensionFilter(TextView filter);
-
-// True when the folder exists as a folder and the replacement holds no character a file name
-// cannot have; false after one warning.
-bool validateRequest(FileSystem& fileSystem, Notifier& notifier, const Text& folder,
-                     TextView replacementText);
-
-// The one way into a plan or a run: the request's extension filter normalised, the request
-// validated (the folder, the replacement's characters, then the rule, before anything of the
-// tree is read) and turned into the options of its passes. Empty after the one warning that
-// says why. textServices may be null only for the classic request.
-std::optional<PassOptions> checkedPassOptions(FileSystem& fileSystem, Notifier& notifier,
-                                              const RenameRequest& request, const TextServices* textServices);
 
 // With a journal, every rename is recorded before it is made (see run_journal.h); without one,
 // nothing is.

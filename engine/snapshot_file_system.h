@@ -37,6 +37,7 @@ class SnapshotFileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
+  Text wholePath(const Text& path) override { return source_.wholePath(path); }
   Text nameKey(TextView name) override { return source_.nameKey(name); }
   void nameKeyInto(TextView name, Text& key) override { source_.nameKeyInto(name, key); }
   bool acceptsName(TextView name) override { return source_.acceptsName(name); }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/notifier.h"
-#include "engine/rename_run.h"
+#include "engine/checked_request.h"
 #include "platform/win32/win32_text_services.h"
 
 namespace orvalis::ui {
@@ -19,18 +19,16 @@ class FirstWarning final : public Notifier {
   Text text;
 };
 
-bool folderThere(FileSystem& fileSystem, const Text& folder) {
-  return !folder.empty() && fileSystem.exists(folder) && fileSystem.isDirectory(folder);
-}
-
 }  // namespace
 
 PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const RunControl& control) {
   // Only the folder is Run's to refuse here: a replacement it would refuse is the rule's, which
   // the preview says in its summary while it is typed.
-  if (!validateRequest(tree.disk, notifier, tree.request.folder, u"")) return PlanOutcome::Invalid;
+  std::optional<Text> folder = checkedFolder(tree.disk, notifier, tree.request.folder);
+  if (!folder) return PlanOutcome::Invalid;
+  tree.folder = std::move(*folder);
   auto snapshot = std::make_unique<SnapshotFileSystem>(tree.disk);
-  if (!snapshot->take(tree.request.folder, tree.request.subfoldersOn, control.stop, control.progress)) {
+  if (!snapshot->take(tree.folder, tree.request.subfoldersOn, control.stop, control.progress)) {
     return PlanOutcome::Stopped;
   }
   tree.snapshot = std::move(snapshot);
@@ -97,18 +95,20 @@ void PreviewPlanner::make(const Pending& pending) {
   planned->number = pending.number;
   planned->purpose = pending.purpose;
   planned->request = pending.request;
-  // The tree is what the preview opened on; only the rule comes from the dialog.
-  RenameRequest& request = planned->request;
-  request.folder = tree_->request.folder;
-  request.extensionFilter = tree_->request.extensionFilter;
-  request.subfoldersOn = tree_->request.subfoldersOn;
+  // The tree is what the preview opened on; only the rule comes from the dialog. The request
+  // keeps the folder as typed, for the history; the plans are made in the folder as read.
+  planned->request.folder = tree_->request.folder;
+  planned->request.extensionFilter = tree_->request.extensionFilter;
+  planned->request.subfoldersOn = tree_->request.subfoldersOn;
+  RenameRequest request = planned->request;
+  request.folder = tree_->folder;
 
   FirstWarning warning;
   const RunControl control{&stop_, nullptr, {}, textServices_.get()};
   const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_;
-  if (!folderThere(tree_->disk, request.folder)) {
-    // Validation says what Run would say, without a walk.
-    planned->outcome = planRename(tree_->disk, warning, request, planned->plan, control);
+  if (!checkedFolder(tree_->disk, warning, tree_->folder)) {
+    // A folder gone since the tree was read: said as Run would say it, without a walk.
+    planned->outcome = PlanOutcome::Invalid;
   } else if (readAgain) {
     readOwed_ = true;
     auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk);

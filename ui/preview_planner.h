@@ -39,6 +39,7 @@ inline constexpr UINT kMessagePlanned = WM_APP + 20;
 struct PreviewTree {
   explicit PreviewTree(RenameRequest opened) : request(std::move(opened)) {}
   RenameRequest request;  // as the main window's fields gave it
+  Text folder;            // the folder read: request.folder, checked, whole and clean
   Win32FileSystem disk;
   std::unique_ptr<SnapshotFileSystem> snapshot;
 };

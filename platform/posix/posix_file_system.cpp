@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/utf8.h"
@@ -102,6 +103,18 @@ bool PosixFileSystem::exists(const Text& path) {
 bool PosixFileSystem::isDirectory(const Text& path) {
   struct stat status;
   return statPath(path, status, true) && S_ISDIR(status.st_mode);
+}
+
+Text PosixFileSystem::wholePath(const Text& path) {
+  if (path.empty() || path.front() == u'/') return path;
+  char* current = getcwd(nullptr, 0);
+  if (current == nullptr) return path;
+  const std::optional<Text> currentText = fromUtf8(current);
+  std::free(current);
+  if (!currentText) return path;
+  Text whole = *currentText;
+  if (whole.empty() || whole.back() != u'/') whole.push_back(u'/');
+  return whole + path;
 }
 
 MoveResult PosixFileSystem::move(const Text& source, const Text& target) {

@@ -41,6 +41,8 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
+  // A relative path put after the working folder.
+  Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
   // Names match exactly, byte for byte.
   Text nameKey(TextView name) override;

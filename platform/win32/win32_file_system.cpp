@@ -1,6 +1,7 @@
 #include "platform/win32/win32_file_system.h"
 
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <utility>
 #include <vector>
@@ -145,6 +146,37 @@ bool Win32FileSystem::exists(const Text& path) {
 bool Win32FileSystem::isDirectory(const Text& path) {
   const DWORD attributes = attributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Only the working folder is put in front, so that a name the ordinary path form would change
+// ("con", "photos.") is kept as typed; a path relative to a drive's own current folder
+// ("D:photos") is left to the system, which keeps a current folder for each drive.
+Text Win32FileSystem::wholePath(const Text& path) {
+  const std::wstring typed = toWide(path);
+  if (typed.empty()) return path;
+  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool rootedOnNoDrive = separator(typed[0]) && !(typed.size() >= 2 && separator(typed[1]));
+  if (!rootedOnNoDrive && !PathIsRelativeW(typed.c_str())) return path;
+  const bool driveRelative = typed.size() >= 2 && typed[1] == L':';
+  std::wstring whole;
+  if (driveRelative) {
+    whole.resize(GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr));
+    const DWORD length = GetFullPathNameW(typed.c_str(), static_cast<DWORD>(whole.size()), whole.data(), nullptr);
+    if (length == 0 || length >= whole.size()) return path;
+    whole.resize(length);
+    return fromWide(whole);
+  }
+  whole.resize(GetCurrentDirectoryW(0, nullptr));
+  const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(whole.size()), whole.data());
+  if (length == 0 || length >= whole.size()) return path;
+  whole.resize(length);
+  if (rootedOnNoDrive) {
+    // Rooted: on the working folder's drive ("C:"); beside a share, as it is.
+    if (whole.size() >= 2 && whole[1] == L':') return fromWide(whole.substr(0, 2) + typed);
+    return path;
+  }
+  if (whole.back() != L'\\') whole.push_back(L'\\');
+  return fromWide(whole + typed);
 }
 
 MoveResult Win32FileSystem::move(const Text& source, const Text& target) {

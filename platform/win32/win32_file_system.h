@@ -31,6 +31,9 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
+  // A relative path put after the working folder, or the drive's own ("D:photos"); a path
+  // rooted on no drive ("\\photos") on the working folder's drive.
+  Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
   Text nameKey(TextView name) override;
   void nameKeyInto(TextView name, Text& key) override;

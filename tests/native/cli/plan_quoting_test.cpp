@@ -147,5 +147,32 @@ TEST(PlanQuoting, ARelativeFolderIsPlannedRecordedAndUndoneAsTheWholePathItNames
   EXPECT_EQ(planOf(undoPlan.output), (std::vector<Fields>{{q + "x_\n2", q + "IMG_\n2"}, {q + "x_1", q + "IMG_1"}}));
 }
 
+TEST(PlanQuoting, AFolderTypedWithDotsOrDoubledSeparatorsIsPlannedRecordedAndUndoneAsItsCleanWholePath) {
+  TempFolder folder;
+  folder.addFile("d/IMG_1");
+  folder.addFolder("d/sub");
+  char before[PATH_MAX];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  const std::string base = folder.path().substr(folder.path().rfind('/') + 1);
+  const std::string d = folder.path() + "/d/";
+  for (const std::string& typed : std::vector<std::string>{"d/./", "./d//", "d/sub/..", "../" + base + "/d", "d/sub/../../d/."}) {
+    const std::string journal = folder.path() + "/orvalis.journal";
+    const std::vector<std::string> arguments{"--folder", typed, "--search", "IMG_", "--replace", "x_", "--journal", journal};
+    std::vector<std::string> dryRun = arguments;
+    dryRun.push_back("--dry-run");
+    const ChildResult plan = runCli(dryRun);
+    const ChildResult run = runCli(arguments);
+    const ChildResult undoPlan = runCli({"--undo", "--dry-run", "--journal", journal});
+    const ChildResult undo = runCli({"--undo", "--journal", journal});
+    EXPECT_EQ(plan.output, d + "IMG_1\t" + d + "x_1\n") << typed;
+    EXPECT_EQ(run.exitStatus, 0) << typed << run.error;
+    EXPECT_EQ(undoPlan.output, d + "x_1\t" + d + "IMG_1\n") << typed;
+    // The undo names the run by the folder it worked in.
+    EXPECT_NE(undo.error.find(" に " + folder.path() + "/d で行った 1 件"), std::string::npos) << typed << undo.error;
+  }
+  ASSERT_EQ(chdir(before), 0);
+}
+
 }  // namespace
 }  // namespace orvalis::testing

@@ -343,6 +343,22 @@ TEST(CliOnWindows, LeavesADeviceNameAloneAsUnusableAndWorksInAFolderNamedLikeOne
 
 // Of the characters that make a field quoted, Windows allows DEL in a name: its path is quoted
 // with its backslashes spelled out, while the plain name's path keeps them as they are.
+TEST(CliOnWindows, AFolderTypedWithDotsOrDoubledSeparatorsIsPlannedAsItsCleanWholePath) {
+  TempFolder folder;
+  folder.addFile(L"d\\IMG_1");
+  folder.addFile(L"d\\sub\\x");
+  const std::string d = u8(folder.path()) + "\\d\\";
+  wchar_t before[MAX_PATH] = {};
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.path().c_str()));
+  for (const std::wstring& typed : {folder.path().wstring() + L"\\d\\.\\", std::wstring(L"d\\"), std::wstring(L"d\\\\"),
+                                    std::wstring(L".\\d\\sub\\.."), std::wstring(L"d/./")}) {
+    const CliResult plan = runCli({L"--folder", typed, L"--search", L"IMG_", L"--replace", L"x_", L"--dry-run"});
+    EXPECT_EQ(plan.output, d + "IMG_1\t" + d + "x_1\r\n") << u8(typed);
+  }
+  SetCurrentDirectoryW(before);
+}
+
 TEST(CliOnWindows, DryRunQuotesAPathHoldingAControlCharacterAndNoOther) {
   TempFolder folder;
   folder.addFile(L"IMG_\x7F" L"1.txt");
