@@ -1,10 +1,6 @@
 #include "move_plan.h"
 
-#include <string>
-#include <string_view>
 #include <unordered_set>
-
-#include "text_blocks.h"
 
 namespace orvalis {
 
@@ -12,100 +8,104 @@ namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
-// FNV-1a over the key's bytes: names are short, and this is cheaper than a general hash.
-std::uint32_t hashOf(std::string_view key) {
+// FNV-1a over the key's units: names are short, and this is cheaper than a general hash.
+std::uint32_t hashOf(TextView key) {
   std::uint32_t hash = 2166136261u;
-  for (const char byte : key) hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+  for (const char16_t unit : key) hash = (hash ^ unit) * 16777619u;
   return hash;
 }
 
-struct KeyRef {
-  std::uint32_t place = 0;
-  std::uint32_t length = 0;
-  std::uint32_t hash = 0;
-};
-
-// Every key of the folder, end to end, a unit below 0x80 in one byte, below 0x800 in two and
-// any other in three (the same for every key, so equal keys stay equal): a folder of a million
-// names keeps its keys in a few dozen bytes apiece rather than a string each.
-class Keys {
+// The folder's names as the planner looks them up: held names, the renames' names and their
+// new names, each kept as its hash alone. Where two hashes meet the two keys are worked out
+// again and compared, which in a folder of distinct names happens about once per real match.
+class FolderKeys {
  public:
-  explicit Keys(FileSystem& names) : names_(names) {}
+  enum Source : std::uint8_t { Held, Old, New };
 
-  KeyRef add(TextView name) {
-    encode(name, scratch_);
-    return KeyRef{blocks_.append(scratch_), static_cast<std::uint32_t>(scratch_.size()), hashOf(scratch_)};
-  }
-  std::string_view view(const KeyRef& key) const { return blocks_.view(key.place, key.length); }
-  // The key of a name not kept, in a string of the caller's.
-  void encode(TextView name, std::string& key) {
-    names_.nameKeyInto(name, units_);
-    key.resize(units_.size() * 3);
-    char* out = key.data();
-    for (const char16_t unit : units_) {
-      if (unit < 0x80) {
-        *out++ = static_cast<char>(unit);
-      } else if (unit < 0x800) {
-        *out++ = static_cast<char>(0xC0 | unit >> 6);
-        *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-      } else {
-        *out++ = static_cast<char>(0xE0 | unit >> 12);
-        *out++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-      }
+  FolderKeys(FileSystem& names, const MoveRequests& requests, const std::vector<TextView>& held)
+      : names_(names), requests_(requests), held_(held) {
+    hashes_[Held].reserve(held.size());
+    for (const TextView name : held) hashes_[Held].push_back(hashOf(key(name)));
+    const std::size_t count = requests.size();
+    hashes_[Old].reserve(count);
+    hashes_[New].reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes_[Old].push_back(hashOf(key(requests.name(i))));
+      hashes_[New].push_back(hashOf(key(requests.newName(i))));
     }
-    key.resize(static_cast<std::size_t>(out - key.data()));
   }
+
+  std::uint32_t hash(Source source, std::uint32_t entry) const { return hashes_[source][entry]; }
+  std::size_t size(Source source) const { return hashes_[source].size(); }
+  TextView text(Source source, std::uint32_t entry) const {
+    switch (source) {
+      case Held: return held_[entry];
+      case Old: return requests_.name(entry);
+      case New: return requests_.newName(entry);
+    }
+    return {};
+  }
+  // The key, in a string that stays the caller's until the next call with the same one.
+  const Text& key(TextView name, Text& into) {
+    names_.nameKeyInto(name, into);
+    return into;
+  }
+  const Text& key(TextView name) { return key(name, scratch_); }
 
  private:
   FileSystem& names_;
-  ByteBlocks blocks_;
-  Text units_;
-  std::string scratch_;
+  const MoveRequests& requests_;
+  const std::vector<TextView>& held_;
+  std::vector<std::uint32_t> hashes_[3];
+  Text scratch_;
 };
 
-// Keys to the places of the entries that hold them, by open addressing over the places alone:
-// made once at the size the folder needs, since a table that grew would hold both copies.
+// One source's entries by key, through open addressing over their places alone: made once at
+// the size the folder needs, since a table that grew would hold both copies.
 class KeyIndex {
  public:
-  KeyIndex(const Keys& keys, const std::vector<KeyRef>& entries) : keys_(keys), entries_(entries) {
+  KeyIndex(FolderKeys& keys, FolderKeys::Source source) : keys_(keys), source_(source) {
     std::size_t size = 16;
-    while (entries.size() * 4 > size * 3) size *= 2;
-    slots_.assign(size, Slot{});
+    while (keys.size(source) * 4 > size * 3) size *= 2;
+    slots_.assign(size, kNone);
   }
 
-  std::uint32_t find(std::string_view key, std::uint32_t hash) const {
+  // The entry whose key is the key of text, whose hash is hash.
+  std::uint32_t find(TextView text, std::uint32_t hash) {
+    bool worked = false;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.entry == kNone) return kNone;
-      if (slot.hash == hash && keys_.view(entries_[slot.entry]) == key) return slot.entry;
+      const std::uint32_t entry = slots_[i];
+      if (entry == kNone) return kNone;
+      if (keys_.hash(source_, entry) != hash) continue;
+      if (!worked) keys_.key(text, probe_);
+      worked = true;
+      if (keys_.key(keys_.text(source_, entry), other_) == probe_) return entry;
     }
   }
-  std::uint32_t find(const KeyRef& key) const { return find(keys_.view(key), key.hash); }
-  // The entry already under the entry's key, or kNone once the entry has been put there.
-  std::uint32_t insert(std::uint32_t entry) {
-    const KeyRef& key = entries_[entry];
-    const std::string_view text = keys_.view(key);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (slot.entry == kNone) {
-        slot = Slot{key.hash, entry};
-        return kNone;
-      }
-      if (slot.hash == key.hash && keys_.view(entries_[slot.entry]) == text) return slot.entry;
+  std::uint32_t find(FolderKeys::Source source, std::uint32_t entry) {
+    return find(keys_.text(source, entry), keys_.hash(source, entry));
+  }
+  // Puts the entry in; with checked, only when no entry has its key yet, and returns that entry.
+  std::uint32_t insert(std::uint32_t entry, bool checked) {
+    const std::uint32_t hash = keys_.hash(source_, entry);
+    if (checked) {
+      const std::uint32_t found = find(keys_.text(source_, entry), hash);
+      if (found != kNone) return found;
     }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i] != kNone) i = (i + 1) & mask;
+    slots_[i] = entry;
+    return kNone;
   }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t entry = kNone;
-  };
-  const Keys& keys_;
-  const std::vector<KeyRef>& entries_;
-  std::vector<Slot> slots_;
+  FolderKeys& keys_;
+  FolderKeys::Source source_;
+  std::vector<std::uint32_t> slots_;
+  Text probe_;
+  Text other_;
 };
 
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -149,8 +149,6 @@ std::size_t MovePlan::moving() const {
   return count;
 }
 
-bool MovePlan::inCycle(std::uint32_t file) const { return file < cycleOf.size() && cycleOf[file] != kNoCycle; }
-
 Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name) {
   Text temporary(u"~orvalis-");
   temporary.append(runMark).append(1, u'-');
@@ -160,40 +158,30 @@ Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name) {
   return temporary;
 }
 
-MovePlan planMoves(FileSystem& names, const std::vector<MoveRequest>& requests, const std::vector<TextView>& held,
+MovePlan planMoves(FileSystem& names, const MoveRequests& requests, const std::vector<TextView>& held,
                    TextView runMark) {
+  using enum FolderKeys::Source;
   const auto count = static_cast<std::uint32_t>(requests.size());
   MovePlan plan;
   plan.outcomes.assign(count, MoveOutcome::Moves);
   plan.cycleOf.assign(count, kNoCycle);
 
-  Keys keys(names);
-  std::vector<KeyRef> oldKeys(count);
-  std::vector<KeyRef> newKeys(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    oldKeys[i] = keys.add(requests[i].name);
-    newKeys[i] = keys.add(requests[i].newName);
-  }
-  std::vector<KeyRef> heldKeys;
-  heldKeys.reserve(held.size() + 3);
-  // The names that always resolve to something: the folder and its parent.
-  for (const TextView always : {TextView(u""), TextView(u"."), TextView(u"..")}) heldKeys.push_back(keys.add(always));
-  for (const TextView name : held) heldKeys.push_back(keys.add(name));
-
-  KeyIndex heldIndex(keys, heldKeys);
-  for (std::uint32_t i = 0; i < heldKeys.size(); ++i) heldIndex.insert(i);
-  KeyIndex byOld(keys, oldKeys);
-  for (std::uint32_t i = 0; i < count; ++i) byOld.insert(i);
-  KeyIndex byTarget(keys, newKeys);
+  FolderKeys keys(names, requests, held);
+  KeyIndex heldIndex(keys, Held);
+  for (std::uint32_t i = 0; i < held.size(); ++i) heldIndex.insert(i, false);
+  // A folder's listing names each entry once, as the volume compares names.
+  KeyIndex byOld(keys, Old);
+  for (std::uint32_t i = 0; i < count; ++i) byOld.insert(i, false);
+  KeyIndex byTarget(keys, New);
 
   // Files that stay where they are, whose names the files wanting them must be decided again for.
   std::vector<std::uint32_t> staying;
   auto leave = [&](std::uint32_t file) {
-    plan.outcomes[file] = requests[file].searchStillFinds ? MoveOutcome::Refused : MoveOutcome::NameTaken;
+    plan.outcomes[file] = requests.searchStillFinds(file) ? MoveOutcome::Refused : MoveOutcome::NameTaken;
     staying.push_back(file);
   };
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t first = byTarget.insert(i);
+    const std::uint32_t first = byTarget.insert(i, true);
     if (first == kNone) continue;
     if (plan.outcomes[first] != MoveOutcome::SameName) {
       plan.outcomes[first] = MoveOutcome::SameName;
@@ -204,30 +192,32 @@ MovePlan planMoves(FileSystem& names, const std::vector<MoveRequest>& requests, 
   }
   for (std::uint32_t i = 0; i < count; ++i) {
     if (plan.outcomes[i] != MoveOutcome::Moves) continue;
-    if (heldIndex.find(newKeys[i]) != kNone) {
+    // "", "." and ".." name the folder and its parent, which are there.
+    const TextView newName = requests.newName(i);
+    if (newName.empty() || newName == u"." || newName == u".." || heldIndex.find(New, i) != kNone) {
       leave(i);
       continue;
     }
     // A file of the job that stays already, for another reason; one that is found to stay
     // further on reaches this one through the queue below.
-    const std::uint32_t holder = byOld.find(newKeys[i]);
+    const std::uint32_t holder = byOld.find(New, i);
     if (holder != kNone && holder != i && plan.outcomes[holder] != MoveOutcome::Moves) leave(i);
   }
   while (!staying.empty()) {
     const std::uint32_t file = staying.back();
     staying.pop_back();
-    const std::uint32_t wanting = byTarget.find(oldKeys[file]);
+    const std::uint32_t wanting = byTarget.find(Old, file);
     if (wanting != kNone && wanting != file && plan.outcomes[wanting] == MoveOutcome::Moves) leave(wanting);
   }
 
   // The file that must leave before this one can arrive, and the one that arrives once it has
   // left; a file whose new name is its own name in another case is neither its own.
   auto next = [&](std::uint32_t file) {
-    const std::uint32_t holder = byOld.find(newKeys[file]);
+    const std::uint32_t holder = byOld.find(New, file);
     return holder != file && holder != kNone && plan.outcomes[holder] == MoveOutcome::Moves ? holder : kNone;
   };
   auto previous = [&](std::uint32_t file) {
-    const std::uint32_t wanting = byTarget.find(oldKeys[file]);
+    const std::uint32_t wanting = byTarget.find(Old, file);
     return wanting != file && wanting != kNone && plan.outcomes[wanting] == MoveOutcome::Moves ? wanting : kNone;
   };
   std::vector<bool> done(count);
@@ -236,21 +226,22 @@ MovePlan planMoves(FileSystem& names, const std::vector<MoveRequest>& requests, 
     if (plan.outcomes[i] != MoveOutcome::Moves || done[i] || next(i) != kNone) continue;
     // The free end of a chain: each rename frees the name of the one before it.
     for (std::uint32_t file = i; file != kNone && !done[file]; file = previous(file)) {
-      plan.steps.push_back(MoveStep{file, StepKind::Direct, kNoCycle});
+      plan.steps.push_back(MoveStep{file, StepKind::Direct});
       done[file] = true;
       if (file != i) ++plan.reordered;
     }
   }
 
   // What a temporary name must differ from: every name of the folder, every new name, and the
-  // temporary names made before it.
-  std::unordered_set<std::string> temporaryKeys;
-  std::string temporaryKey;
+  // temporary names made before it, of which only the hashes are kept (two that meet by chance
+  // cost one more attempt, never a clash).
+  std::unordered_set<std::uint32_t> temporaryHashes;
+  Text temporaryKey;
   auto isFree = [&](const Text& temporary) {
-    keys.encode(temporary, temporaryKey);
+    keys.key(temporary, temporaryKey);
     const std::uint32_t hash = hashOf(temporaryKey);
-    return heldIndex.find(temporaryKey, hash) == kNone && byOld.find(temporaryKey, hash) == kNone &&
-           byTarget.find(temporaryKey, hash) == kNone && !temporaryKeys.contains(temporaryKey);
+    return heldIndex.find(temporary, hash) == kNone && byOld.find(temporary, hash) == kNone &&
+           byTarget.find(temporary, hash) == kNone && !temporaryHashes.contains(hash);
   };
   for (std::uint32_t i = 0; i < count; ++i) {
     if (plan.outcomes[i] != MoveOutcome::Moves || done[i]) continue;
@@ -258,29 +249,29 @@ MovePlan planMoves(FileSystem& names, const std::vector<MoveRequest>& requests, 
     const auto cycle = static_cast<std::uint32_t>(plan.cycles.size());
     MoveCycle& made = plan.cycles.emplace_back();
     made.firstStep = static_cast<std::uint32_t>(plan.steps.size());
-    plan.steps.push_back(MoveStep{i, StepKind::ToTemporary, cycle});
+    plan.steps.push_back(MoveStep{i, StepKind::ToTemporary});
     done[i] = true;
     plan.cycleOf[i] = cycle;
     std::uint32_t files = 1;
     for (std::uint32_t file = previous(i); file != i && file != kNone && !done[file]; file = previous(file)) {
-      plan.steps.push_back(MoveStep{file, StepKind::Direct, cycle});
+      plan.steps.push_back(MoveStep{file, StepKind::Direct});
       done[file] = true;
       plan.cycleOf[file] = cycle;
       ++files;
     }
-    plan.steps.push_back(MoveStep{i, StepKind::FromTemporary, cycle});
+    plan.steps.push_back(MoveStep{i, StepKind::FromTemporary});
     made.files = files;
     plan.reordered += files;
 
-    made.temporaryName = temporaryNameFor(names, runMark, requests[i].name);
+    made.temporaryName = temporaryNameFor(names, runMark, requests.name(i));
     for (std::size_t attempt = 2; !isFree(made.temporaryName); ++attempt) {
       // Only a name cut to the same stem as another's, or a folder that holds such names
       // already, comes here: the mark is told apart by a number.
       Text mark(runMark);
       mark.append(1, u'.').append(numberText(attempt));
-      made.temporaryName = temporaryNameFor(names, mark, requests[i].name);
+      made.temporaryName = temporaryNameFor(names, mark, requests.name(i));
     }
-    temporaryKeys.insert(temporaryKey);
+    temporaryHashes.insert(hashOf(temporaryKey));
   }
   return plan;
 }

@@ -16,7 +16,9 @@
 // files whose names stay among them, goes in as held. Planning is linear in the folder's names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "file_system.h"
@@ -24,12 +26,36 @@
 
 namespace orvalis {
 
+// A folder's renames as the planner reads them, by place, as often as it needs: a pass hands over
+// its own plan's names rather than a copy of them.
+class MoveRequests {
+ public:
+  virtual ~MoveRequests() = default;
+  virtual std::size_t size() const = 0;
+  virtual TextView name(std::size_t file) const = 0;
+  virtual TextView newName(std::size_t file) const = 0;
+  // Whether the rule's search still finds something in the new name: a new name that is taken
+  // then refuses the job (the guard against renaming twice), else the file is left alone.
+  virtual bool searchStillFinds(std::size_t file) const = 0;
+};
+
 struct MoveRequest {
   TextView name;
   TextView newName;
-  // Whether the rule's search still finds something in the new name: a new name that is taken
-  // then refuses the job (the guard against renaming twice), else the file is left alone.
   bool searchStillFinds = false;
+};
+
+// Requests kept as a list, each naming texts that outlive it.
+class MoveRequestList final : public MoveRequests {
+ public:
+  explicit MoveRequestList(std::vector<MoveRequest> requests) : requests_(std::move(requests)) {}
+  std::size_t size() const override { return requests_.size(); }
+  TextView name(std::size_t file) const override { return requests_[file].name; }
+  TextView newName(std::size_t file) const override { return requests_[file].newName; }
+  bool searchStillFinds(std::size_t file) const override { return requests_[file].searchStillFinds; }
+
+ private:
+  std::vector<MoveRequest> requests_;
 };
 
 enum class MoveOutcome : std::uint8_t {
@@ -48,9 +74,8 @@ enum class StepKind : std::uint8_t {
 inline constexpr std::uint32_t kNoCycle = UINT32_MAX;
 
 struct MoveStep {
-  std::uint32_t file = 0;  // its place among the requests
+  std::uint32_t file = 0;  // its place among the requests; its cycle is the plan's cycleOf[file]
   StepKind kind = StepKind::Direct;
-  std::uint32_t cycle = kNoCycle;  // which cycle the step belongs to, if any
 };
 
 struct MoveCycle {
@@ -66,11 +91,12 @@ struct MovePlan {
   // Files whose new name another file of the job leaves first: those the order was chosen for.
   std::size_t reordered = 0;
 
-  std::size_t moving() const;
-  // Whether the request's file goes through a cycle (its cycle's temporary name, or a name its
-  // cycle's other files leave).
-  bool inCycle(std::uint32_t file) const;
   std::vector<std::uint32_t> cycleOf;  // per request: its cycle, or kNoCycle
+
+  std::size_t moving() const;
+  // Whether the file's rename waits on a temporary name: its own, or one its cycle's first takes.
+  bool inCycle(std::uint32_t file) const { return file < cycleOf.size() && cycleOf[file] != kNoCycle; }
+  const MoveCycle& cycleOfStep(const MoveStep& step) const { return cycles[cycleOf[step.file]]; }
 };
 
 // The temporary name of a cycle whose first file is named name: "~orvalis-" + the run's mark +
@@ -81,7 +107,10 @@ Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name);
 // does, in any order. runMark: short, the same for every folder of one run. Only the volume's
 // name rules are asked of names (nameKey, acceptsName, nameFitsVolume, toStoredName): nothing is
 // listed or moved.
-MovePlan planMoves(FileSystem& names, const std::vector<MoveRequest>& requests,
-                   const std::vector<TextView>& held, TextView runMark);
+//
+// A million-file folder costs the planner some 50 bytes a file: it keeps each name's hash, not its
+// key, and works a key out again where two hashes meet.
+MovePlan planMoves(FileSystem& names, const MoveRequests& requests, const std::vector<TextView>& held,
+                   TextView runMark);
 
 }  // namespace orvalis

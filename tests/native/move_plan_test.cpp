@@ -64,8 +64,8 @@ std::pair<Text, Text> namesOf(const MovePlan& plan, const std::vector<MoveReques
   const MoveRequest& request = requests[step.file];
   switch (step.kind) {
     case StepKind::Direct: return {Text(request.name), Text(request.newName)};
-    case StepKind::ToTemporary: return {Text(request.name), plan.cycles[step.cycle].temporaryName};
-    case StepKind::FromTemporary: return {plan.cycles[step.cycle].temporaryName, Text(request.newName)};
+    case StepKind::ToTemporary: return {Text(request.name), plan.cycleOfStep(step).temporaryName};
+    case StepKind::FromTemporary: return {plan.cycleOfStep(step).temporaryName, Text(request.newName)};
   }
   return {};
 }
@@ -101,7 +101,7 @@ TEST_P(MovePlanTest, PlansEachRenameOnceItsNewNameIsFree) {
     if (!renamed) held.push_back(TextView(entry).substr(0, name.size()));
   }
   const std::vector<MoveRequest> requests = requestsOf(c.renames);
-  const MovePlan plan = planMoves(names, requests, held, kMark);
+  const MovePlan plan = planMoves(names, MoveRequestList(requests), held, kMark);
 
   EXPECT_EQ(stepsOf(plan, requests), c.steps);
   std::vector<Text> left;
@@ -288,7 +288,7 @@ TEST(MovePlanPermutationTest, PutsTenThousandFilesIntoARandomOrderWithoutEverMov
   for (std::size_t i = 0; i < kFiles; ++i) {
     if (order[i] != i) requests.push_back({names[i], names[order[i]], true});
   }
-  const MovePlan plan = planMoves(fake, requests, {}, kMark);
+  const MovePlan plan = planMoves(fake, MoveRequestList(requests), {}, kMark);
   ASSERT_EQ(plan.moving(), requests.size());
   EXPECT_EQ(plan.steps.size(), requests.size() + plan.cycles.size());
 
