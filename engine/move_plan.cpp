@@ -15,17 +15,13 @@ std::uint32_t hashOf(TextView key) {
   return hash;
 }
 
-// The folder's names as the planner looks them up: held names, the renames' names and their
-// new names, each kept as its hash alone. Where two hashes meet the two keys are worked out
+// The folder's names as the planner looks them up: the renames' names and their new names, each kept as its hash alone. Where two hashes meet the two keys are worked out
 // again and compared, which in a folder of distinct names happens about once per real match.
 class FolderKeys {
  public:
-  enum Source : std::uint8_t { Held, Old, New };
+  enum Source : std::uint8_t { Old, New };
 
-  FolderKeys(FileSystem& names, const MoveRequests& requests, const std::vector<TextView>& held)
-      : names_(names), requests_(requests), held_(held) {
-    hashes_[Held].reserve(held.size());
-    for (const TextView name : held) hashes_[Held].push_back(hashOf(key(name)));
+  FolderKeys(FileSystem& names, const MoveRequests& requests) : names_(names), requests_(requests) {
     const std::size_t count = requests.size();
     hashes_[Old].reserve(count);
     hashes_[New].reserve(count);
@@ -39,7 +35,6 @@ class FolderKeys {
   std::size_t size(Source source) const { return hashes_[source].size(); }
   TextView text(Source source, std::uint32_t entry) const {
     switch (source) {
-      case Held: return held_[entry];
       case Old: return requests_.name(entry);
       case New: return requests_.newName(entry);
     }
@@ -55,8 +50,7 @@ class FolderKeys {
  private:
   FileSystem& names_;
   const MoveRequests& requests_;
-  const std::vector<TextView>& held_;
-  std::vector<std::uint32_t> hashes_[3];
+  std::vector<std::uint32_t> hashes_[2];
   Text scratch_;
 };
 
@@ -158,17 +152,23 @@ Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name) {
   return temporary;
 }
 
-MovePlan planMoves(FileSystem& names, const MoveRequests& requests, const std::vector<TextView>& held,
-                   TextView runMark) {
+ListedNameSet::ListedNameSet(FileSystem& names, const std::vector<TextView>& listed) : names_(names) {
+  for (const TextView name : listed) keys_.insert(names.nameKey(name));
+}
+
+bool ListedNameSet::listed(TextView name) {
+  names_.nameKeyInto(name, scratch_);
+  return keys_.contains(scratch_);
+}
+
+MovePlan planMoves(FileSystem& names, const MoveRequests& requests, ListedNames& listed, TextView runMark) {
   using enum FolderKeys::Source;
   const auto count = static_cast<std::uint32_t>(requests.size());
   MovePlan plan;
   plan.outcomes.assign(count, MoveOutcome::Moves);
   plan.cycleOf.assign(count, kNoCycle);
 
-  FolderKeys keys(names, requests, held);
-  KeyIndex heldIndex(keys, Held);
-  for (std::uint32_t i = 0; i < held.size(); ++i) heldIndex.insert(i, false);
+  FolderKeys keys(names, requests);
   // A folder's listing names each entry once, as the volume compares names.
   KeyIndex byOld(keys, Old);
   for (std::uint32_t i = 0; i < count; ++i) byOld.insert(i, false);
@@ -194,14 +194,15 @@ MovePlan planMoves(FileSystem& names, const MoveRequests& requests, const std::v
     if (plan.outcomes[i] != MoveOutcome::Moves) continue;
     // "", "." and ".." name the folder and its parent, which are there.
     const TextView newName = requests.newName(i);
-    if (newName.empty() || newName == u"." || newName == u".." || heldIndex.find(New, i) != kNone) {
-      leave(i);
-      continue;
-    }
-    // A file of the job that stays already, for another reason; one that is found to stay
-    // further on reaches this one through the queue below.
+    const bool namesFolder = newName.empty() || newName == u"." || newName == u"..";
+    // Listed under no rename's name: something the job leaves in place. A file of the job that
+    // stays already, for another reason, holds it too; one found to stay further on reaches
+    // this one through the queue below.
     const std::uint32_t holder = byOld.find(New, i);
-    if (holder != kNone && holder != i && plan.outcomes[holder] != MoveOutcome::Moves) leave(i);
+    if (namesFolder || (holder == kNone && listed.listed(newName)) ||
+        (holder != kNone && holder != i && plan.outcomes[holder] != MoveOutcome::Moves)) {
+      leave(i);
+    }
   }
   while (!staying.empty()) {
     const std::uint32_t file = staying.back();
@@ -232,16 +233,15 @@ MovePlan planMoves(FileSystem& names, const MoveRequests& requests, const std::v
     }
   }
 
-  // What a temporary name must differ from: every name of the folder, every new name, and the
-  // temporary names made before it, of which only the hashes are kept (two that meet by chance
+  // What a temporary name must differ from: every name the folder listed, every new name, and
+  // the temporary names made before it, of which only the hashes are kept (two that meet by chance
   // cost one more attempt, never a clash).
   std::unordered_set<std::uint32_t> temporaryHashes;
   Text temporaryKey;
   auto isFree = [&](const Text& temporary) {
     keys.key(temporary, temporaryKey);
     const std::uint32_t hash = hashOf(temporaryKey);
-    return heldIndex.find(temporary, hash) == kNone && byOld.find(temporary, hash) == kNone &&
-           byTarget.find(temporary, hash) == kNone && !temporaryHashes.contains(hash);
+    return !listed.listed(temporary) && byTarget.find(temporary, hash) == kNone && !temporaryHashes.contains(hash);
   };
   for (std::uint32_t i = 0; i < count; ++i) {
     if (plan.outcomes[i] != MoveOutcome::Moves || done[i]) continue;

@@ -12,12 +12,14 @@
 // keeps its name, so the files that wanted that name are decided again, until nothing changes.
 //
 // The caller must not miss: the renames given are the folder's real ones (new name made the
-// volume's stored form, differing from the name); every other name the folder holds, the job's
-// files whose names stay among them, goes in as held. Planning is linear in the folder's names.
+// volume's stored form, differing from the name); every name the folder listed that none of
+// them has is held by something the job leaves where it is (a file outside the job, a folder, a
+// file of the job whose name stays). Planning is linear in the folder's names.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,26 @@ class MoveRequestList final : public MoveRequests {
 
  private:
   std::vector<MoveRequest> requests_;
+};
+
+// The names a folder's listing gave, the renames' own names among them.
+class ListedNames {
+ public:
+  virtual ~ListedNames() = default;
+  // Whether the folder listed an entry whose name the volume calls the same as name.
+  virtual bool listed(TextView name) = 0;
+};
+
+// Listed names kept as a set of keys: for a folder whose listing nothing else keeps.
+class ListedNameSet final : public ListedNames {
+ public:
+  ListedNameSet(FileSystem& names, const std::vector<TextView>& listed);
+  bool listed(TextView name) override;
+
+ private:
+  FileSystem& names_;
+  std::unordered_set<Text> keys_;
+  Text scratch_;
 };
 
 enum class MoveOutcome : std::uint8_t {
@@ -103,14 +125,12 @@ struct MovePlan {
 // "-" + name, cut to fit the volume and kept a name it accepts and stores as it is.
 Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name);
 
-// The plan of one folder's renames. held: the names that stay in the folder whatever the job
-// does, in any order. runMark: short, the same for every folder of one run. Only the volume's
-// name rules are asked of names (nameKey, acceptsName, nameFitsVolume, toStoredName): nothing is
-// listed or moved.
+// The plan of one folder's renames. listed: the folder's listing, the renames' names among it.
+// runMark: short, the same for every folder of one run. Only the volume's name rules are asked of
+// names (nameKey, acceptsName, nameFitsVolume, toStoredName): nothing is listed or moved.
 //
 // A million-file folder costs the planner some 50 bytes a file: it keeps each name's hash, not its
 // key, and works a key out again where two hashes meet.
-MovePlan planMoves(FileSystem& names, const MoveRequests& requests, const std::vector<TextView>& held,
-                   TextView runMark);
+MovePlan planMoves(FileSystem& names, const MoveRequests& requests, ListedNames& listed, TextView runMark);
 
 }  // namespace orvalis

@@ -88,7 +88,7 @@ TEST_P(MovePlanTest, PlansEachRenameOnceItsNewNameIsFree) {
   FileSystem& names = c.caseBlind ? static_cast<FileSystem&>(fake) : posix;
 
   fake.addFolder(kFolder);
-  std::vector<TextView> held;
+  std::vector<TextView> listed;
   for (const Text& entry : c.entries) {
     const bool folder = entry.ends_with(u'\\');
     const Text name = folder ? entry.substr(0, entry.size() - 1) : entry;
@@ -97,11 +97,11 @@ TEST_P(MovePlanTest, PlansEachRenameOnceItsNewNameIsFree) {
     } else {
       fake.addFile(kFolder + u"\\" + name);
     }
-    const bool renamed = std::ranges::any_of(c.renames, [&](const Rename& r) { return r.name == name; });
-    if (!renamed) held.push_back(TextView(entry).substr(0, name.size()));
+    listed.push_back(TextView(entry).substr(0, name.size()));
   }
   const std::vector<MoveRequest> requests = requestsOf(c.renames);
-  const MovePlan plan = planMoves(names, MoveRequestList(requests), held, kMark);
+  ListedNameSet listedNames(names, listed);
+  const MovePlan plan = planMoves(names, MoveRequestList(requests), listedNames, kMark);
 
   EXPECT_EQ(stepsOf(plan, requests), c.steps);
   std::vector<Text> left;
@@ -288,7 +288,9 @@ TEST(MovePlanPermutationTest, PutsTenThousandFilesIntoARandomOrderWithoutEverMov
   for (std::size_t i = 0; i < kFiles; ++i) {
     if (order[i] != i) requests.push_back({names[i], names[order[i]], true});
   }
-  const MovePlan plan = planMoves(fake, MoveRequestList(requests), {}, kMark);
+  const std::vector<TextView> listed(names.begin(), names.end());
+  ListedNameSet listedNames(fake, listed);
+  const MovePlan plan = planMoves(fake, MoveRequestList(requests), listedNames, kMark);
   ASSERT_EQ(plan.moving(), requests.size());
   EXPECT_EQ(plan.steps.size(), requests.size() + plan.cycles.size());
 
