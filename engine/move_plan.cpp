@@ -110,7 +110,8 @@ bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 void fitName(FileSystem& names, Text& name, std::size_t keep) {
   auto cutOne = [&] {
     const bool pair = name.size() >= keep + 2 && isLowSurrogate(name.back()) && isHighSurrogate(name[name.size() - 2]);
-    name.resize(name.size() - (pair ? 2 : 1));
+    name.pop_back();
+    if (pair) name.pop_back();
   };
   while (name.size() > keep && !names.nameFitsVolume(name)) cutOne();
   Text stored;
@@ -123,7 +124,7 @@ void fitName(FileSystem& names, Text& name, std::size_t keep) {
   }
   // A name the volume would not take as a whole (a character it refuses, say) is not worth
   // cutting further: the mark alone is name enough.
-  if (name.size() > keep && !names.acceptsName(name)) name.resize(keep);
+  if (name.size() > keep && !names.acceptsName(name)) name.erase(keep);
 }
 
 Text numberText(std::size_t number) {
