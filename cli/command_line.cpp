@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "engine/rename_rule.h"
 
 namespace orvalis::cli {
 
@@ -56,9 +59,6 @@ constexpr std::array<Option, 15> kRequestOptions{
 constexpr std::array<Option, 4> kNumberingOptions{Option::NumberStart, Option::NumberStep, Option::NumberWidth,
                                                   Option::NumberPerFolder};
 
-// No width a file name could hold is wider than this.
-constexpr std::uint64_t kWidestNumber = 255;
-
 TextView nameOf(Option option) {
   for (const OptionName& candidate : kOptions) {
     if (candidate.option == option) return candidate.name;
@@ -79,18 +79,17 @@ ParseResult usageError(TextView what, TextView argument) {
   return result;
 }
 
-// A whole number of decimal digits no smaller than least; empty for anything else (a sign, a
-// space, a value past 64 bits).
-std::optional<std::uint64_t> numberOf(TextView value, std::uint64_t least, std::uint64_t most) {
+// A whole number of decimal digits; empty for anything else (a sign, a space, a value past 64
+// bits). Its bounds are the rule's to check.
+std::optional<std::uint64_t> numberOf(TextView value) {
   if (value.empty()) return std::nullopt;
   std::uint64_t number = 0;
   for (const char16_t c : value) {
     if (c < u'0' || c > u'9') return std::nullopt;
     const std::uint64_t digit = static_cast<std::uint64_t>(c - u'0');
-    if (number > (most - digit) / 10) return std::nullopt;
+    if (number > (UINT64_MAX - digit) / 10) return std::nullopt;
     number = number * 10 + digit;
   }
-  if (number < least) return std::nullopt;
   return number;
 }
 
@@ -210,17 +209,20 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       case Option::NumberWidth: {
         const bool start = option->option == Option::NumberStart;
         const bool width = option->option == Option::NumberWidth;
-        const std::optional<std::uint64_t> number =
-            numberOf(*value, start ? 0 : 1, width ? kWidestNumber : UINT64_MAX);
-        if (!number) {
+        const std::optional<std::uint64_t> number = numberOf(*value);
+        Numbering& numbering = request.numbering;
+        if (number) {
+          if (start) numbering.start = *number;
+          else if (width) numbering.width = static_cast<unsigned>(std::min<std::uint64_t>(*number, UINT_MAX));
+          else numbering.step = *number;
+        }
+        // The rule holds the bounds; told of a value that breaks them here, it is a usage error.
+        if (!number || numberingProblem(numbering) != RuleProblem::None) {
           const TextView wanted = start ? TextView(u"0 以上の整数")
                                   : width ? TextView(u"1 から 255 までの整数")
                                           : TextView(u"1 以上の整数");
           return usageError(Text(name) + u" には " + Text(wanted) + u"を指定してください: ", *value);
         }
-        if (start) request.numbering.start = *number;
-        else if (width) request.numbering.width = static_cast<unsigned>(*number);
-        else request.numbering.step = *number;
         break;
       }
       case Option::Convert: {

@@ -5,9 +5,30 @@
 
 namespace orvalis::messages {
 
-Text badPatternMessage(std::size_t position) {
-  const std::string digits = std::to_string(position);
-  return u"正規表現が正しくありません（" + Text(digits.begin(), digits.end()) + u" 文字目）。";
+namespace {
+
+Text decimal(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  return Text(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+Text badPatternMessage(std::size_t position, TextView whatIsWrong) {
+  Text message = u"正規表現が正しくありません（" + decimal(position) + u" 文字目";
+  if (!whatIsWrong.empty()) message.append(u": ").append(whatIsWrong);
+  return message + u"）。";
+}
+
+Text patternTooDeepMessage(std::size_t position) {
+  return u"正規表現のかっこの入れ子が深すぎます（" + decimal(position) + u" 文字目）。";
+}
+
+Text missingGroupMessage(TextView reference, std::size_t groups) {
+  Text message = Text(kMissingGroup) + u"（" + Text(reference) + u" に当たるグループがありません。";
+  // A name is looked for among the names; a number among the numbered groups.
+  if (!reference.starts_with(u"$+")) message.append(u"グループは ").append(decimal(groups)).append(u" 個です。");
+  return message + u"）";
 }
 
 Text brokenAfterSentences(TextView message) {

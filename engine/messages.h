@@ -25,8 +25,30 @@ inline constexpr TextView kStoppedBeforeRenaming = u"リネームを中止しま
 inline constexpr TextView kMissingGroup = u"置換文字列が正規表現にないグループを参照しています。";
 inline constexpr TextView kNumberMissing = u"連番を使うには置換文字列に {n} を書いてください。";
 inline constexpr TextView kTooComplex = u"正規表現の照合が複雑すぎるため実行できません。";
-// A pattern that does not compile, and where (in characters, from 1).
-Text badPatternMessage(std::size_t position);
+// A pattern that does not compile, where (in characters, from 1) and, when Boost tells it, what
+// is wrong there (one of the kPattern texts below): "正規表現が正しくありません（4 文字目: ) がありません）。"
+Text badPatternMessage(std::size_t position, TextView whatIsWrong = {});
+inline constexpr TextView kPatternMissingParen = u") がありません";
+inline constexpr TextView kPatternUnmatchedParen = u"対応する ( がありません";
+inline constexpr TextView kPatternMissingBracket = u"] がありません";
+inline constexpr TextView kPatternMissingBrace = u"} がありません";
+inline constexpr TextView kPatternBadRepeatCount = u"{ } の中の回数が正しくありません";
+inline constexpr TextView kPatternBadEscape = u"\\ の後が正しくありません";
+inline constexpr TextView kPatternBadClass = u"文字クラスの名前か文字の範囲が正しくありません";
+inline constexpr TextView kPatternBadCollatingName = u"[[. .]] の中の名前が正しくありません";
+inline constexpr TextView kPatternBadBackReference = u"後方参照するグループがありません";
+inline constexpr TextView kPatternNothingToRepeat = u"繰り返すものがありません";
+inline constexpr TextView kPatternEmptyAlternative = u"| の片側が空です";
+inline constexpr TextView kPatternBadGroupSyntax = u"(? の後が正しくありません";
+inline constexpr TextView kPatternTooLarge = u"正規表現が大きすぎます";
+// Groups nested deeper than Boost reads, at position (in characters, from 1).
+Text patternTooDeepMessage(std::size_t position);
+// The replacement's first reference to a group the pattern lacks, as typed ("$6"), and how many
+// numbered groups the pattern has.
+Text missingGroupMessage(TextView reference, std::size_t groups);
+// The bounds of numbering's values, the same for every way of asking for them.
+inline constexpr TextView kBadNumberStep = u"増分には 1 以上の整数を入れてください。";
+inline constexpr TextView kBadNumberWidth = u"桁数には 1 から 255 までの整数を入れてください。";
 
 // Undo, resume and the journal.
 inline constexpr TextView kUndone = u"元に戻しました。";

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// Boost counts the states a match visits and gives up past this many (it makes the count its
+// bound whatever the name's length, since a name's characters are read through a bidirectional
+// iterator). Six million states are about 50 ms of matching: a name that needs more refuses the
+// job as too complex, rather than costing a second a name just below Boost's own bound of a
+// hundred million. A count, not a clock, so both builds and every machine draw the line alike.
+#define BOOST_REGEX_MAX_STATE_COUNT 6000000
+
 #include <boost/regex.hpp>
 
 #include "text_services.h"
@@ -278,9 +285,9 @@ using Pattern = boost::basic_regex<char32_t, RuleTraits>;
 using Matches = boost::match_results<CharacterIterator>;
 using Iterator = boost::regex_iterator<CharacterIterator, char32_t, RuleTraits>;
 
-// Whether every group the replacement names, the way Boost's Perl format reads it, is one the
-// pattern has.
-bool namesOnlyGroupsOf(const Pattern& pattern, const std::u32string& format) {
+// The first reference of the replacement, the way Boost's Perl format reads it, to a group the
+// pattern lacks, as the replacement writes it; empty when every group it names is there.
+std::u32string missingGroupOf(const Pattern& pattern, const std::u32string& format) {
   const std::size_t groups = pattern.mark_count();
   auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
   for (std::size_t i = 0; i < format.size(); ++i) {
@@ -293,7 +300,9 @@ bool namesOnlyGroupsOf(const Pattern& pattern, const std::u32string& format) {
     if (next == U'+' && i + 2 < format.size() && format[i + 2] == U'{') {
       const std::size_t close = format.find(U'}', i + 3);
       if (close == std::u32string::npos) continue;
-      if (pattern.get_named_subs()->get_id(format.data() + i + 3, format.data() + close) < 0) return false;
+      if (pattern.get_named_subs()->get_id(format.data() + i + 3, format.data() + close) < 0) {
+        return format.substr(i, close + 1 - i);
+      }
       i = close;
       continue;
     }
@@ -308,10 +317,42 @@ bool namesOnlyGroupsOf(const Pattern& pattern, const std::u32string& format) {
     }
     if (end == digits) continue;  // $&, $`, $' and the like, or a literal "$"
     if (brace && (end == format.size() || format[end] != U'}')) continue;
-    if (number > groups) return false;
+    if (number > groups) return format.substr(i, end + (brace ? 1 : 0) - i);
     i = end - 1;
   }
-  return true;
+  return {};
+}
+
+// What Boost's error kind says of a pattern; the character at the error tells an unclosed
+// bracket from a stray closing one, which Boost gives one kind.
+PatternFault faultOf(boost::regex_constants::error_type error, const std::u32string& pattern, std::size_t at) {
+  namespace e = boost::regex_constants;
+  const char32_t there = at < pattern.size() ? pattern[at] : 0;
+  switch (error) {
+    case e::error_paren: return there == U')' ? PatternFault::UnmatchedParen : PatternFault::MissingParen;
+    case e::error_brack: return PatternFault::MissingBracket;
+    case e::error_brace: return PatternFault::MissingBrace;
+    case e::error_badbrace: return PatternFault::BadRepeatCount;
+    case e::error_escape: return PatternFault::BadEscape;
+    case e::error_ctype:
+    case e::error_range: return PatternFault::BadClass;
+    case e::error_collate: return PatternFault::BadCollatingName;
+    case e::error_backref: return PatternFault::BadBackReference;
+    case e::error_badrepeat: return PatternFault::NothingToRepeat;
+    case e::error_empty: return PatternFault::EmptyAlternative;
+    case e::error_perl_extension: return PatternFault::BadGroupSyntax;
+    case e::error_space:
+    case e::error_size:
+    case e::error_stack: return PatternFault::TooLarge;
+    default: break;
+  }
+  return PatternFault::Unknown;
+}
+
+Text textOf(const std::u32string& characters) {
+  Text text;
+  for (const char32_t c : characters) appendCharacter(text, c);
+  return text;
 }
 
 }  // namespace
@@ -336,9 +377,12 @@ RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, 
     compiled_->pattern.imbue(services);
     compiled_->pattern.assign(characters.data(), characters.data() + characters.size(), flags);
   } catch (const boost::regex_error& error) {
-    problem_ = RegexProblem::BadPattern;
-    const std::size_t position = error.position() < 0 ? 0 : static_cast<std::size_t>(error.position());
-    problemPosition_ = std::min(position, characters.size()) + 1;
+    const std::size_t position =
+        std::min(error.position() < 0 ? std::size_t{0} : static_cast<std::size_t>(error.position()), characters.size());
+    // While reading a pattern, Boost's one complexity bound is how deep groups nest.
+    problem_ = error.code() == boost::regex_constants::error_complexity ? RegexProblem::TooDeep : RegexProblem::BadPattern;
+    problemPosition_ = position + 1;
+    fault_ = faultOf(error.code(), characters, position);
     return;
   } catch (...) {
     problem_ = RegexProblem::BadPattern;
@@ -347,8 +391,11 @@ RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, 
   }
   if (!literal) {
     for (const std::u32string& piece : compiled_->pieces) {
-      if (!namesOnlyGroupsOf(compiled_->pattern, piece)) {
+      const std::u32string missing = missingGroupOf(compiled_->pattern, piece);
+      if (!missing.empty()) {
         problem_ = RegexProblem::MissingGroup;
+        missingGroup_ = textOf(missing);
+        groupCount_ = compiled_->pattern.mark_count();
         return;
       }
     }

@@ -24,8 +24,27 @@ class TextServices;
 
 enum class RegexProblem {
   None,
-  BadPattern,    // at problemPosition(), counted in characters from 1
-  MissingGroup,  // the replacement names a group the pattern lacks
+  BadPattern,    // at problemPosition(), counted in characters from 1, for patternFault()
+  TooDeep,       // groups nested past Boost's limit, at problemPosition()
+  MissingGroup,  // the replacement names a group the pattern lacks: missingGroup()
+};
+
+// What Boost found wrong with a pattern, as far as it tells.
+enum class PatternFault {
+  Unknown,           // nothing more than that it is wrong
+  MissingParen,      // a "(" never closed
+  UnmatchedParen,    // a ")" with no "(" before it
+  MissingBracket,    // a "[" never closed
+  MissingBrace,      // a "{" never closed
+  BadRepeatCount,    // what is between "{" and "}"
+  BadEscape,         // what follows a "\"
+  BadClass,          // a character class's name, or a range of characters
+  BadCollatingName,  // [[.name.]]
+  BadBackReference,  // \1 or \k<name> of a group the pattern lacks
+  NothingToRepeat,   // "*", "+", "?" or "{n}" with nothing before it
+  EmptyAlternative,  // a "|" with nothing on one side
+  BadGroupSyntax,    // what follows "(?"
+  TooLarge,          // past the memory Boost allows a pattern
 };
 
 enum class RegexMatch {
@@ -50,6 +69,11 @@ class RegexRule {
 
   RegexProblem problem() const { return problem_; }
   std::size_t problemPosition() const { return problemPosition_; }
+  PatternFault patternFault() const { return fault_; }
+  // For MissingGroup: the first reference to a group the pattern lacks, as the replacement
+  // writes it ("$6", "${6}", "$+{name}"), and how many numbered groups the pattern has.
+  const Text& missingGroup() const { return missingGroup_; }
+  std::size_t groupCount() const { return groupCount_; }
 
   // The name with the first match, or with replaceAll every match, replaced; numberText goes
   // between the replacement's pieces. NotFound leaves result as the name.
@@ -61,6 +85,9 @@ class RegexRule {
   std::unique_ptr<Compiled> compiled_;
   RegexProblem problem_ = RegexProblem::None;
   std::size_t problemPosition_ = 0;
+  PatternFault fault_ = PatternFault::Unknown;
+  Text missingGroup_;
+  std::size_t groupCount_ = 0;
 };
 
 }  // namespace orvalis

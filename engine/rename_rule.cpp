@@ -33,7 +33,33 @@ std::vector<Text> piecesOf(TextView replacement, bool numbering) {
   return pieces;
 }
 
+TextView patternFaultText(PatternFault fault) {
+  switch (fault) {
+    case PatternFault::Unknown: return {};
+    case PatternFault::MissingParen: return messages::kPatternMissingParen;
+    case PatternFault::UnmatchedParen: return messages::kPatternUnmatchedParen;
+    case PatternFault::MissingBracket: return messages::kPatternMissingBracket;
+    case PatternFault::MissingBrace: return messages::kPatternMissingBrace;
+    case PatternFault::BadRepeatCount: return messages::kPatternBadRepeatCount;
+    case PatternFault::BadEscape: return messages::kPatternBadEscape;
+    case PatternFault::BadClass: return messages::kPatternBadClass;
+    case PatternFault::BadCollatingName: return messages::kPatternBadCollatingName;
+    case PatternFault::BadBackReference: return messages::kPatternBadBackReference;
+    case PatternFault::NothingToRepeat: return messages::kPatternNothingToRepeat;
+    case PatternFault::EmptyAlternative: return messages::kPatternEmptyAlternative;
+    case PatternFault::BadGroupSyntax: return messages::kPatternBadGroupSyntax;
+    case PatternFault::TooLarge: return messages::kPatternTooLarge;
+  }
+  return {};
+}
+
 }  // namespace
+
+RuleProblem numberingProblem(const Numbering& numbering) {
+  if (numbering.step == 0) return RuleProblem::NumberStep;
+  if (numbering.width == 0 || numbering.width > kWidestNumber) return RuleProblem::NumberWidth;
+  return RuleProblem::None;
+}
 
 RenameRule::RenameRule(const RenameRequest& request, const TextServices* services,
                        TextView charactersNamesCannotHold)
@@ -46,20 +72,21 @@ RenameRule::RenameRule(const RenameRequest& request, const TextServices* service
       services_(services),
       charactersNamesCannotHold_(charactersNamesCannotHold) {
   if (classic_) return;
+  if (numbering_.on) {
+    problem_ = numberingProblem(numbering_);
+    if (problem_ != RuleProblem::None) return;
+  }
   convertOnly_ = conversions_.any() && request.searchText.empty() && request.replacementText.empty();
   if (convertOnly_) return;
   // An empty search text, case or no case, puts the replacement in front once, as it always has.
   literal_ = !request.regexOn && (!request.ignoreCaseOn || searchText_.empty());
   if (!literal_) {
     regex_ = std::make_unique<RegexRule>(searchText_, pieces_, !request.regexOn, request.ignoreCaseOn, services_);
-    if (regex_->problem() == RegexProblem::BadPattern) {
-      problem_ = RuleProblem::BadPattern;
-      problemPosition_ = regex_->problemPosition();
-      return;
-    }
-    if (regex_->problem() == RegexProblem::MissingGroup) {
-      problem_ = RuleProblem::MissingGroup;
-      return;
+    switch (regex_->problem()) {
+      case RegexProblem::None: break;
+      case RegexProblem::BadPattern: problem_ = RuleProblem::BadPattern; return;
+      case RegexProblem::TooDeep: problem_ = RuleProblem::PatternTooDeep; return;
+      case RegexProblem::MissingGroup: problem_ = RuleProblem::MissingGroup; return;
     }
   }
   if (numbering_.on && pieces_.size() < 2) problem_ = RuleProblem::NumberMissing;
@@ -70,9 +97,13 @@ RenameRule::~RenameRule() = default;
 Text RenameRule::problemMessage() const {
   switch (problem_) {
     case RuleProblem::None: return {};
-    case RuleProblem::BadPattern: return messages::badPatternMessage(problemPosition_);
-    case RuleProblem::MissingGroup: return Text(messages::kMissingGroup);
+    case RuleProblem::BadPattern:
+      return messages::badPatternMessage(regex_->problemPosition(), patternFaultText(regex_->patternFault()));
+    case RuleProblem::PatternTooDeep: return messages::patternTooDeepMessage(regex_->problemPosition());
+    case RuleProblem::MissingGroup: return messages::missingGroupMessage(regex_->missingGroup(), regex_->groupCount());
     case RuleProblem::NumberMissing: return Text(messages::kNumberMissing);
+    case RuleProblem::NumberStep: return Text(messages::kBadNumberStep);
+    case RuleProblem::NumberWidth: return Text(messages::kBadNumberWidth);
   }
   return {};
 }

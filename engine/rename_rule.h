@@ -27,9 +27,20 @@ class TextServices;
 enum class RuleProblem {
   None,
   BadPattern,     // the regular expression does not compile
+  PatternTooDeep, // the regular expression nests its groups deeper than can be read
   MissingGroup,   // the replacement names a group the pattern lacks
   NumberMissing,  // numbering without "{n}" in the replacement
+  NumberStep,     // numbering by a step of 0
+  NumberWidth,    // numbering with a width of 0, or past kWidestNumber
 };
+
+// The widest number the rule writes: no file name could hold a wider one.
+inline constexpr unsigned kWidestNumber = 255;
+
+// Which of numbering's values is out of its bounds (NumberStep, NumberWidth), or None. The
+// start has none: every value of its type is a number to start from. The rule refuses with it;
+// a front end that reads the values one at a time asks it of each, as it reads it.
+RuleProblem numberingProblem(const Numbering& numbering);
 
 enum class RuleMatch {
   NotFound,    // the rule leaves the name as it is
@@ -81,7 +92,6 @@ class RenameRule {
   Text charactersNamesCannotHold_;
   std::unique_ptr<RegexRule> regex_;
   RuleProblem problem_ = RuleProblem::None;
-  std::size_t problemPosition_ = 0;
 };
 
 }  // namespace orvalis

@@ -1,9 +1,11 @@
 #include "ui/preview_fields.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
+#include "engine/messages.h"
 #include "platform/win32/wide_text.h"
 #include "resources/resource.h"
 
@@ -14,10 +16,7 @@ namespace {
 // name could use up. The values each field takes are those of orvalis-cli's options.
 constexpr int kNumberDigits = 18;
 constexpr int kWidthDigits = 3;
-constexpr std::uint64_t kWidestNumber = 255;
 constexpr TextView kBadStart = u"開始には 0 以上の整数を入れてください。";
-constexpr TextView kBadStep = u"増分には 1 以上の整数を入れてください。";
-constexpr TextView kBadWidth = u"桁数には 1 から 255 までの整数を入れてください。";
 
 // The four lists' choices in order; the first of each is 変えない.
 const wchar_t* const kWidthChoices[] = {L"変えない", L"半角に", L"全角に"};
@@ -106,14 +105,15 @@ TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameR
   numbering.perFolder = isChecked(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER);
   std::uint64_t width = 1;
   TextView problem;
+  // A field that holds no number is the field's to say; a number out of bounds is the rule's.
   if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_START, numbering.start)) {
     problem = kBadStart;
-  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_STEP, numbering.step) || numbering.step == 0) {
-    problem = kBadStep;
-  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_WIDTH, width) || width == 0 || width > kWidestNumber) {
-    problem = kBadWidth;
+  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_STEP, numbering.step)) {
+    problem = messages::kBadNumberStep;
+  } else if (!readNumber(dialog, IDC_WORKBENCH_NUMBER_WIDTH, width)) {
+    problem = messages::kBadNumberWidth;
   }
-  numbering.width = static_cast<unsigned>(std::min(width, kWidestNumber));
+  numbering.width = static_cast<unsigned>(std::min<std::uint64_t>(width, UINT_MAX));
   Conversions& conversions = request.conversions;
   const WidthConversion width3 = widthFor(choice(dialog, IDC_WORKBENCH_WIDTH), true);
   conversions.alnum = conversions.symbol = conversions.space = width3;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "engine/rename_run.h"
 #include "support/fake_file_system.h"
@@ -39,7 +42,7 @@ TEST(RenameRuleRefusals, ComeAfterTheFolderAndTheReplacementsCharactersAndBefore
   const Case cases[] = {
       {u"C:\\missing", u"x", u"warning: フォルダが見つかりません。"},
       {u"C:\\t", u"x:", u"warning: ファイル名に使えない文字が含まれます。"},
-      {u"C:\\t", u"x", u"warning: 正規表現が正しくありません（3 文字目）。"},
+      {u"C:\\t", u"x", u"warning: 正規表現が正しくありません（3 文字目: ) がありません）。"},
   };
   for (const Case& c : cases) {
     RecordingNotifier notifier;
@@ -61,10 +64,11 @@ TEST(RenameRule, ReadsBadInputAsTextOrRefusesItWithAPosition) {
   const RenameRule oneCharacter(regexRequest(u"^.", u"_"), &services);
   EXPECT_EQ(oneCharacter.apply(u"\U00020BB7.txt", 0, newName), RuleMatch::Found);
   EXPECT_EQ(newName, u"_.txt");
-  // Ten thousand open groups: Boost stops reading at its nesting limit and says where.
+  // Ten thousand open groups: Boost stops reading at its nesting limit, which is not a fault of
+  // the pattern's, and says where.
   const RenameRule deep(regexRequest(Text(10000, u'('), u"x"), &services);
-  EXPECT_EQ(deep.problem(), RuleProblem::BadPattern);
-  EXPECT_EQ(deep.problemMessage(), u"正規表現が正しくありません（401 文字目）。");
+  EXPECT_EQ(deep.problem(), RuleProblem::PatternTooDeep);
+  EXPECT_EQ(deep.problemMessage(), u"正規表現のかっこの入れ子が深すぎます（401 文字目）。");
   // A group number past every group, however many digits it has.
   const RenameRule farGroup(regexRequest(u"(a)", u"$99999999999999999999"), &services);
   EXPECT_EQ(farGroup.problem(), RuleProblem::MissingGroup);
@@ -73,6 +77,69 @@ TEST(RenameRule, ReadsBadInputAsTextOrRefusesItWithAPosition) {
   EXPECT_EQ(formats.problem(), RuleProblem::None);
   EXPECT_EQ(formats.apply(u"ab.txt", 0, newName), RuleMatch::Found);
   EXPECT_EQ(newName, u"ba$.txt");
+}
+
+struct FaultCase {
+  const char* title;
+  Text pattern;
+  Text replacement;
+  Text message;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.title; }
+
+class RenameRuleFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(RenameRuleFaults, SayWhereAndWhatIsWrong) {
+  const RenameRule rule(regexRequest(GetParam().pattern, GetParam().replacement), &testTextServices());
+  EXPECT_EQ(rule.problemMessage(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, RenameRuleFaults,
+    ::testing::Values(
+        // Boost gives an unclosed "(" and a stray ")" one kind: the character there tells them apart.
+        FaultCase{"ParenNeverClosed", u"(\\d{4})-(\\d{2})-(\\d{2})(.*", u"x", u"正規表現が正しくありません（27 文字目: ) がありません）。"},
+        FaultCase{"ParenNeverOpened", u"a)b", u"x", u"正規表現が正しくありません（2 文字目: 対応する ( がありません）。"},
+        FaultCase{"BracketNeverClosed", u"[ab", u"x", u"正規表現が正しくありません（4 文字目: ] がありません）。"},
+        FaultCase{"RepeatCountReversed", u"a{3,1}", u"x", u"正規表現が正しくありません（5 文字目: { } の中の回数が正しくありません）。"},
+        FaultCase{"EscapeAtTheEnd", u"a\\", u"x", u"正規表現が正しくありません（3 文字目: \\ の後が正しくありません）。"},
+        FaultCase{"UnknownClassName", u"[[:foo:]]", u"x", u"正規表現が正しくありません（4 文字目: 文字クラスの名前か文字の範囲が正しくありません）。"},
+        FaultCase{"BackReferenceToNoGroup", u"(a)\\2", u"x", u"正規表現が正しくありません（6 文字目: 後方参照するグループがありません）。"},
+        FaultCase{"NothingToRepeat", u"*a", u"x", u"正規表現が正しくありません（1 文字目: 繰り返すものがありません）。"},
+        FaultCase{"UnknownGroupSyntax", u"(?z)", u"x", u"正規表現が正しくありません（1 文字目: (? の後が正しくありません）。"},
+        // A group the replacement names: the first one missing, as typed, and how many there are.
+        FaultCase{"BracedGroupPastTheLast", u"(a)(b)", u"$1${3}$4", u"置換文字列が正規表現にないグループを参照しています。（${3} に当たるグループがありません。グループは 2 個です。）"},
+        FaultCase{"GroupOfAPatternWithNone", u"a", u"$1", u"置換文字列が正規表現にないグループを参照しています。（$1 に当たるグループがありません。グループは 0 個です。）"}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.title); });
+
+TEST(RenameRule, RefusesNumberingOutOfItsBoundsWhateverAsksForIt) {
+  struct Case {
+    std::uint64_t step;
+    unsigned width;
+    RuleProblem problem;
+    Text message;
+  };
+  const Case cases[] = {
+      {1, 1, RuleProblem::None, u""},
+      {UINT64_MAX, kWidestNumber, RuleProblem::None, u""},
+      {0, 3, RuleProblem::NumberStep, u"増分には 1 以上の整数を入れてください。"},
+      {1, 0, RuleProblem::NumberWidth, u"桁数には 1 から 255 までの整数を入れてください。"},
+      {1, kWidestNumber + 1, RuleProblem::NumberWidth, u"桁数には 1 から 255 までの整数を入れてください。"},
+  };
+  for (const Case& c : cases) {
+    RenameRequest request = regexRequest(u"^", u"{n}_");
+    request.numbering.on = true;
+    request.numbering.step = c.step;
+    request.numbering.width = c.width;
+    EXPECT_EQ(numberingProblem(request.numbering), c.problem) << c.step << " " << c.width;
+    const RenameRule rule(request, &testTextServices());
+    EXPECT_EQ(rule.problem(), c.problem);
+    EXPECT_EQ(rule.problemMessage(), c.message);
+    // Without numbering its values mean nothing and refuse nothing.
+    request.numbering.on = false;
+    EXPECT_EQ(RenameRule(request, &testTextServices()).problem(), RuleProblem::None);
+  }
 }
 
 TEST(RenameRule, ClassicRequestRewritesAsRewriteNameDoes) {

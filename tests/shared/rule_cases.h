@@ -117,14 +117,15 @@ inline const std::vector<RuleCase>& ruleCases() {
       refused("ConvertedNameOfAnotherFile", {"Ａ.txt", "A.txt"}, {"--convert", "half-alnum"},
               "置換すると存在するファイル名になるファイルがあります。"),
       // The rule's refusals.
+      // A pattern's fault says where it is and, as Boost tells it, what is wrong there.
       refused("PatternThatDoesNotCompile", {"a.txt"}, {"--regex", "--search", "a(b", "--replace", "x"},
-       "正規表現が正しくありません（4 文字目）。"),
+       "正規表現が正しくありません（4 文字目: ) がありません）。"),
       refused("PatternErrorCountsCharacters", {"a.txt"}, {"--regex", "--search", "写真(", "--replace", "x"},
-       "正規表現が正しくありません（4 文字目）。"),
-      refused("GroupTheReplacementLacks", {"a.txt"}, {"--regex", "--search", "(a)", "--replace", "$2"},
-       "置換文字列が正規表現にないグループを参照しています。"),
+       "正規表現が正しくありません（4 文字目: ) がありません）。"),
+      refused("GroupTheReplacementLacks", {"a.txt"}, {"--regex", "--search", "(a)(b)(c)(d)", "--replace", "$1$6"},
+       "置換文字列が正規表現にないグループを参照しています。（$6 に当たるグループがありません。グループは 4 個です。）"),
       refused("NamedGroupTheReplacementLacks", {"a.txt"}, {"--regex", "--search", "(?<x>a)", "--replace", "$+{y}"},
-       "置換文字列が正規表現にないグループを参照しています。"),
+       "置換文字列が正規表現にないグループを参照しています。（$+{y} に当たるグループがありません。）"),
       refused("NumberingWithoutItsPlace", {"a.txt"}, {"--number", "--search", "a", "--replace", "b"},
        "連番を使うには置換文字列に {n} を書いてください。"),
       // A match Boost must give up on refuses the whole job and names the file.
@@ -132,6 +133,10 @@ inline const std::vector<RuleCase>& ruleCases() {
        {"--regex", "--search", "(a|aa)*(a|aa)*(a|aa)*c", "--replace", "x"},
        "正規表現の照合が複雑すぎるため実行できません。",
        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"),
+      // ... and so does one that would take a second a name, just below Boost's own bound.
+      refused("MatchOfASecondIsTooComplex", {"b.txt", "aaaaaaaaaaaaaaaaaaaaaaaa"},
+       {"--regex", "--search", "(a|aa)*(a|aa)*c", "--replace", "x"},
+       "正規表現の照合が複雑すぎるため実行できません。", "aaaaaaaaaaaaaaaaaaaaaaaa"),
   };
   return cases;
 }

@@ -121,7 +121,7 @@ TEST(RuleDryRun, AMatchTooComplexIsARefusedLineAndEndsThePlan) {
   TempFolder folder;
   const std::string name(60, 'a');
   folder.addFile(name);
-  // Boost gives up after a hundred million states: about a second in a release build, twenty in
+  // Boost gives up after six million states: about 50 ms in a release build, a second or so in
   // this sanitized debug one, longer on a busy machine; the time-out is only for a hang.
   const ChildResult result = runChild(
       kCli, {"--folder", folder.path(), "--regex", "--search", "(a|aa)*(a|aa)*(a|aa)*c", "--replace", "x", "--dry-run"},

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InvalidRule{"pattern_that_does_not_compile",
                     [](const PreviewWindow& p) { return p.type(kRuleSearch, L"ab(") && p.tick(kRegex); },
-                    L"正規表現が正しくありません（4 文字目）。"},
+                    L"正規表現が正しくありません（4 文字目: ) がありません）。"},
         InvalidRule{"reserved_character", [](const PreviewWindow& p) { return p.type(kRuleReplacement, L"x:y"); },
                     L"ファイル名に使えない文字が含まれます。"},
         InvalidRule{"numbering_without_its_place", [](const PreviewWindow& p) { return p.tick(kNumbering); },
