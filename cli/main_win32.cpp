@@ -22,7 +22,7 @@ orvalis::cli::JournalChoice openJournal(const std::optional<orvalis::Text>& give
   // file that other programs cannot open: such a path is no journal, and the run is told so.
   const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);  // the whole path when it has no folder
   orvalis::Win32FileSystem volume;
-  if (!path.empty() && volume.acceptsName(orvalis::fromWide(name))) {
+  if (!path.empty() && volume.names().acceptsName(orvalis::fromWide(name))) {
     choice.file = std::make_unique<orvalis::Win32JournalFile>(path);
   }
   return choice;

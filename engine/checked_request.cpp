@@ -96,7 +96,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
   // conversions make no half-width form of them.
   Text cannotHold;
   for (const char16_t c : reservedNameCharacters) {
-    if (!fileSystem.acceptsName(Text(1, c))) cannotHold.push_back(c);
+    if (!fileSystem.names().acceptsName(Text(1, c))) cannotHold.push_back(c);
   }
   auto rule = std::make_shared<const RenameRule>(request, textServices, cannotHold);
   if (rule->problem() != RuleProblem::None) {

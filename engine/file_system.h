@@ -2,9 +2,11 @@
 // this port and nothing else, so the same walk runs on Win32, on POSIX and in memory.
 //
 // Paths are the engine's own joined paths ("folder\name"); an adapter turns them into whatever
-// form its platform needs. move() must never replace an existing file: on a case-sensitive
-// volume a "case-only" change can name a different file, and another process may take a name
-// at any moment, so only the move itself can tell that a name is free.
+// form its platform needs. How the volume matches, stores and accepts names is its VolumeNames
+// (names()), one value that a layer over a volume hands on whole. move() must never replace an
+// existing file: on a case-sensitive volume a "case-only" change can name a different file, and
+// another process may take a name at any moment, so only the move itself can tell that a name
+// is free.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <optional>
 
 #include "text.h"
+#include "volume_names.h"
 
 namespace orvalis {
 
@@ -111,27 +114,8 @@ class FileSystem {
   // Renames source to target within its folder. Never replaces an existing entry; a change of
   // letter case of one and the same file is a move like any other.
   virtual MoveResult move(const Text& source, const Text& target) = 0;
-  // The form under which this volume matches a name within a folder: two names with equal keys
-  // name the same entry.
-  virtual Text nameKey(TextView name) = 0;
-  // The same, written into key: a walk asks for it several times per file, and an adapter that
-  // fills the caller's string spares an allocation each time.
-  virtual void nameKeyInto(TextView name, Text& key) { key = nameKey(name); }
-  // Turns name (no folder part) into the name this volume would give a file asked to take it:
-  // the Win32 rules drop trailing dots and spaces ("abc." becomes "abc"); elsewhere a name is
-  // stored as it is. A plan shows, and a run asks for, the name made here, so that what is shown
-  // is what the file gets.
-  virtual void toStoredName(Text& name) { (void)name; }
-  // Whether this platform can give a file the name (no folder part), as a new name or for names
-  // that come from elsewhere than a listing: a journal edited by hand, say. This much holds
-  // everywhere.
-  virtual bool acceptsName(TextView name) {
-    return !name.empty() && name != u"." && name != u".." &&
-           name.find_first_of(TextView(u"\\/\0", 3)) == TextView::npos;
-  }
-  // Whether the name is within the length every volume of this platform allows a name: 255
-  // UTF-16 units on Windows, 255 bytes on POSIX.
-  virtual bool nameFitsVolume(TextView name) { return name.size() <= 255; }
+  // The volume's terms for names, whole: a layer over a volume hands on its source's.
+  virtual const VolumeNames& names() const = 0;
 };
 
 }  // namespace orvalis

@@ -48,7 +48,7 @@ TextView messageFor(ProblemKind kind) {
 // characters of the walk's current path, so a deep tree costs one path, not one per level.
 struct FolderPass::Frame {
   Frame(FileSystem& fileSystem, std::size_t length, std::unique_ptr<FolderListing> opened)
-      : folderLength(length), listing(std::move(opened)), names(fileSystem) {}
+      : folderLength(length), listing(std::move(opened)), names(fileSystem.names()) {}
 
   std::size_t folderLength = 0;
   std::unique_ptr<FolderListing> listing;
@@ -215,7 +215,7 @@ bool FolderPass::checkConvertedNames(Frame& frame) {
 
 bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
   // The name the volume will really store, from here on: the checks test that name.
-  fileSystem_.toStoredName(newName_);
+  fileSystem_.names().toStoredName(newName_);
   plan.setNewName(file, newName_);
   const TextView name = plan.name(file);
   const Text& newName = newName_;
@@ -236,7 +236,7 @@ bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
   // checked whatever the search would find in them.
   const RuleMatch still = rule.finds(newName);
   if (still == RuleMatch::TooComplex) return tooComplex(name);
-  if (still == RuleMatch::Found && fileSystem_.nameKey(newName) != fileSystem_.nameKey(name) &&
+  if (still == RuleMatch::Found && fileSystem_.names().nameKey(newName) != fileSystem_.names().nameKey(name) &&
       fileSystem_.exists(joinPath(path_, newName))) {
     return refuse();
   }

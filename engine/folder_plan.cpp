@@ -70,12 +70,12 @@ FileIdentity FolderPlan::identity(std::size_t index) const {
   return identity;
 }
 
-FolderNames::FolderNames(FileSystem& fileSystem) : fileSystem_(&fileSystem), slots_(kFirstSlots) {
+FolderNames::FolderNames(const VolumeNames& volumeNames) : volumeNames_(&volumeNames), slots_(kFirstSlots) {
   for (const TextView always : {u"", u".", u".."}) add(always);
 }
 
 void FolderNames::keyOf(TextView name, std::string& key) {
-  fileSystem_->nameKeyInto(name, unitScratch_);
+  volumeNames_->nameKeyInto(name, unitScratch_);
   // Written through a pointer into room made first: this runs several times for every file.
   key.resize(unitScratch_.size() * 3);
   char* out = key.data();
@@ -177,13 +177,13 @@ bool FolderNames::heldByAnother(TextView name, TextView newName) {
 }
 
 void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
-  FileSystem& fileSystem = *names.fileSystem_;
+  const VolumeNames& volume = *names.volumeNames_;
   Text& stored = names.storedScratch_;
   names.reserveTaken(plan.size());
   for (std::size_t index = 0; index < plan.size(); ++index) {
     if (plan.decision(index) != FileDecision::Unchanged) continue;
     stored.assign(plan.newName(index));
-    fileSystem.toStoredName(stored);
+    volume.toStoredName(stored);
     if (stored.size() != plan.newName(index).size()) plan.setNewName(index, stored);
     const TextView name = plan.name(index);
     const TextView newName = plan.newName(index);
@@ -193,7 +193,7 @@ void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
     // on. "", "." and ".." name the folder or its parent, which are there: such a file is left
     // alone as any whose new name is taken.
     const bool namesAnEntry = newName != u"" && newName != u"." && newName != u"..";
-    if (namesAnEntry && !fileSystem.acceptsName(newName)) {
+    if (namesAnEntry && !volume.acceptsName(newName)) {
       plan.decide(index, FileDecision::UnusableName);
       continue;
     }

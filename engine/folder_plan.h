@@ -5,7 +5,7 @@
 //
 // The rename step asks the volume one question per file, the move itself. Whether a new name
 // is taken is answered from the folder's own listing, matched the way the volume matches names
-// (FileSystem::nameKey), and updated as the planned moves free and take names; a name that
+// (VolumeNames::nameKey), and updated as the planned moves free and take names; a name that
 // someone takes after the listing shows up as the move's own TargetExists.
 #pragma once
 
@@ -94,7 +94,7 @@ class FolderPlan {
 // name it is.
 class FolderNames {
  public:
-  explicit FolderNames(FileSystem& fileSystem);
+  explicit FolderNames(const VolumeNames& volumeNames);
   void add(TextView name);
   // Room for this many names without growing.
   void reserve(std::size_t names);
@@ -132,7 +132,7 @@ class FolderNames {
   void reserveTaken(std::size_t files);
   void take(Key key, std::uint32_t file);
 
-  FileSystem* fileSystem_;
+  const VolumeNames* volumeNames_;
   Text unitScratch_;  // a key as the volume gives it
   std::string scratch_;  // a key being looked up
   std::string otherScratch_;
@@ -147,7 +147,7 @@ class FolderNames {
 
 // Decides every file still Unchanged: Rename, NameTaken, UnusableName (a new name the platform
 // cannot give a file), or Unchanged when its name stays. Each new name is first made the name
-// the volume will store (FileSystem::toStoredName), so the plan names what the run makes; one
+// the volume will store (VolumeNames::toStoredName), so the plan names what the run makes; one
 // that comes out empty is taken, as an empty new name is. A new name that is taken
 // leaves the file alone unless what holds it is the file itself and the two names differ only
 // in ASCII letter case (with caseOfAnyLetter, in the case of any letter: the rename rule's

@@ -96,7 +96,7 @@ SnapshotFileSystem::Slot& SnapshotFileSystem::slotFor(Folder& folder, TextView k
     Slot& slot = folder.slots[at];
     if (slot.entry == 0) return slot;
     if (slot.hash != hash) continue;
-    source_.nameKeyInto(folder.entries[slot.entry - 1].name, otherKey_);
+    source_.names().nameKeyInto(folder.entries[slot.entry - 1].name, otherKey_);
     if (otherKey_ == key) return slot;
   }
 }
@@ -107,7 +107,7 @@ void SnapshotFileSystem::index(Folder& folder) {
   while (size < folder.entries.size() * 2) size *= 2;
   folder.slots.assign(size, Slot{});
   for (std::size_t i = 0; i < folder.entries.size(); ++i) {
-    source_.nameKeyInto(folder.entries[i].name, key_);
+    source_.names().nameKeyInto(folder.entries[i].name, key_);
     const std::uint32_t hash = hashOf(key_);
     Slot& slot = slotFor(folder, key_, hash);
     if (slot.entry == 0) slot = Slot{hash, static_cast<std::uint32_t>(i + 1)};
@@ -120,7 +120,7 @@ const ListingEntry* SnapshotFileSystem::entryAt(const Text& path) {
   const auto found = folders_.find(Text(split.folder));
   if (found == folders_.end() || found->second.slots.empty()) return nullptr;
   Folder& folder = found->second;
-  source_.nameKeyInto(split.name, key_);
+  source_.names().nameKeyInto(split.name, key_);
   const Slot& slot = slotFor(folder, key_, hashOf(key_));
   return slot.entry == 0 ? nullptr : &folder.entries[slot.entry - 1];
 }

@@ -5,8 +5,7 @@
 // take() walks the tree as a run walks it: the folder, and with subfolders every folder entry
 // below it that a run would enter, each folder once whatever link reached it. What was not read
 // then does not exist here: a listing of a folder the walk never reached fails, and a path in no
-// listing read is not there. Names are matched as the source matches them (its nameKey), which
-// must hold no state of its own that a second thread could disturb. The snapshot never moves a
+// listing read is not there. Names are the source's (its VolumeNames, handed on whole). The snapshot never moves a
 // file: it is for planning, and a run goes to the disk.
 #pragma once
 
@@ -38,9 +37,9 @@ class SnapshotFileSystem final : public FileSystem {
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
   Text wholePath(const Text& path) override { return source_.wholePath(path); }
-  Text nameKey(TextView name) override { return source_.nameKey(name); }
-  void nameKeyInto(TextView name, Text& key) override { source_.nameKeyInto(name, key); }
-  bool acceptsName(TextView name) override { return source_.acceptsName(name); }
+  // The source's terms, all of them: a plan from the snapshot stores, accepts and matches names
+  // as a run on the source does.
+  const VolumeNames& names() const override { return source_.names(); }
 
  private:
   // A folder may hold a hundred thousand names: its entries are found by name key through an

@@ -20,7 +20,7 @@ bool insideRunFolder(TextView folder, TextView runFolder) {
 
 bool namesAFile(FileSystem& fileSystem, TextView name) {
   return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"\\/") == TextView::npos &&
-         fileSystem.nameFitsVolume(name) && fileSystem.acceptsName(name);
+         fileSystem.names().nameFitsVolume(name) && fileSystem.names().acceptsName(name);
 }
 
 // FNV-1a over UTF-16 units: the same for the same text.
@@ -335,9 +335,9 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
   Text key;
   for (std::size_t i = 0; i < renames.renames.size(); ++i) {
     const FolderRenames::Rename& rename = renames.renames[i];
-    fileSystem.nameKeyInto(renames.oldName(rename), key);
+    fileSystem.names().nameKeyInto(renames.oldName(rename), key);
     keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(2 * i)));
-    fileSystem.nameKeyInto(renames.newName(rename), key);
+    fileSystem.names().nameKeyInto(renames.newName(rename), key);
     keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(2 * i + 1)));
   }
   std::sort(keys.begin(), keys.end());
@@ -347,7 +347,7 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
     Text recordKey;
     while (listing->next(listed)) {
       if (listed.name == u"." || listed.name == u".." || !listed.representable) continue;
-      fileSystem.nameKeyInto(listed.name, key);
+      fileSystem.names().nameKeyInto(listed.name, key);
       const KeyAt wanted = KeyAt::of(hashOf(key), 0);
       auto candidate = std::lower_bound(keys.begin(), keys.end(), wanted);
       for (; candidate != keys.end() && candidate->sameHash(wanted); ++candidate) {
@@ -355,7 +355,7 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
         const bool isNew = candidate->slot % 2 == 1;
         FolderRenames::Rename& rename = renames.renames[index];
         const Text name = isNew ? renames.newName(rename) : renames.oldName(rename);
-        fileSystem.nameKeyInto(name, recordKey);
+        fileSystem.names().nameKeyInto(name, recordKey);
         if (recordKey != key) continue;
         const bool isFile = recognises(rename.identity, listed.identity);
         if (!isNew && !rename.listedAtOld) {
@@ -372,8 +372,8 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
   keys = {};
   Text newKey;
   for (FolderRenames::Rename& rename : renames.renames) {
-    fileSystem.nameKeyInto(renames.oldName(rename), key);
-    fileSystem.nameKeyInto(renames.newName(rename), newKey);
+    fileSystem.names().nameKeyInto(renames.oldName(rename), key);
+    fileSystem.names().nameKeyInto(renames.newName(rename), newKey);
     if (key == newKey) {
       // One entry under two spellings (a change of letter case): its spelling tells.
       if (!rename.listedAtOld || !rename.oldIsFile) {

@@ -159,15 +159,13 @@ MoveResult PosixFileSystem::moveWithin(int fromFolder, const std::string& from, 
   return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? MoveResult::Moved : MoveResult::Failed;
 }
 
-Text PosixFileSystem::nameKey(TextView name) { return Text(name); }
-
-bool PosixFileSystem::acceptsName(TextView name) {
-  if (!FileSystem::acceptsName(name)) return false;
+bool PosixVolumeNames::acceptsName(TextView name) const {
+  if (!acceptedAnywhere(name)) return false;
   const std::optional<std::string> bytes = encodeUtf8(name);
   return bytes && bytes->size() <= NAME_MAX;
 }
 
-bool PosixFileSystem::nameFitsVolume(TextView name) {
+bool PosixVolumeNames::nameFitsVolume(TextView name) const {
   const std::optional<std::string> bytes = encodeUtf8(name);
   return bytes && bytes->size() <= 255;
 }

@@ -30,6 +30,17 @@
 
 namespace orvalis {
 
+// A POSIX volume's terms: names match exactly, byte for byte, and are stored as they are; a
+// name is taken when it is UTF-8 (no lone surrogate) of at most NAME_MAX (255) bytes.
+class PosixVolumeNames final : public VolumeNames {
+ public:
+  void nameKeyInto(TextView name, Text& key) const override { key.assign(name); }
+  void toStoredName(Text&) const override {}
+  bool acceptsName(TextView name) const override;
+  // 255 bytes of UTF-8, as NAME_MAX is counted.
+  bool nameFitsVolume(TextView name) const override;
+};
+
 class PosixFileSystem final : public FileSystem {
  public:
   PosixFileSystem() = default;
@@ -44,13 +55,7 @@ class PosixFileSystem final : public FileSystem {
   // A relative path put after the working folder.
   Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
-  // Names match exactly, byte for byte.
-  Text nameKey(TextView name) override;
-  void nameKeyInto(TextView name, Text& key) override { key.assign(name); }
-  // Also UTF-8 (no lone surrogate) of at most NAME_MAX (255) bytes.
-  bool acceptsName(TextView name) override;
-  // 255 bytes of UTF-8, as NAME_MAX is counted.
-  bool nameFitsVolume(TextView name) override;
+  const VolumeNames& names() const override { return names_; }
 
  private:
   // A path as a folder descriptor (AT_FDCWD for the working folder) and the name within it.
@@ -59,6 +64,7 @@ class PosixFileSystem final : public FileSystem {
   bool statPath(const Text& path, struct stat& status, bool followLinks);
   MoveResult moveWithin(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
+  PosixVolumeNames names_;
   FolderTrail trail_;
   FolderReadAhead readAhead_;
   std::string fromName_;  // of the rename being made

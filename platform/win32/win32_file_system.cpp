@@ -192,15 +192,15 @@ MoveResult Win32FileSystem::move(const Text& source, const Text& target) {
                                                                      : MoveResult::Failed;
 }
 
-void Win32FileSystem::toStoredName(Text& name) {
+void Win32VolumeNames::toStoredName(Text& name) const {
   std::size_t length = name.size();
   while (length > 0 && (name[length - 1] == u'.' || name[length - 1] == u' ')) --length;
   name.resize(length);
 }
 
-bool Win32FileSystem::acceptsName(TextView name) {
+bool Win32VolumeNames::acceptsName(TextView name) const {
   constexpr std::size_t kLongestName = 255;
-  if (!FileSystem::acceptsName(name) || name.size() > kLongestName ||
+  if (!acceptedAnywhere(name) || name.size() > kLongestName ||
       name.find_first_of(u":*?\"<>|") != TextView::npos) {
     return false;
   }
@@ -210,13 +210,7 @@ bool Win32FileSystem::acceptsName(TextView name) {
   return !win32::isDeviceName(std::wstring_view(reinterpret_cast<const wchar_t*>(name.data()), name.size()));
 }
 
-Text Win32FileSystem::nameKey(TextView name) {
-  Text key;
-  nameKeyInto(name, key);
-  return key;
-}
-
-void Win32FileSystem::nameKeyInto(TextView name, Text& key) {
+void Win32VolumeNames::nameKeyInto(TextView name, Text& key) const {
   // The volume matches letters without regard to case, each UTF-16 unit to one upper-case unit.
   // Trailing dots and spaces stay: every path is handed over with its names as listed (see
   // path_form.h), so "b." and "b" are two entries, and a new name has lost them already

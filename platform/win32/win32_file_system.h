@@ -17,6 +17,19 @@
 
 namespace orvalis {
 
+// A Win32 volume's terms: letters match without regard to case, each UTF-16 unit to one
+// upper-case unit; trailing dots and spaces are dropped from a name stored; a name is taken
+// without the reserved characters or control characters, which Win32 names never hold, without
+// being a device name ("CON", "nul.txt"), which Windows 10 gives no file and other programs
+// choke on where a file has one, and within the 255 UTF-16 units a volume stores in one name.
+class Win32VolumeNames final : public VolumeNames {
+ public:
+  void nameKeyInto(TextView name, Text& key) const override;
+  void toStoredName(Text& name) const override;
+  bool acceptsName(TextView name) const override;
+  bool nameFitsVolume(TextView name) const override { return name.size() <= 255; }
+};
+
 class Win32FileSystem final : public FileSystem {
  public:
   Win32FileSystem() = default;
@@ -35,20 +48,14 @@ class Win32FileSystem final : public FileSystem {
   // rooted on no drive ("\\photos") on the working folder's drive.
   Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
-  Text nameKey(TextView name) override;
-  void nameKeyInto(TextView name, Text& key) override;
-  // Drops trailing dots and spaces, as the Win32 path rules do.
-  void toStoredName(Text& name) override;
-  // Not the reserved characters nor control characters, which Win32 names never hold; not a
-  // device name ("CON", "nul.txt"), which Windows 10 gives no file and other programs choke on
-  // where a file has one; not longer than the 255 UTF-16 units a volume stores in one name.
-  bool acceptsName(TextView name) override;
+  const VolumeNames& names() const override { return names_; }
 
  private:
   // Whether file ids on the volume persist, asked of the volume through the folder handle the
   // first time and remembered by its serial number.
   bool hasLastingIds(std::uint64_t volume, void* folder);
 
+  Win32VolumeNames names_;
   PendingFolder pending_;
   std::vector<std::pair<std::uint64_t, bool>> lastingIds_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/folder_pass.h"
+#include "support/fake_volume_names.h"
 #include "support/recording_notifier.h"
 #include "support/vector_listing.h"
 
@@ -36,7 +37,7 @@ class ChainFileSystem final : public FileSystem {
     renamedDepths.push_back(depthOf(source.size() - 6));
     return MoveResult::Moved;
   }
-  Text nameKey(TextView name) override { return Text(name); }
+  const VolumeNames& names() const override { return testing::exactNames(); }
 
  private:
   static std::size_t depthOf(std::size_t folderLength) { return (folderLength - kRoot.size()) / 2; }

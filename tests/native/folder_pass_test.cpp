@@ -264,7 +264,7 @@ namespace {
 
 TEST(FolderDecisions, ANameFreedByAnEarlierRenameIsFreeForALaterOneAndANameTakenIsHeldForTheRest) {
   testing::FakeFileSystem fs;
-  FolderNames names(fs);
+  FolderNames names(fs.names());
   FolderPlan plan(u"C:\\t");
   const struct {
     const char16_t* name;

@@ -8,6 +8,7 @@
 
 #include "engine/rename_plan.h"
 #include "support/fake_file_system.h"
+#include "support/fake_volume_names.h"
 #include "support/recording_notifier.h"
 
 namespace orvalis {
@@ -146,6 +147,86 @@ TEST(SnapshotFileSystem, StoppedBeforeItEndsHoldsNothing) {
   EXPECT_EQ(snapshot.entryCount(), 0u);
   EXPECT_FALSE(snapshot.exists(u"C:\\t"));
 }
+
+// A row as --dry-run writes it: what becomes of the file, its path and its new path.
+Text lineOf(PlanRowKind kind, const Text& path, const Text& newPath) {
+  const char16_t* word = u"";
+  switch (kind) {
+    case PlanRowKind::RefusedTaken: word = u"taken"; break;
+    case PlanRowKind::RefusedSame: word = u"same"; break;
+    case PlanRowKind::RefusedUnlistable: word = u"unlistable"; break;
+    case PlanRowKind::RefusedTooComplex: word = u"too-complex"; break;
+    case PlanRowKind::Rename: word = u"rename"; break;
+    case PlanRowKind::NameTaken: word = u"skip"; break;
+    case PlanRowKind::Unrepresentable: word = u"unrepresentable"; break;
+    case PlanRowKind::UnusableName: word = u"unusable"; break;
+  }
+  return Text(word) + u" " + path + u" -> " + newPath;
+}
+
+class DryRunLines final : public PlanRowSink {
+ public:
+  void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override {
+    lines.push_back(lineOf(kind, path, newPath));
+  }
+  std::vector<Text> lines;
+};
+
+struct StoredNameCase {
+  const char* edge;
+  std::vector<Text> files;  // in C:\t
+  std::vector<Text> folders;  // in C:\t, never renamed
+  Text search;
+  Text replacement;
+  std::vector<Text> rows;
+  friend void PrintTo(const StoredNameCase& row, std::ostream* out) { *out << row.edge; }
+};
+
+class WorkbenchOnAWin32Volume : public ::testing::TestWithParam<StoredNameCase> {};
+
+// The workbench plans from a snapshot of the volume, --dry-run from the volume itself: where the
+// volume stores a name otherwise than asked, or refuses it, both say what the run does.
+TEST_P(WorkbenchOnAWin32Volume, ShowsTheRowsTheDryRunWritesForNamesTheVolumeChangesOrRefuses) {
+  const StoredNameCase& row = GetParam();
+  FakeFileSystem fs(win32StoringNames());
+  fs.addFolder(u"C:\\t");
+  for (const Text& file : row.files) fs.addFile(u"C:\\t\\" + file);
+  for (const Text& folder : row.folders) fs.addFolder(u"C:\\t\\" + folder);
+  const RenameRequest request{.folder = u"C:\\t", .searchText = row.search, .replacementText = row.replacement};
+
+  RecordingNotifier dryRunNotifier, workbenchNotifier;
+  DryRunLines dryRun;
+  const PlanOutcome outcome = streamPlan(fs, dryRunNotifier, request, dryRun);
+  SnapshotFileSystem snapshot(fs);
+  ASSERT_TRUE(snapshot.take(request.folder, request.subfoldersOn));
+  RenamePlan workbench;
+  EXPECT_EQ(planRename(snapshot, workbenchNotifier, request, workbench), outcome);
+  std::vector<Text> rows;
+  for (const PlanRow& planned : workbench.rows()) {
+    rows.push_back(lineOf(planned.kind, workbench.path(planned), workbench.newPath(planned)));
+  }
+  EXPECT_EQ(rows, dryRun.lines) << fs;
+  EXPECT_EQ(rows, row.rows) << fs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredNames, WorkbenchOnAWin32Volume,
+    ::testing::Values(
+        // the trailing dot goes: the file is named cy
+        StoredNameCase{"trailing_dot", {u"cx"}, {}, u"x", u"y.", {u"rename C:\\t\\cx -> C:\\t\\cy"}},
+        // and so do trailing spaces and dots together
+        StoredNameCase{"trailing_spaces", {u"dx"}, {}, u"x", u"y . ", {u"rename C:\\t\\dx -> C:\\t\\dy"}},
+        // ay. is stored as ay, which a folder already has: ax is left alone
+        StoredNameCase{"stored_name_taken", {u"ax"}, {u"ay"}, u"x", u"y.", {u"skip C:\\t\\ax -> C:\\t\\ay"}},
+        // a name of dots only is stored as nothing, which is the folder itself
+        StoredNameCase{"dots_only", {u"x"}, {}, u"x", u"..", {u"skip C:\\t\\x -> C:\\t\\"}},
+        // device names are no file's
+        StoredNameCase{"device_name", {u"conx", u"nulx.txt"}, {}, u"x", u"",
+                       {u"unusable C:\\t\\conx -> C:\\t\\con", u"unusable C:\\t\\nulx.txt -> C:\\t\\nul.txt"}},
+        // a name longer than a volume stores in one name
+        StoredNameCase{"too_long", {u"ex"}, {}, u"x", Text(255, u'e'),
+                       {u"unusable C:\\t\\ex -> C:\\t\\" + Text(256, u'e')}}),
+    [](const ::testing::TestParamInfo<StoredNameCase>& info) { return std::string(info.param.edge); });
 
 }  // namespace
 }  // namespace orvalis

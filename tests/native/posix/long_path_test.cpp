@@ -36,8 +36,7 @@ class DescriptorWatch final : public FileSystem {
     note();
     return result;
   }
-  Text nameKey(TextView name) override { return adapter_.nameKey(name); }
-  bool acceptsName(TextView name) override { return adapter_.acceptsName(name); }
+  const VolumeNames& names() const override { return adapter_.names(); }
 
  private:
   void note() { most_ = std::max(most_, openDescriptorCount()); }

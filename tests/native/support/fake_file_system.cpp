@@ -12,20 +12,7 @@ namespace orvalis::testing {
 
 namespace {
 
-// The letters Windows matches without regard to case in these tests' names: ASCII, full-width
-// Latin and Latin-1. The engine folds only ASCII, which is the difference some tests show.
-char16_t windowsFold(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
-  if (c >= 0xFF21 && c <= 0xFF3A) return static_cast<char16_t>(c + 0x20);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
-  return c;
-}
-
-Text folded(TextView name) {
-  Text key(name);
-  for (char16_t& c : key) c = windowsFold(c);
-  return key;
-}
+Text folded(TextView name) { return windowsFolded(name); }
 
 std::vector<Text> components(TextView path) {
   std::vector<Text> parts;
@@ -60,7 +47,7 @@ struct FakeFileSystem::Node {
   }
 };
 
-FakeFileSystem::FakeFileSystem() : root_(std::make_unique<Node>()) {
+FakeFileSystem::FakeFileSystem(const VolumeNames& names) : names_(names), root_(std::make_unique<Node>()) {
   root_->attributes = kAttributeDirectory;
   root_->index = nextIndex_++;
   addFolder(u"C:");
@@ -205,7 +192,9 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
   if (!node || !targetParent) return MoveResult::Failed;
   // An empty name is the folder itself, which is there.
   if (targetName.empty()) return MoveResult::TargetExists;
-  if (!acceptsName(targetName)) return MoveResult::Failed;
+  if (!names_.acceptsName(targetName)) return MoveResult::Failed;
+  names_.toStoredName(targetName);
+  if (targetName.empty()) return MoveResult::TargetExists;
   if (Node* existing = targetParent->child(targetName); existing && existing != node) {
     return MoveResult::TargetExists;
   }
@@ -222,17 +211,6 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
   targetParent->byName.emplace(folded(targetName), node);
   moves_.emplace_back(source, target);
   return MoveResult::Moved;
-}
-
-bool FakeFileSystem::acceptsName(TextView name) {
-  return FileSystem::acceptsName(name) && name.find_first_of(u":*?\"<>|") == TextView::npos;
-}
-
-Text FakeFileSystem::nameKey(TextView name) { return folded(name); }
-
-void FakeFileSystem::nameKeyInto(TextView name, Text& key) {
-  key.assign(name);
-  for (char16_t& c : key) c = windowsFold(c);
 }
 
 

@@ -1,6 +1,7 @@
 // An in-memory file system that behaves like a Windows volume where it matters to a run: names
 // match without regard to letter case (ASCII, full-width and Latin-1 letters, as Windows folds
-// them), entries carry attribute bits and an identity and list in the order they were stored
+// them) and are stored, accepted and fitted by the volume's terms it is made with
+// (fake_volume_names.h: as asked, or as Win32 stores them), entries carry attribute bits and an identity and list in the order they were stored
 // (after "." and ".."), an identity is a file id with a creation time (on a volume whose ids
 // persist, as NTFS) beside a size and a last-write time, a move never replaces another entry and can change only the case of a
 // name, and links lead to other folders.
@@ -19,12 +20,14 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "fake_volume_names.h"
 
 namespace orvalis::testing {
 
 class FakeFileSystem final : public FileSystem {
  public:
-  FakeFileSystem();
+  // names must fold letters as windowsMatchingNames() does, which the tree itself matches by.
+  explicit FakeFileSystem(const VolumeNames& names = windowsMatchingNames());
   ~FakeFileSystem() override;
 
   // Parents must exist. Paths are "C:\a\b"; the drive "C:" exists from the start.
@@ -56,10 +59,8 @@ class FakeFileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
-  Text nameKey(TextView name) override;
-  void nameKeyInto(TextView name, Text& key) override;
-  // As on Windows, the reserved characters are refused too.
-  bool acceptsName(TextView name) override;
+  // A move refuses a name these do not accept and stores a name in their form.
+  const VolumeNames& names() const override { return names_; }
 
  private:
   struct Node;
@@ -67,6 +68,7 @@ class FakeFileSystem final : public FileSystem {
   Node* parentFor(const Text& path, Text& name) const;
   Node* add(const Text& path, std::uint32_t attributes);
 
+  const VolumeNames& names_;
   std::unique_ptr<Node> root_;
   std::uint64_t nextIndex_ = 1;
   std::uint64_t nextStamp_ = 1;  // of creation and last-write times

@@ -116,9 +116,7 @@ class CrashingFileSystem final : public FileSystem {
     if (!crash_.step()) return MoveResult::Failed;
     return inner_.move(source, target);
   }
-  Text nameKey(TextView name) override { return inner_.nameKey(name); }
-  void toStoredName(Text& name) override { inner_.toStoredName(name); }
-  bool acceptsName(TextView name) override { return inner_.acceptsName(name); }
+  const VolumeNames& names() const override { return inner_.names(); }
 
  private:
   FileSystem& inner_;

@@ -83,9 +83,7 @@ class OneFolderLocked final : public FileSystem {
   bool exists(const Text& path) override { return volume_.exists(path); }
   bool isDirectory(const Text& path) override { return volume_.isDirectory(path); }
   MoveResult move(const Text& source, const Text& target) override { return volume_.move(source, target); }
-  Text nameKey(TextView name) override { return volume_.nameKey(name); }
-  void toStoredName(Text& name) override { volume_.toStoredName(name); }
-  bool acceptsName(TextView name) override { return volume_.acceptsName(name); }
+  const VolumeNames& names() const override { return volume_.names(); }
 
  private:
   Win32FileSystem volume_;
