@@ -42,7 +42,7 @@ class FolderKeys {
   }
   // The key, in a string that stays the caller's until the next call with the same one.
   const Text& key(TextView name, Text& into) {
-    names_.nameKeyInto(name, into);
+    names_.names().nameKeyInto(name, into);
     return into;
   }
   const Text& key(TextView name) { return key(name, scratch_); }
@@ -113,18 +113,18 @@ void fitName(FileSystem& names, Text& name, std::size_t keep) {
     name.pop_back();
     if (pair) name.pop_back();
   };
-  while (name.size() > keep && !names.nameFitsVolume(name)) cutOne();
+  while (name.size() > keep && !names.names().nameFitsVolume(name)) cutOne();
   Text stored;
   for (;;) {
     while (name.size() > keep && (name.back() == u'.' || name.back() == u' ')) cutOne();
     stored = name;
-    names.toStoredName(stored);
+    names.names().toStoredName(stored);
     if (stored == name || name.size() <= keep) break;
     cutOne();
   }
   // A name the volume would not take as a whole (a character it refuses, say) is not worth
   // cutting further: the mark alone is name enough.
-  if (name.size() > keep && !names.acceptsName(name)) name.erase(keep);
+  if (name.size() > keep && !names.names().acceptsName(name)) name.erase(keep);
 }
 
 Text numberText(std::size_t number) {
@@ -154,11 +154,11 @@ Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name) {
 }
 
 ListedNameSet::ListedNameSet(FileSystem& names, const std::vector<TextView>& listed) : names_(names) {
-  for (const TextView name : listed) keys_.insert(names.nameKey(name));
+  for (const TextView name : listed) keys_.insert(names.names().nameKey(name));
 }
 
 bool ListedNameSet::listed(TextView name) {
-  names_.nameKeyInto(name, scratch_);
+  names_.names().nameKeyInto(name, scratch_);
   return keys_.contains(scratch_);
 }
 
