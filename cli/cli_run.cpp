@@ -1,8 +1,11 @@
 #include "cli_run.h"
 
+#include <cstdint>
+
 #include "command_line.h"
 #include "console.h"
 #include "console_notifier.h"
+#include "engine/count_text.h"
 #include "engine/journal/journal_reader.h"
 #include "engine/journal/keep.h"
 #include "engine/journal/recorded_run.h"
@@ -27,8 +30,16 @@ TextView withoutLastLineBreak(TextView text) {
   return text.ends_with(u'\n') ? text.substr(0, text.size() - 1) : text;
 }
 
+// A message about a path: its sentence, then the path (as the user reads paths) on a line of
+// its own.
+Text aboutPath(TextView sentence, TextView shownPath) {
+  Text message(sentence);
+  if (!shownPath.empty()) message += u"\n" + Text(shownPath);
+  return message;
+}
+
 Text journalNotWritable(const Text& path) {
-  return Text(messages::kJournalCannotBeWritten) + u" " + displayPath(path) +
+  return aboutPath(messages::kJournalCannotBeWritten, displayPath(path)) +
          u"\n記録なしでリネームするには --no-journal を付けてください。";
 }
 
@@ -72,6 +83,7 @@ int dryRun(Platform& platform, Notifier& notifier, const RenameRequest& request)
   PlanPrinter printer;
   switch (streamPlan(platform.fileSystem, notifier, request, printer, control)) {
     case PlanOutcome::Planned:
+      writeLine(Stream::Error, printer.summary());
       return kExitCompleted;
     case PlanOutcome::Refused:
       return kExitRefused;
@@ -86,7 +98,10 @@ int dryRun(Platform& platform, Notifier& notifier, const RenameRequest& request)
 int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
   std::vector<UndoStep> steps;
   const UndoOutcome outcome = planUndo(platform.fileSystem, notifier, journal, steps);
+  std::uint64_t movedBack = 0;
+  std::uint64_t leftAlone = 0;
   for (const UndoStep& step : steps) {
+    (step.kind == UndoStep::Kind::MoveBack ? movedBack : leftAlone) += 1;
     const Text from = planField(displayPath(step.from));
     const Text to = planField(displayPath(step.to));
     switch (step.kind) {
@@ -96,6 +111,9 @@ int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
         writeLine(Stream::Output, u"refused\ttaken\t" + from + u'\t' + to);
         break;
     }
+  }
+  if (outcome == UndoOutcome::Undone || outcome == UndoOutcome::UndoneWithLeft) {
+    writeLine(Stream::Error, countText(movedBack) + u" 件を変更します（" + countText(leftAlone) + u" 件はそのまま）。");
   }
   return undoExitStatus(outcome);
 }
@@ -174,6 +192,10 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
     case ParseOutcome::Version:
       writeLine(Stream::Output, kVersionLine);
       return kExitCompleted;
+    case ParseOutcome::ShortUsage:
+      writeLine(Stream::Error, withoutLastLineBreak(kSynopsis));
+      writeLine(Stream::Error, u"詳しくは orvalis-cli --help");
+      return kExitUsage;
     case ParseOutcome::UsageError:
       // One line on what is wrong and where to read more, as command-line tools say it.
       writeLine(Stream::Error, u"orvalis-cli: " + parsed.problem);
@@ -187,8 +209,13 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
   ConsoleNotifier notifier;
   if (commandLine.action == Action::Rename) {
     const RenameRequest& request = commandLine.request;
-    if (!platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos) {
-      notifier.showWarning(Text(messages::kFolderNotFound));
+    // Checked here as the run checks it first, so that the message can name the folder: as
+    // typed, made whole, for a "\\" in it is a character of its name where it cannot be reached.
+    const bool unreachable = !platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos;
+    if (unreachable || request.folder.empty() || !platform.fileSystem.exists(request.folder) ||
+        !platform.fileSystem.isDirectory(request.folder)) {
+      // Written as it is: the notifier would show a "\\" of the name as a separator.
+      writeLine(Stream::Error, aboutPath(messages::kFolderNotFound, request.folder));
       return kExitRefused;
     }
     if (commandLine.dryRunOn) return dryRun(platform, notifier, request);
@@ -197,7 +224,7 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
   JournalChoice journal = platform.openJournal(commandLine.journal);
   if (commandLine.action == Action::Rename) return rename(platform, commandLine, journal);
   if (!journal.file) {
-    notifier.showWarning(Text(messages::kJournalUnreadable) + u" " + displayPath(journal.path));
+    notifier.showWarning(aboutPath(messages::kJournalUnreadable, displayPath(journal.path)));
     return kExitRefused;
   }
   if (commandLine.action == Action::Undo) {

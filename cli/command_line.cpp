@@ -23,22 +23,23 @@ struct OptionName {
   TextView name;
   Option option;
   bool takesValue;
+  char16_t shortName = 0;  // the one-letter form, -n for --dry-run; 0 for none
 };
 
 constexpr std::array<OptionName, 21> kOptions{{
     {u"--folder", Option::Folder, true},
-    {u"--ext", Option::Extension, true},
+    {u"--ext", Option::Extension, true, u'e'},
     {u"--search", Option::Search, true},
     {u"--replace", Option::Replace, true},
-    {u"--subfolders", Option::Subfolders, false},
-    {u"--all", Option::All, false},
-    {u"--dry-run", Option::DryRun, false},
+    {u"--subfolders", Option::Subfolders, false, u's'},
+    {u"--all", Option::All, false, u'a'},
+    {u"--dry-run", Option::DryRun, false, u'n'},
     {u"--undo", Option::Undo, false},
     {u"--resume", Option::Resume, false},
     {u"--journal", Option::Journal, true},
     {u"--no-journal", Option::NoJournal, false},
-    {u"--regex", Option::Regex, false},
-    {u"--ignore-case", Option::IgnoreCase, false},
+    {u"--regex", Option::Regex, false, u'r'},
+    {u"--ignore-case", Option::IgnoreCase, false, u'i'},
     {u"--number", Option::Number, false},
     {u"--number-start", Option::NumberStart, true},
     {u"--number-step", Option::NumberStep, true},
@@ -72,6 +73,19 @@ const OptionName* findOption(TextView name) {
   }
   return nullptr;
 }
+
+const OptionName* findShortOption(char16_t letter) {
+  for (const OptionName& candidate : kOptions) {
+    if (candidate.shortName != 0 && candidate.shortName == letter) return &candidate;
+  }
+  return nullptr;
+}
+
+bool isHelp(TextView argument) { return argument == u"--help" || argument == u"-h"; }
+
+// "-" names standard input to most tools; a folder cannot be read from there, and a folder of
+// that name is reached by a path ("./-").
+constexpr TextView kDashFolder = u"フォルダに - は指定できません（- という名前のフォルダはパスで指定します）";
 
 ParseResult usageError(TextView what, TextView argument) {
   ParseResult result;
@@ -137,7 +151,13 @@ bool readConversions(TextView list, Conversions& conversions, Text& problem) {
     const auto known = std::find_if(kConversionNames.begin(), kConversionNames.end(),
                                     [name](const ConversionName& c) { return c.name == name; });
     if (known == kConversionNames.end()) {
-      problem = u"--convert に不明な変換があります: " + Text(name.empty() ? TextView(u"(空)") : name);
+      problem = u"--convert に不明な変換があります: " + Text(name.empty() ? TextView(u"(空)") : name) +
+                u"（使える変換: ";
+      for (std::size_t k = 0; k < kConversionNames.size(); ++k) {
+        if (k > 0) problem += u", ";
+        problem += kConversionNames[k].name;
+      }
+      problem += u"）";
       return false;
     }
     known->set(conversions);
@@ -156,9 +176,10 @@ bool readConversions(TextView list, Conversions& conversions, Text& problem) {
 }  // namespace
 
 ParseResult parseCommandLine(std::span<const Text> arguments) {
+  if (arguments.empty()) return ParseResult{ParseOutcome::ShortUsage, {}, {}};
   bool versionAsked = false;
   for (const Text& argument : arguments) {
-    if (argument == u"--help") return ParseResult{ParseOutcome::Help, {}, {}};
+    if (isHelp(argument)) return ParseResult{ParseOutcome::Help, {}, {}};
     if (argument == u"--version") versionAsked = true;
   }
   if (versionAsked) return ParseResult{ParseOutcome::Version, {}, {}};
@@ -168,28 +189,26 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
   RenameRequest& request = result.commandLine.request;
   std::array<bool, kOptions.size()> seen{};
 
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const TextView argument = arguments[i];
-    const std::size_t equals = argument.find(u'=');
-    const TextView name = argument.substr(0, equals);
-    const OptionName* option = argument.starts_with(u"--") ? findOption(name) : nullptr;
-    if (!option) return usageError(u"不明な引数です: ", argument);
+  // The folder may come first without --folder, as a path comes first to most tools.
+  std::size_t first = 0;
+  std::optional<Text> folderArgument;
+  if (!arguments[0].starts_with(u'-')) {
+    folderArgument = arguments[0];
+    first = 1;
+  } else if (arguments[0] == u"-") {
+    return usageError(kDashFolder, u"");
+  }
 
-    const std::size_t index = static_cast<std::size_t>(option->option);
+  // One option as given (its name as typed, for the messages) and its value, if it takes one.
+  const auto take = [&](const OptionName& option, TextView name, std::optional<Text> value) -> std::optional<ParseResult> {
+    const std::size_t index = static_cast<std::size_t>(option.option);
     if (seen[index]) return usageError(u"同じオプションが二度指定されています: ", name);
     seen[index] = true;
-
-    std::optional<Text> value;
-    if (equals != TextView::npos) {
-      if (!option->takesValue) return usageError(u"値をとらないオプションです: ", name);
-      value = Text(argument.substr(equals + 1));
-    } else if (option->takesValue) {
-      if (i + 1 >= arguments.size()) return usageError(u"値がありません: ", name);
-      value = arguments[++i];
-    }
-
-    switch (option->option) {
-      case Option::Folder: request.folder = std::move(*value); break;
+    switch (option.option) {
+      case Option::Folder:
+        if (*value == u"-") return usageError(kDashFolder, u"");
+        request.folder = std::move(*value);
+        break;
       case Option::Extension: request.extensionFilter = std::move(*value); break;
       case Option::Search: request.searchText = std::move(*value); break;
       case Option::Replace: request.replacementText = std::move(*value); break;
@@ -207,8 +226,8 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       case Option::NumberStart:
       case Option::NumberStep:
       case Option::NumberWidth: {
-        const bool start = option->option == Option::NumberStart;
-        const bool width = option->option == Option::NumberWidth;
+        const bool start = option.option == Option::NumberStart;
+        const bool width = option.option == Option::NumberWidth;
         const std::optional<std::uint64_t> number = numberOf(*value);
         Numbering& numbering = request.numbering;
         if (number) {
@@ -233,6 +252,57 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       case Option::ConvertExtension: request.conversions.extensionToo = true; break;
       case Option::Keep: result.commandLine.action = Action::Keep; break;
     }
+    return std::nullopt;
+  };
+
+  for (std::size_t i = first; i < arguments.size(); ++i) {
+    const TextView argument = arguments[i];
+    if (argument.starts_with(u"--")) {
+      const std::size_t equals = argument.find(u'=');
+      const TextView name = argument.substr(0, equals);
+      const OptionName* option = findOption(name);
+      if (!option) return usageError(u"不明な引数です: ", argument);
+      std::optional<Text> value;
+      if (equals != TextView::npos) {
+        if (!option->takesValue) return usageError(u"値をとらないオプションです: ", name);
+        value = Text(argument.substr(equals + 1));
+      } else if (option->takesValue) {
+        if (i + 1 >= arguments.size()) return usageError(u"値がありません: ", name);
+        value = arguments[++i];
+      }
+      if (std::optional<ParseResult> problem = take(*option, name, std::move(value))) return *problem;
+      continue;
+    }
+    if (!argument.starts_with(u'-') || argument.size() == 1) {
+      return usageError(u"不明な引数です: ", Text(argument) + u"（フォルダは最初の引数か --folder で指定します）");
+    }
+    // Short options, one letter each and several in one argument (-nr is -n -r), as getopt reads
+    // them: a letter that takes a value takes the rest of the argument, or else the next one.
+    for (std::size_t k = 1; k < argument.size(); ++k) {
+      const Text name = Text(u"-") + argument[k];
+      const OptionName* option = findShortOption(argument[k]);
+      if (!option) return usageError(u"不明な引数です: ", k == 1 ? Text(argument) : name);
+      std::optional<Text> value;
+      if (option->takesValue) {
+        if (k + 1 < argument.size()) {
+          value = Text(argument.substr(k + 1));
+        } else if (i + 1 < arguments.size()) {
+          value = arguments[++i];
+        } else {
+          return usageError(u"値がありません: ", name);
+        }
+        k = argument.size();
+      }
+      if (std::optional<ParseResult> problem = take(*option, name, std::move(value))) return *problem;
+    }
+  }
+
+  if (folderArgument) {
+    if (seen[static_cast<std::size_t>(Option::Folder)]) {
+      return usageError(u"フォルダが二度指定されています: ", *folderArgument + u" と --folder " + request.folder);
+    }
+    request.folder = *folderArgument;
+    seen[static_cast<std::size_t>(Option::Folder)] = true;
   }
 
   const auto given = [&seen](Option option) { return seen[static_cast<std::size_t>(option)]; };

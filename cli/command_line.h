@@ -1,15 +1,20 @@
 // Reads orvalis-cli's arguments: a rename request, or an undo, or the rest of a run cut short.
 //
-//   --folder DIR [--ext EXT] --search TEXT [--replace TEXT] [--subfolders] [--all] [--dry-run]
+//   [--folder] DIR [--ext EXT] --search TEXT [--replace TEXT] [--subfolders] [--all] [--dry-run]
 //   --undo [--dry-run]
 //   --resume
 //   --keep
 //   each with [--journal FILE] or (a rename only) [--no-journal]
 //
-// A value is the next argument whatever it looks like (a search text may begin with "-"), or
-// follows "=" in the same argument. --help anywhere wins over everything else, then --version
-// (print the version and stop) over the rest. The request is taken as typed: normalising and
-// validating it is the run's job, not the parser's.
+// A first argument that is no option is the folder (as --folder), and "-" is never one. The
+// options most used have a letter too (-n --dry-run, -r --regex, -i --ignore-case,
+// -s --subfolders, -a --all, -e --ext, -h --help), and letters combine as getopt reads them:
+// -nr is -n -r, and -e takes the rest of its argument or else the next. A value is the next
+// argument whatever it looks like (a search text may begin with "-"), or follows "=" in the
+// same argument of a long option. --help (or -h) anywhere wins over everything else, then
+// --version (print the version and stop) over the rest; no argument at all asks for the short
+// usage. The request is taken as typed: normalising and validating it is the run's job, not
+// the parser's.
 #pragma once
 
 #include <optional>
@@ -30,7 +35,7 @@ struct CommandLine {
   bool noJournal = false;
 };
 
-enum class ParseOutcome { Run, Help, Version, UsageError };
+enum class ParseOutcome { Run, Help, Version, UsageError, ShortUsage };
 
 struct ParseResult {
   ParseOutcome outcome = ParseOutcome::UsageError;

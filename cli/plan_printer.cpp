@@ -1,6 +1,7 @@
 #include "plan_printer.h"
 
 #include "console.h"
+#include "engine/count_text.h"
 #include "engine/spelled_text.h"
 
 namespace orvalis::cli {
@@ -40,18 +41,26 @@ void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& ne
       writeLine(Stream::Output, u"refused\tcomplex\t" + path);
       break;
     case PlanRowKind::Rename:
+      ++renames_;
       writeLine(Stream::Output, path + u'\t' + fieldOf(newPath));
       break;
     case PlanRowKind::NameTaken:
+      ++leftAlone_;
       writeLine(Stream::Output, u"skipped\t" + path + u'\t' + fieldOf(newPath));
       break;
     case PlanRowKind::Unrepresentable:
+      ++leftAlone_;
       writeLine(Stream::Output, u"skipped\t" + path);
       break;
     case PlanRowKind::UnusableName:
+      ++leftAlone_;
       writeLine(Stream::Output, u"unusable\t" + path + u'\t' + fieldOf(newPath));
       break;
   }
+}
+
+Text PlanPrinter::summary() const {
+  return countText(renames_) + u" 件を変更します（" + countText(leftAlone_) + u" 件はそのまま）。";
 }
 
 }  // namespace orvalis::cli

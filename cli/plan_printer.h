@@ -15,14 +15,25 @@
 // inside; every other field is written as it is, backslashes and all.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/rename_plan.h"
 
 namespace orvalis::cli {
 
-// Writes each row as it is handed over, so that a plan of any size is never held.
+// Writes each row as it is handed over, so that a plan of any size is never held; counts what
+// it wrote for the summary a dry run ends with.
 class PlanPrinter final : public PlanRowSink {
  public:
   void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override;
+
+  // "N 件を変更します（M 件はそのまま）。": the renames, and the files found that keep their
+  // names (skipped, unusable).
+  Text summary() const;
+
+ private:
+  std::uint64_t renames_ = 0;
+  std::uint64_t leftAlone_ = 0;
 };
 
 // One field of a plan's line, quoted when it must be.

@@ -1,5 +1,5 @@
-// The usage text --help prints and a usage error follows with. It also documents the dry-run
-// plan's line format, which scripts read.
+// The usage text --help prints. It also documents the dry-run plan's line format, which
+// scripts read.
 #pragma once
 
 #include "engine/text.h"
@@ -10,34 +10,43 @@ namespace orvalis::cli {
 // What --version prints: the project version, so scripts can tell which release they run.
 inline constexpr TextView kVersionLine = u"orvalis-cli " ORVALIS_VERSION_TEXT;
 
+// The synopsis: --help's first lines, and all that a call with no argument at all prints.
+#define ORVALIS_CLI_SYNOPSIS                                                          \
+  u"orvalis-cli --folder DIR [--ext EXT] --search TEXT --replace TEXT\n"            \
+  u"            [--subfolders] [--all] [規則のオプション] [--dry-run]\n"             \
+  u"            [--journal FILE | --no-journal]\n"                                   \
+  u"orvalis-cli DIR --search TEXT --replace TEXT ...   (--folder DIR と同じ)\n"      \
+  u"orvalis-cli --folder DIR --convert LIST [規則のオプション] ...\n"                \
+  u"orvalis-cli --undo [--dry-run] [--journal FILE]\n"                               \
+  u"orvalis-cli --resume [--journal FILE]\n"                                         \
+  u"orvalis-cli --keep [--journal FILE]\n"                                           \
+  u"orvalis-cli --help | --version\n"
+
+inline constexpr TextView kSynopsis = ORVALIS_CLI_SYNOPSIS;
+
 inline constexpr TextView kUsage =
-    u"使い方: orvalis-cli --folder フォルダ [--ext 拡張子] --search 検索文字列\n"
-    u"          --replace 置換文字列 [--subfolders] [--all] [規則のオプション]\n"
-    u"          [--dry-run] [--journal ファイル | --no-journal]\n"
-    u"        orvalis-cli --folder フォルダ --convert 変換 [規則のオプション] ...\n"
-    u"        orvalis-cli --undo [--dry-run] [--journal ファイル]\n"
-    u"        orvalis-cli --resume [--journal ファイル]\n"
-    u"        orvalis-cli --keep [--journal ファイル]\n"
+    ORVALIS_CLI_SYNOPSIS
     u"\n"
-    u"  --folder フォルダ     名前を変えるファイルのあるフォルダ\n"
-    u"  --ext 拡張子          この拡張子のファイルだけを対象にする (jpg と .jpg は\n"
+u"  --folder DIR          名前を変えるファイルのあるフォルダ (最初の引数なら\n"
+    u"                        --folder は省ける)\n"
+    u"  -e, --ext EXT         この拡張子のファイルだけを対象にする (jpg と .jpg は\n"
     u"                        同じ)\n"
-    u"  --search 文字列       ファイル名の中で探す文字列 (大文字と小文字を区別する)\n"
-    u"  --replace 文字列      置き換える文字列 (検索文字列を消すには --replace '')\n"
-    u"  --subfolders          サブフォルダのファイルも対象にする\n"
-    u"  --all                 すべて置換する (省略すると最初の 1 か所だけ)\n"
+    u"  --search TEXT         ファイル名の中で探す文字列 (大文字と小文字を区別する)\n"
+    u"  --replace TEXT        置き換える文字列 (検索文字列を消すには --replace '')\n"
+    u"  -s, --subfolders      サブフォルダのファイルも対象にする\n"
+    u"  -a, --all             すべて置換する (省略すると最初の 1 か所だけ)\n"
     u"\n"
     u"規則のオプション:\n"
-    u"  --regex               検索文字列を正規表現 (Perl の書き方) として読む。置換\n"
+    u"  -r, --regex           検索文字列を正規表現 (Perl の書き方) として読む。置換\n"
     u"                        文字列では $1 ${1} $& $+{名前} $$ が使える\n"
-    u"  --ignore-case         大文字と小文字を区別せずに探す\n"
+    u"  -i, --ignore-case     大文字と小文字を区別せずに探す\n"
     u"  --number              置換文字列の {n} を番号にする。番号はエクスプローラーの\n"
     u"                        並び順 (フォルダのファイル、次にサブフォルダ) で振る\n"
     u"  --number-start N      最初の番号 (省略すると 1。0 も使える)\n"
     u"  --number-step N       番号の増え方 (1 以上。省略すると 1)\n"
     u"  --number-width N      番号の桁数。足りない桁は 0 で埋める (省略すると 1)\n"
     u"  --number-per-folder   フォルダごとに番号を最初から数える\n"
-    u"  --convert 変換,...    置換のあとで名前を変換する (拡張子は変えない):\n"
+    u"  --convert LIST        置換のあとで名前を変換する (拡張子は変えない):\n"
     u"                        katakana hiragana, half-alnum full-alnum,\n"
     u"                        half-symbol full-symbol, half-space full-space,\n"
     u"                        half-kana full-kana, upper lower, nfc (検索の前に\n"
@@ -45,7 +54,7 @@ inline constexpr TextView kUsage =
     u"                        なければ、対象のファイルをすべて変換する\n"
     u"  --convert-extension   拡張子も変換する\n"
     u"\n"
-    u"  --dry-run             名前を変えずに、変える順に計画を標準出力に書く。1 行に\n"
+    u"  -n, --dry-run         名前を変えずに、変える順に計画を標準出力に書く。1 行に\n"
     u"                        1 件、欄はタブで区切る:\n"
     u"      refused<TAB>taken<TAB>旧パス<TAB>新パス\n"
     u"                        新しい名前に検索文字列が残り、その名前がすでにある\n"
@@ -65,19 +74,21 @@ inline constexpr TextView kUsage =
     u"                        refused の行は実行できない理由で、先にすべて書く。\n"
     u"                        --undo と使うと、元に戻す計画を同じ形で書く (旧パス\n"
     u"                        は今の名前、新パスは戻す名前)\n"
+    u"                        最後に標準エラー出力に「N 件を変更します（M 件は\n"
+    u"                        そのまま）。」と書く\n"
     u"  --undo                いちばん新しい、まだ元に戻していないリネームを元に戻す。\n"
     u"                        くり返すとその前のリネームを元に戻す\n"
     u"  --resume              途中で終わったリネームの残りを、予定どおりにリネームする\n"
     u"  --keep                途中で終わったリネームをこのままにする。新しい\n"
     u"                        リネームができるようになり、--undo で元に戻せる\n"
-    u"  --journal ファイル    元に戻すための記録のファイル (省略すると\n"
+    u"  --journal FILE        元に戻すための記録のファイル (省略すると\n"
 #ifdef _WIN32
     u"                        %LOCALAPPDATA%\\Orvalis\\orvalis.journal)\n"
 #else
     u"                        $XDG_STATE_HOME/orvalis/orvalis.journal)\n"
 #endif
     u"  --no-journal          記録を書かずにリネームする (元に戻せない)\n"
-    u"  --help                この説明を書く\n"
+    u"  -h, --help            この説明を書く\n"
     u"  --version             バージョンを書く\n"
     u"\n"
     u"警告は標準エラー出力に、完了のメッセージは標準出力に書く。端末では進み具合を\n"
@@ -85,6 +96,16 @@ inline constexpr TextView kUsage =
     u"終了コード: 0 完了 (--dry-run では計画を書き終えた), 1 実行できない理由があった\n"
     u"(何も変えていない), 2 引数の誤り, 3 リネームできなかったファイルがある,\n"
     u"4 記録を書けなくなったため中止した (--undo か --resume で続けられる),\n"
-    u"130 中止した\n";
+    u"130 中止した\n"
+    u"1 文字のオプションはまとめて書ける (-nr は -n -r と同じ)。\n"
+    u"\n"
+    u"例:\n"
+    u"  orvalis-cli photos --search IMG_ --replace trip_ -a -n\n"
+    u"      photos の IMG_ を trip_ に変える計画を書く (何も変えない)\n"
+    u"  orvalis-cli photos -r --search 'DSC_\\d+' --replace '京都_{n}' --number\n"
+    u"      --number-width 3\n"
+    u"      DSC_1.jpg … DSC_9.jpg を 京都_001.jpg … 京都_009.jpg にする\n"
+    u"  orvalis-cli photos -s --convert full-kana\n"
+    u"      サブフォルダも含めて半角カナを全角にする (ｶﾞｸｾｲ → ガクセイ)\n";
 
 }  // namespace orvalis::cli

@@ -41,7 +41,7 @@ TEST(CliNames, ANameThatIsNotUtf8IsMatchedByItsReadablePartAndShownByItsBytes) {
   dryRun.push_back("--dry-run");
   const ChildResult plan = runCli(dryRun);
   EXPECT_EQ(plan.exitStatus, 0);
-  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(plan.error, "1 件を変更します（3 件はそのまま）。\n");
   EXPECT_EQ(sortedLines(plan.output), (std::vector<std::string>{
                                           root + "/写真_1.jpg\t" + root + "/旅_1.jpg",
                                           "skipped\t" + root + "/写真_\\2.jpg",
@@ -74,7 +74,7 @@ TEST(CliNames, AFileWhoseNewNameIsEmptyIsLeftAloneSilently) {
   dryRun.push_back("--dry-run");
   const ChildResult plan = runCli(dryRun);
   EXPECT_EQ(plan.exitStatus, 0);
-  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(plan.error, "1 件を変更します（1 件はそのまま）。\n");
   EXPECT_EQ(sortedLines(plan.output),
             (std::vector<std::string>{root + "/a_\t" + root + "/a", "skipped\t" + root + "/_\t" + root + "/"}));
 

@@ -33,10 +33,11 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(CliUsage, HelpPrintsTheUsageWithThePlanFormatAndSucceeds) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"--bogus", "--help"}, {"--folder", "x", "--help"}}) {
+       {std::vector<std::string>{"--help"}, {"-h"}, {"--bogus", "--help"}, {"--folder", "x", "--help"}, {"x", "-h"}}) {
     const ChildResult result = runCli(arguments);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.output.starts_with("使い方: orvalis-cli --folder フォルダ")) << result.output;
+    EXPECT_TRUE(result.output.starts_with("orvalis-cli --folder DIR [--ext EXT] --search TEXT --replace TEXT\n"))
+        << result.output;
     EXPECT_NE(result.output.find("skipped<TAB>旧パス<TAB>新パス"), std::string::npos);
     EXPECT_EQ(result.error, "");
   }
@@ -61,18 +62,33 @@ TEST(CliUsage, HelpFitsEightyColumns) {
 }
 
 TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo) {
+  const std::string kConversionsKnown =
+      "（使える変換: katakana, hiragana, half-alnum, half-symbol, half-space, half-kana, full-alnum, "
+      "full-symbol, full-space, full-kana, upper, lower, nfc）";
   struct Case {
     std::vector<std::string> arguments;
     std::string problem;
   };
   const Case cases[] = {
-      {{}, "指定が必要です: --folder"},
       {{"--folder", "/tmp"}, "指定が必要です: --search"},
       {{"--search", "a"}, "指定が必要です: --folder"},
       // A missing replacement once removed the search text from every name without a word.
       {{"--folder", "/tmp", "--search", "a"}, "--replace がありません（検索文字列を消すには --replace '' と指定します）"},
       {{"--folder", "/tmp", "--search", "a", "--replace", "", "--bogus"}, "不明な引数です: --bogus"},
-      {{"--folder", "/tmp", "--search", "a", "stray"}, "不明な引数です: stray"},
+      // Only the first argument may be the folder without --folder.
+      {{"--folder", "/tmp", "--search", "a", "stray"}, "不明な引数です: stray（フォルダは最初の引数か --folder で指定します）"},
+      {{"--search", "a", "--replace", "b", "/tmp"}, "不明な引数です: /tmp（フォルダは最初の引数か --folder で指定します）"},
+      {{"/tmp", "--folder", "/var", "--search", "a", "--replace", "b"}, "フォルダが二度指定されています: /tmp と --folder /var"},
+      // "-" is standard input to most tools, never a folder.
+      {{"-", "--search", "a", "--replace", "b"}, "フォルダに - は指定できません（- という名前のフォルダはパスで指定します）"},
+      {{"--folder", "-", "--search", "a", "--replace", "b"}, "フォルダに - は指定できません（- という名前のフォルダはパスで指定します）"},
+      {{"/tmp", "--search", "a", "--replace", "b", "-"}, "不明な引数です: -（フォルダは最初の引数か --folder で指定します）"},
+      // Short options: unknown letters, alone or among others, a value missing, one given twice.
+      {{"/tmp", "--search", "a", "--replace", "b", "-x"}, "不明な引数です: -x"},
+      {{"/tmp", "--search", "a", "--replace", "b", "-nx"}, "不明な引数です: -x"},
+      {{"/tmp", "--search", "a", "--replace", "b", "-e"}, "値がありません: -e"},
+      {{"/tmp", "--search", "a", "--replace", "b", "-n", "--dry-run"}, "同じオプションが二度指定されています: --dry-run"},
+      {{"/tmp", "--search", "a", "--replace", "b", "-nrn"}, "同じオプションが二度指定されています: -n"},
       {{"--folder", "/tmp", "--search"}, "値がありません: --search"},  // value missing at the end
       {{"--folder", "/tmp", "--folder", "/tmp", "--search", "a"},
        "同じオプションが二度指定されています: --folder"},
@@ -94,8 +110,9 @@ TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo
        "--number-start には 0 以上の整数を指定してください: 18446744073709551616"},
       {{"--folder", "/tmp", "--search", "a", "--replace", "b", "--number-start", "3"},
        "--number と一緒に指定してください: --number-start"},
-      {{"--folder", "/tmp", "--convert", "lower,bogus"}, "--convert に不明な変換があります: bogus"},
-      {{"--folder", "/tmp", "--convert", "lower,"}, "--convert に不明な変換があります: (空)"},
+      // An unknown conversion is told with the ones there are.
+      {{"--folder", "/tmp", "--convert", "lower,bogus"}, "--convert に不明な変換があります: bogus" + kConversionsKnown},
+      {{"--folder", "/tmp", "--convert", "lower,"}, "--convert に不明な変換があります: (空)" + kConversionsKnown},
       {{"--folder", "/tmp", "--convert", "half-kana,full-kana"}, "--convert で一緒には使えません: half-kana と full-kana"},
       {{"--folder", "/tmp", "--convert", "hiragana,lower,katakana"}, "--convert で一緒には使えません: katakana と hiragana"},
       {{"--folder", "/tmp", "--convert", "upper,lower"}, "--convert で一緒には使えません: upper と lower"},
@@ -108,6 +125,74 @@ TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo
     EXPECT_EQ(result.error, "orvalis-cli: " + c.problem + "\n詳しくは orvalis-cli --help\n");
     EXPECT_EQ(result.output, "");
   }
+}
+
+// With no argument at all the synopsis alone goes to standard error, as a usage error does.
+TEST(CliUsage, NoArgumentAtAllPrintsTheSynopsisOfTheHelpAndExitsTwo) {
+  const ChildResult bare = runCli({});
+  const ChildResult help = runCli({"--help"});
+  EXPECT_EQ(bare.exitStatus, 2);
+  EXPECT_EQ(bare.output, "");
+  ASSERT_TRUE(bare.error.ends_with("\n詳しくは orvalis-cli --help\n")) << bare.error;
+  const std::string synopsis = bare.error.substr(0, bare.error.size() - std::string("詳しくは orvalis-cli --help\n").size());
+  EXPECT_TRUE(synopsis.starts_with("orvalis-cli --folder DIR [--ext EXT] --search TEXT --replace TEXT\n")) << synopsis;
+  EXPECT_TRUE(help.output.starts_with(synopsis + "\n")) << help.output;
+  EXPECT_EQ(lines(synopsis).size(), 9u);
+}
+
+TEST(CliUsage, HelpEndsWithThreeExamples) {
+  const ChildResult help = runCli({"--help"});
+  const std::size_t examples = help.output.find("\n例:\n");
+  ASSERT_NE(examples, std::string::npos) << help.output;
+  std::size_t calls = 0;
+  for (const std::string& line : lines(help.output.substr(examples + 1))) calls += line.starts_with("  orvalis-cli ");
+  EXPECT_EQ(calls, 3u);
+}
+
+// The letters and the folder first give the very request their long forms give.
+TEST(CliShortOptions, LettersAndTheFolderFirstMeanWhatTheLongOptionsMean) {
+  TempFolder folder;
+  const std::string root = folder.path();
+  for (const char* name : {"IMG_1.jpg", "img_2.JPG", "IMG_3.png", "sub/IMG_4.jpg", "IMG_IMG_5.jpg"}) folder.addFile(name);
+  const std::vector<std::string> before = folder.tree();
+  struct Case {
+    std::vector<std::string> shortForm;
+    std::vector<std::string> longForm;
+  };
+  const Case cases[] = {
+      {{root, "--search", "IMG_", "--replace", "a_", "-n"},
+       {"--folder", root, "--search", "IMG_", "--replace", "a_", "--dry-run"}},
+      {{root, "--search", "img_", "--replace", "a_", "-n", "-i", "-s", "-a", "-e", "jpg"},
+       {"--folder", root, "--search", "img_", "--replace", "a_", "--dry-run", "--ignore-case", "--subfolders",
+        "--all", "--ext", "jpg"}},
+      // Letters combine as getopt reads them; a letter that takes a value takes the rest, or the next.
+      {{root, "-nrisa", "--search", "(?i)IMG_", "--replace", "a_", "-ejpg"},
+       {"--folder", root, "--dry-run", "--regex", "--ignore-case", "--subfolders", "--all", "--search", "(?i)IMG_",
+        "--replace", "a_", "--ext", "jpg"}},
+      {{"--search", "IMG_(\\d)", "--replace", "$1", "-nre", "jpg", "--folder", root},
+       {"--search", "IMG_(\\d)", "--replace", "$1", "--dry-run", "--regex", "--ext", "jpg", "--folder", root}},
+  };
+  for (const Case& c : cases) {
+    const ChildResult shortRun = runCli(c.shortForm);
+    const ChildResult longRun = runCli(c.longForm);
+    EXPECT_EQ(longRun.exitStatus, 0) << longRun.error;
+    EXPECT_NE(longRun.output, "");
+    EXPECT_EQ(shortRun.exitStatus, longRun.exitStatus) << shortRun.error;
+    EXPECT_EQ(shortRun.output, longRun.output);
+    EXPECT_EQ(shortRun.error, longRun.error);
+  }
+  EXPECT_EQ(folder.tree(), before);
+}
+
+// The call the help shows first: the folder, then the search and the replacement.
+TEST(CliShortOptions, TheFolderAsTheFirstArgumentIsRenamedIn) {
+  TempFolder folder;
+  folder.addFile("IMG_1.jpg");
+  folder.addFile("IMG_2.jpg");
+  const ChildResult result = runCli({folder.path(), "--search", "IMG_", "--replace", "trip_", "--no-journal"});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  EXPECT_EQ(result.output.substr(0, kCompleted.size()), kCompleted);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"trip_1.jpg", "trip_2.jpg"}));
 }
 
 TEST(CliUsage, ArgumentsThatAreNotUtf8AreAUsageError) {
@@ -127,15 +212,16 @@ TEST(CliRun, ValidationRefusesWithItsMessageExitsOneAndTouchesNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {folder.path() + "/missing", "b", "フォルダが見つかりません。\n"},
-      {folder.path() + "/a.txt", "b", "フォルダが見つかりません。\n"},  // a file, not a folder
+      // The message names the folder on a line of its own, once it has a name.
+      {folder.path() + "/missing", "b", "フォルダが見つかりません。\n" + folder.path() + "/missing\n"},
+      {folder.path() + "/a.txt", "b", "フォルダが見つかりません。\n" + folder.path() + "/a.txt\n"},  // a file
       {"", "b", "フォルダが見つかりません。\n"},
-      {folder.path() + "/missing", "b:c", "フォルダが見つかりません。\n"},  // the folder comes first
+      {folder.path() + "/missing", "b:c", "フォルダが見つかりません。\n" + folder.path() + "/missing\n"},
       {folder.path(), "b:c", "ファイル名に使えない文字が含まれます。\n"},
       {folder.path(), "b?c", "ファイル名に使えない文字が含まれます。\n"},
       {folder.path(), "b/c", "ファイル名に使えない文字が含まれます。\n"},
       // "\" separates engine paths; a folder named with one is out of this program's reach.
-      {folder.path() + "/back\\slash", "b", "フォルダが見つかりません。\n"},
+      {folder.path() + "/back\\slash", "b", "フォルダが見つかりません。\n" + folder.path() + "/back\\slash\n"},
   };
   const std::vector<std::string> before = folder.tree();
   for (const Case& c : cases) {
@@ -241,7 +327,7 @@ TEST(CliDryRun, PrintsThePlanInRenameOrderMarksWhatItLeavesAloneAndChangesNothin
   dryRun.push_back("--dry-run");
   const ChildResult plan = runCli(dryRun);
   EXPECT_EQ(plan.exitStatus, 0);
-  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(plan.error, "4 件を変更します（4 件はそのまま）。\n");
   EXPECT_EQ(folder.tree(), before);
 
   const std::vector<std::string> planned = lines(plan.output);
@@ -319,7 +405,7 @@ TEST(CliDryRun, ShowsACaseOnlyRenameOntoAnotherEntryAsSkipped) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.output,
             "skipped\t" + folder.path() + "/abc.txt\t" + folder.path() + "/ABC.txt\n");
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.error, "0 件を変更します（1 件はそのまま）。\n");
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(CliJournal, AJournalThatCannotBeWrittenRenamesNothingUnlessToldToGoWithoutO
   const std::string journal = folder.path() + "/blocker/orvalis.journal";
   const ChildResult refused = runCli({"--folder", folder.path(), "--search", "IMG_", "--replace", "a_", "--journal", journal});
   EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.error, "元に戻すための記録を書けません。 " + journal +
+  EXPECT_EQ(refused.error, "元に戻すための記録を書けません。\n" + journal +
                                "\n記録なしでリネームするには --no-journal を付けてください。\n");
   EXPECT_EQ(folder.tree(), before);
 

@@ -171,9 +171,12 @@ std::size_t countNamesStartingWith(const fs::path& folder, const std::wstring& p
 }
 
 TEST(CliOnWindows, HelpAndUsageErrorsExitWithTheirStatus) {
-  const CliResult help = runCli({L"--help"});
-  EXPECT_EQ(help.exitStatus, 0u);
-  EXPECT_TRUE(help.output.starts_with("使い方: orvalis-cli --folder フォルダ")) << help.output;
+  for (const wchar_t* asked : {L"--help", L"-h"}) {
+    const CliResult help = runCli({asked});
+    EXPECT_EQ(help.exitStatus, 0u);
+    EXPECT_TRUE(help.output.starts_with("orvalis-cli --folder DIR [--ext EXT] --search TEXT --replace TEXT\n"))
+        << help.output;
+  }
 
   const CliResult unknown = runCli({L"--folder", L"C:\\", L"--search", L"a", L"--bogus"});
   EXPECT_EQ(unknown.exitStatus, 2u);
@@ -197,7 +200,7 @@ TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
   };
   const std::string sub = u8(folder.path() / L"sub");
   const Case cases[] = {
-      {{L"--folder", folder.path() / L"missing", L"--search", L"a", L"--replace", L""}, "フォルダが見つかりません。\r\n"},
+      {{L"--folder", folder.path() / L"missing", L"--search", L"a", L"--replace", L""}, "フォルダが見つかりません。\n" + u8(folder.path() / L"missing") + "\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b|c"},
        "ファイル名に使えない文字が含まれます。\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders"},
@@ -250,7 +253,7 @@ TEST(CliOnWindows, DryRunPlansAsIfEarlierMovesHadHappenedAndChangesNothing) {
 
   const CliResult plan = runCli(dryRun);
   EXPECT_EQ(plan.exitStatus, 0u);
-  EXPECT_EQ(plan.error, "");
+  EXPECT_EQ(plan.error, "2 件を変更します（1 件はそのまま）。\r\n");
   EXPECT_EQ(folder.tree(), before);
   const std::string root = u8(folder.path());
   // The listing order is the host volume's, so either of the two files may come first.
@@ -380,20 +383,20 @@ TEST(CliOnWindows, ADeviceNameAsTheFolderOrTheJournalIsRefusedWithItsMessage) {
   folder.addFile(L"a.txt");
   const CliResult device = runCli({L"--folder", folder.path() / L"nul", L"--search", L"a", L"--replace", L"b"});
   EXPECT_EQ(device.exitStatus, 1u);
-  EXPECT_EQ(device.error, "フォルダが見つかりません。\r\n");
+  EXPECT_TRUE(device.error.starts_with("フォルダが見つかりません。\n")) << device.error;
   const CliResult bare = runCli({L"--folder", L"NUL", L"--search", L"a", L"--replace", L"b"});
   EXPECT_EQ(bare.exitStatus, 1u);
-  EXPECT_EQ(bare.error, "フォルダが見つかりません。\r\n");
+  EXPECT_TRUE(bare.error.starts_with("フォルダが見つかりません。\n")) << bare.error;
 
   for (const std::wstring journalName : {L"nul", L"Con.journal"}) {
     const fs::path journal = folder.path() / journalName;
     const CliResult run = runCli({L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--journal", journal});
     EXPECT_EQ(run.exitStatus, 1u);
-    EXPECT_EQ(run.error, "元に戻すための記録を書けません。 " + u8(journal) +
+    EXPECT_EQ(run.error, "元に戻すための記録を書けません。\n" + u8(journal) +
                              "\n記録なしでリネームするには --no-journal を付けてください。\r\n");
     const CliResult undo = runCli({L"--undo", L"--journal", journal});
     EXPECT_EQ(undo.exitStatus, 1u);
-    EXPECT_EQ(undo.error, "元に戻すための記録を読めません。 " + u8(journal) + "\r\n");
+    EXPECT_EQ(undo.error, "元に戻すための記録を読めません。\n" + u8(journal) + "\r\n");
     EXPECT_FALSE(existsAsWritten(journal));
   }
   EXPECT_TRUE(existsAsWritten(folder.path() / L"a.txt"));
