@@ -34,7 +34,10 @@ TextView withoutLastLineBreak(TextView text) {
 // its own.
 Text aboutPath(TextView sentence, TextView shownPath) {
   Text message(sentence);
-  if (!shownPath.empty()) message += u"\n" + Text(shownPath);
+  if (!shownPath.empty()) {
+    message += u'\n';
+    message += shownPath;
+  }
   return message;
 }
 
