@@ -1,0 +1,95 @@
+#include "selection.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/extension.h"
+#include "engine/file_system.h"
+#include "engine/volume_names.h"
+#include "engine/checked_request.h"
+
+namespace orvalis {
+
+namespace {
+
+// The parts of a field between any of the separators, empty ones left out.
+std::vector<TextView> partsOf(TextView field, TextView separators) {
+  std::vector<TextView> parts;
+  std::size_t start = 0;
+  while (start <= field.size()) {
+    const std::size_t end = std::min(field.find_first_of(separators, start), field.size());
+    if (end > start) parts.push_back(field.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool patternsOf(TextView field, const VolumeNames& names, std::vector<WildcardPattern>& patterns) {
+  for (const TextView part : partsOf(field, u";")) {
+    if (part.find_first_of(u"\\/") != TextView::npos) return false;
+    patterns.emplace_back(names.nameKey(part));
+  }
+  return true;
+}
+
+// The files Explorer keeps in a folder for itself (its view, its thumbnails): hidden and system
+// there, and never the user's to rename.
+bool isExplorersOwn(TextView name) {
+  return equalsIgnoringAsciiCase(name, u"desktop.ini") || equalsIgnoringAsciiCase(name, u"Thumbs.db");
+}
+
+}  // namespace
+
+ExtensionFilter::ExtensionFilter(TextView field) {
+  for (const TextView part : partsOf(field, u"; ,")) extensions_.push_back(normalizeExtensionFilter(part));
+}
+
+bool ExtensionFilter::matches(TextView name) const {
+  if (extensions_.empty()) return true;
+  const TextView extension = findExtension(name);
+  return std::any_of(extensions_.begin(), extensions_.end(),
+                     [&](const Text& wanted) { return equalsIgnoringAsciiCase(extension, wanted); });
+}
+
+std::optional<Selection> Selection::make(TextView extensions, TextView include, TextView exclude, bool hidden,
+                                         const VolumeNames& names, SelectionProblem& problem) {
+  Selection selection;
+  selection.extensions_ = ExtensionFilter(extensions);
+  selection.hidden_ = hidden;
+  if (!patternsOf(include, names, selection.include_) || !patternsOf(exclude, names, selection.exclude_)) {
+    problem = SelectionProblem::PatternWithSeparator;
+    return std::nullopt;
+  }
+  problem = SelectionProblem::None;
+  return selection;
+}
+
+bool Selection::chooses(TextView name, std::uint32_t attributes, const VolumeNames& names, Text& scratch) const {
+  if (attributes & (kAttributeHidden | kAttributeSystem)) {
+    if (!hidden_ || isExplorersOwn(name)) return false;
+  }
+  if (!extensions_.matches(name)) return false;
+  if (include_.empty() && exclude_.empty()) return true;
+  names.nameKeyInto(name, scratch);
+  auto matched = [&](const WildcardPattern& pattern) { return pattern.matches(scratch); };
+  if (!include_.empty() && std::none_of(include_.begin(), include_.end(), matched)) return false;
+  return std::none_of(exclude_.begin(), exclude_.end(), matched);
+}
+
+bool entersFolder(TextView name) {
+  return !equalsIgnoringAsciiCase(name, u"$RECYCLE.BIN") && !equalsIgnoringAsciiCase(name, u"System Volume Information");
+}
+
+std::optional<unsigned> parseDepth(TextView text) {
+  if (text.empty()) return std::nullopt;
+  unsigned depth = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    const unsigned digit = c - u'0';
+    depth = depth > (std::numeric_limits<unsigned>::max() - digit) / 10 ? std::numeric_limits<unsigned>::max()
+                                                                          : depth * 10 + digit;
+  }
+  return depth;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,77 @@
+// Which files of a walk a job takes: the extension filter, the wildcards to include and to
+// exclude, and hidden files. A file is chosen when its extension is one of the filter's (any,
+// without a filter), it matches at least one include pattern (when any are given) and no
+// exclude pattern, and it is not hidden or system unless hidden files were asked for.
+//
+//   SelectionProblem problem;
+//   std::optional<Selection> selection =
+//       Selection::make(u"jpg;JPEG;.heic", u"IMG_*", u"*_old*", false, volume.names(), problem);
+//   selection->chooses(entry.name, entry.attributes, volume.names(), scratch);
+//
+// One extension works exactly as the single extension field always has; several are separated
+// by ";", "," or a space. Patterns are separated by ";" only (a name may hold "," and spaces).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/selection/wildcard.h"
+#include "engine/text.h"
+
+namespace orvalis {
+
+class VolumeNames;
+
+// The extension field: its parts each normalised as one extension is ("jpg" becomes ".jpg";
+// ".jpg" and "..jpg" stay as typed, so "..jpg" matches nothing), empty parts ignored, letter
+// case ignored (ASCII only) when matching. No part at all selects every file.
+class ExtensionFilter {
+ public:
+  ExtensionFilter() = default;
+  explicit ExtensionFilter(TextView field);
+  bool empty() const { return extensions_.empty(); }
+  bool matches(TextView name) const;
+  const std::vector<Text>& extensions() const { return extensions_; }
+
+ private:
+  std::vector<Text> extensions_;
+};
+
+enum class SelectionProblem {
+  None,
+  PatternWithSeparator,  // "\" or "/" in a pattern: patterns are matched against names only
+};
+
+class Selection {
+ public:
+  // nullopt with problem set when a pattern cannot be used. An include or exclude field that is
+  // empty or holds only ";" gives no patterns; "**" is "*".
+  static std::optional<Selection> make(TextView extensions, TextView include, TextView exclude, bool hidden,
+                                       const VolumeNames& names, SelectionProblem& problem);
+
+  // Whether the walk takes the file. scratch is room for its name key, kept by the caller from
+  // file to file.
+  bool chooses(TextView name, std::uint32_t attributes, const VolumeNames& names, Text& scratch) const;
+
+  const ExtensionFilter& extensions() const { return extensions_; }
+  bool hidden() const { return hidden_; }
+
+ private:
+  Selection() = default;
+  ExtensionFilter extensions_;
+  std::vector<WildcardPattern> include_;
+  std::vector<WildcardPattern> exclude_;
+  bool hidden_ = false;
+};
+
+// Whether a walk goes into a folder of that name: never the recycle bin's nor the one Windows
+// keeps its restore points in, whose files are the system's and cannot be listed anyway.
+bool entersFolder(TextView name);
+
+// The depth field: a count of subfolder levels below the folder, digits only (0: the folder's
+// own files). nullopt for anything else, a sign included; a count too large for the walk to
+// reach is as good as every level.
+std::optional<unsigned> parseDepth(TextView text);
+
+}  // namespace orvalis
