@@ -94,4 +94,69 @@ Text journalNewestRunDamagedMessage(TextView path, std::size_t line) {
          u" 行目が壊れています。新しいリネームを始めるには、このファイルを別の場所へ移してください。";
 }
 
+namespace {
+
+Text lineText(std::size_t line) {
+  const std::string digits = std::to_string(line);
+  return u"一覧の " + Text(digits.begin(), digits.end()) + u" 行目";
+}
+
+}  // namespace
+
+Text listLostCharacterMessage(std::size_t line) {
+  return lineText(line) +
+         u"の「?」は、Shift_JIS で保存したときに失われた文字の可能性があります。「CSV UTF-8」で保存し直してください。";
+}
+
+Text listNotFoundMessage(std::size_t line, TextView oldName) {
+  return lineText(line) + u": " + Text(oldName) + u" はありません。";
+}
+
+Text listListedTwiceMessage(std::size_t firstLine, std::size_t line, TextView oldName) {
+  const std::string digits = std::to_string(line);
+  return lineText(firstLine) + u"と " + Text(digits.begin(), digits.end()) + u" 行目が同じファイル " +
+         Text(oldName) + u" を指しています。";
+}
+
+Text listBadNewNameMessage(std::size_t line, TextView newName) {
+  return lineText(line) + u"の新しい名前「" + Text(newName) + u"」はファイル名に使えません。";
+}
+
+Text listBadOldNameMessage(std::size_t line, TextView oldName) {
+  return lineText(line) + u"の元の名前「" + Text(oldName) + u"」は、フォルダの中のファイルを指していません。";
+}
+
+Text listOneCellMessage(std::size_t line) {
+  return lineText(line) + u"に新しい名前がありません。元の名前と新しい名前をコンマかタブで区切ってください。";
+}
+
+Text listExtraCellsMessage(std::size_t line) {
+  return lineText(line) + u"に列が 3 つ以上あります。元の名前と新しい名前の 2 列にしてください。";
+}
+
+Text listUndecodableMessage(std::size_t line, TextView encodings) {
+  return lineText(line) + u"を " + Text(encodings) + u"読めません。";
+}
+
+Text listNulCharacterMessage(std::size_t line) {
+  return lineText(line) + u"に NUL 文字があります。一覧はテキストのファイルにしてください。";
+}
+
+Text listOddLengthMessage(std::size_t line) {
+  return lineText(line) + u"で UTF-16 のファイルが途中で切れています（バイト数が奇数です）。";
+}
+
+Text listUnclosedQuoteMessage(std::size_t line) {
+  return lineText(line) + u"で始まる「\"」が閉じていません。";
+}
+
+Text listRowTooLongMessage(std::size_t line) { return lineText(line) + u"が長すぎます。"; }
+
+Text listReadAsMessage(TextView encoding) { return u"一覧を " + Text(encoding) + u" として読みました。"; }
+
+Text listFormulaWarningMessage(std::span<const Text> names) {
+  return pathListMessage(
+      u"「=」「+」「-」「@」で始まる名前があります。表計算ソフトで開くと数式として読まれることがあります。", names);
+}
+
 }  // namespace orvalis::messages

@@ -121,6 +121,28 @@ inline constexpr TextView kKeepButton = u"このままにする";
 // sentences rather than inside a word, and never leaves "か？" alone on a line.
 Text brokenAfterSentences(TextView message);
 
+// Names from a list. line is the line of the list a row begins on (plain digits, as an editor
+// numbers it); old names are as the list wrote them.
+Text listLostCharacterMessage(std::size_t line);
+Text listNotFoundMessage(std::size_t line, TextView oldName);
+Text listListedTwiceMessage(std::size_t firstLine, std::size_t line, TextView oldName);
+Text listBadNewNameMessage(std::size_t line, TextView newName);
+Text listBadOldNameMessage(std::size_t line, TextView oldName);
+Text listOneCellMessage(std::size_t line);
+Text listExtraCellsMessage(std::size_t line);
+inline constexpr TextView kListTooLarge = u"一覧のファイルが大きすぎます（256 MiB まで）。";
+// encodings: "UTF-8 としても Shift_JIS (CP932) としても" when the list's own bytes decided, or
+// "<one encoding> として" when the user named one.
+Text listUndecodableMessage(std::size_t line, TextView encodings);
+Text listNulCharacterMessage(std::size_t line);
+Text listOddLengthMessage(std::size_t line);
+Text listUnclosedQuoteMessage(std::size_t line);
+Text listRowTooLongMessage(std::size_t line);
+// The list was taken as encoding (when that was not UTF-8, the reader says so).
+Text listReadAsMessage(TextView encoding);
+// A list written with names a spreadsheet may take for formulas: those, one a line.
+Text listFormulaWarningMessage(std::span<const Text> names);
+
 // A count as the messages write it: grouped by three, "1,001".
 using orvalis::countText;
 

@@ -27,6 +27,12 @@ class BasicTextBlocks {
   }
   // Writes text over the one at place, which is at least as long.
   void overwrite(std::uint32_t place, View text);
+  // The units the blocks have room for, filled or not.
+  std::size_t heldUnits() const {
+    std::size_t units = 0;
+    for (const auto& block : blocks_) units += block.capacity();
+    return units;
+  }
 
  private:
   // A place is its block's index above its offset within the block.

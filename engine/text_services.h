@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "text.h"
@@ -64,6 +66,11 @@ class TextServices {
   // One character for one: a letter without a one-character counterpart (ß) stays as it is.
   virtual Text toUpper(TextView text) const = 0;
   virtual Text toLower(TextView text) const = 0;
+
+  // Bytes of Shift_JIS as Windows writes it (code page 932, what a Japanese spreadsheet saves a
+  // CSV file as), strictly: nullopt when they are not well-formed text of that code page, so
+  // that a list in some other encoding is never read as wrong names.
+  virtual std::optional<Text> decodeCp932(std::string_view bytes) const = 0;
 };
 
 }  // namespace orvalis

@@ -7,6 +7,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <iconv.h>
+
 #include <cstdint>
 #include <mutex>
 #include <numeric>
@@ -176,6 +178,35 @@ class IcuTextServices final : public TextServices {
     return mapEachCodePoint(text, [](UChar32 c) { return u_tolower(c); });
   }
 
+  std::optional<Text> decodeCp932(std::string_view bytes) const override {
+    std::lock_guard<std::mutex> lock(cp932Mutex_);
+    if (!cp932_) cp932_ = iconv_open("UTF-16LE", "CP932");
+    if (cp932_ == reinterpret_cast<iconv_t>(-1)) {
+      cp932_ = nullptr;
+      return std::nullopt;
+    }
+    iconv(cp932_, nullptr, nullptr, nullptr, nullptr);
+    // CP932 never takes more than two bytes for one UTF-16 unit, nor fewer than one.
+    std::string converted(bytes.size() * 2, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* out = converted.data();
+    std::size_t outLeft = converted.size();
+    if (iconv(cp932_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
+      return std::nullopt;
+    }
+    Text text((converted.size() - outLeft) / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(converted[2 * i]) |
+                                      (static_cast<unsigned char>(converted[2 * i + 1]) << 8));
+    }
+    return text;
+  }
+
+  ~IcuTextServices() override {
+    if (cp932_) iconv_close(cp932_);
+  }
+
  private:
   // A transliterator keeps no state between calls but ICU does not promise that two threads
   // may share one, so they take turns.
@@ -227,6 +258,10 @@ class IcuTextServices final : public TextServices {
   mutable std::once_flag collatorMade_;
   mutable std::unique_ptr<icu::Collator> collator_;
   mutable std::mutex mutex_;
+  // glibc's converter, opened on first use (it loads its tables from disk then) and shared in
+  // turns: one descriptor keeps a state of its own.
+  mutable std::mutex cp932Mutex_;
+  mutable iconv_t cp932_ = nullptr;
 };
 
 }  // namespace

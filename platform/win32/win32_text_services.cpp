@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <climits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -171,6 +172,19 @@ class Win32TextServices final : public TextServices {
   }
   Text toLower(TextView text) const override {
     return mapString(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text);
+  }
+
+  std::optional<Text> decodeCp932(std::string_view bytes) const override {
+    if (bytes.empty()) return Text();
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    const int length = static_cast<int>(bytes.size());
+    const int needed = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+    if (needed <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+    if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), needed) != needed) {
+      return std::nullopt;
+    }
+    return fromWide(wide);
   }
 
  private:
