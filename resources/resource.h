@@ -18,7 +18,7 @@
 #define IDC_SEARCH 1006
 #define IDC_REPLACEMENT 1007
 #define IDC_REPLACE_ALL 1009
-// The preview (the same command as the system menu's プレビュー) and the folder picker.
+// 詳細設定とプレビュー (the same command as the system menu's) and the folder picker.
 #define IDC_PREVIEW_BUTTON 1012
 #define IDC_BROWSE 1013
 
@@ -34,6 +34,7 @@
 #define IDM_UNDO 0x0120
 #define IDM_SEND_TO 0x0130
 #define IDM_ABOUT 0x0140
+#define IDM_RIGHT_CLICK 0x0150
 
 // Preview: 実行 and 閉じる are IDOK and IDCANCEL. The command arrives as WM_SYSCOMMAND from the
 // main window's system menu, whose own commands are multiples of 16 at 0xF000 and above.

@@ -19,6 +19,7 @@
 #include "ui/options.h"
 #include "ui/presets.h"
 #include "ui/preview_command.h"
+#include "ui/right_click_entry.h"
 #include "ui/send_to.h"
 #include "ui/preview_settings.h"
 #include "ui/system_menu.h"
@@ -186,6 +187,7 @@ void onSysCommand(HWND window, WPARAM wParam) {
   if (isPreviewCommand(wParam)) previewFromFields(window);
   if ((wParam & 0xFFF0) == IDM_ABOUT) showAboutBox(window);
   if ((wParam & 0xFFF0) == IDM_SEND_TO) toggleSendToShortcut(window);
+  if ((wParam & 0xFFF0) == IDM_RIGHT_CLICK) toggleRightClickEntry(window);
 }
 
 void onInitMenuPopup(WPARAM wParam, LPARAM lParam) {

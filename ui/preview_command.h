@@ -1,6 +1,6 @@
-// The main window's preview command: "プレビュー(&P)..." on its system menu, which reads the tree
-// its fields name, opens the preview on it with their texts, and on 実行 runs the preview's rule
-// as the Run button runs the fields'.
+// The main window's preview command: "詳細設定とプレビュー(&P)..." on its system menu and on its
+// button, which reads the tree its fields name, opens the preview on it with their texts, and on
+// 実行 runs the preview's rule as the Run button runs the fields'.
 //
 // The tree is read on the worker like any job (jobs.h), with its progress dialog and its 中止; the
 // preview's plans are the ones the run's check pass makes (planRename), so the rows promise what
@@ -19,7 +19,7 @@
 
 namespace orvalis::ui {
 
-inline constexpr wchar_t kPreviewMenuText[] = L"プレビュー(&P)...";
+inline constexpr wchar_t kPreviewMenuText[] = L"詳細設定とプレビュー(&P)...";
 
 // Just above 元に戻す when the menu has it; otherwise after a separator at the end.
 void addPreviewMenuItem(HWND mainWindow);

@@ -1,4 +1,4 @@
-// The main window's two buttons beside its fields: プレビュー... opens the preview as the system
+// The main window's two buttons beside its fields: 詳細設定とプレビュー... opens the preview as the system
 // menu's command does, and 参照... opens the folder picker at the folder typed and puts the
 // folder chosen there into the folder box. And the folder box takes a long path as it is typed.
 #include <windows.h>

@@ -179,7 +179,7 @@ TEST_F(PreviewThroughWindow, SystemMenuHasThePreviewAfterTheSeparatorJustAboveUn
   EXPECT_TRUE((*items)[last - 2].separator);
   const MenuItem& preview = (*items)[last - 1];
   EXPECT_EQ(preview.id, 0x0110u);
-  EXPECT_EQ(preview.text, L"プレビュー(&P)...");
+  EXPECT_EQ(preview.text, L"詳細設定とプレビュー(&P)...");
   EXPECT_FALSE(preview.separator);
   EXPECT_FALSE(preview.greyed);
   EXPECT_EQ((*items)[last].id, 0x0120u);

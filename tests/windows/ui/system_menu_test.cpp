@@ -27,7 +27,7 @@ class SystemMenu : public ::testing::Test {
   TestFolder root;
   OrvalisProcess program{root.path()};
 
-  // The last three items: the separator, プレビュー (preview_test.cpp), then 元に戻す.
+  // The last three items: the separator, 詳細設定とプレビュー (preview_test.cpp), then 元に戻す.
   void expectUndoItem(bool greyed) {
     const auto items = readSystemMenu(program.processHandle(), program.mainWindow(),
                                       hostPathToWindows(SYSTEM_MENU_READER_DLL));

@@ -36,38 +36,46 @@ constexpr DWORD kEditStyle = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_
 constexpr DWORD kLabelStyle = kChild | SS_LEFT | WS_GROUP;
 constexpr DWORD kCheckStyle = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
 
+// Controls are in Tab order, which is the order of the layout, each label just before the field
+// it names.
 TEST_F(BuiltResources, MainWindowTemplateHoldsEveryControlInTabOrderWithItsJapaneseText) {
   const DialogTemplate dialog = readDialogTemplate(program, 101);
   EXPECT_EQ(dialog.style, 0x80CA00C8u);  // with the minimise box
   EXPECT_EQ(dialog.cx, 297);
-  EXPECT_EQ(dialog.cy, 149);
+  EXPECT_EQ(dialog.cy, 163);
   EXPECT_EQ(dialog.caption, L"Orvalis");
   EXPECT_EQ(dialog.font, L"MS Shell Dlg");
   EXPECT_EQ(dialog.pointSize, 8);
   const std::vector<TemplateControl> expected{
-      {1001, kComboBox, kComboStyle | CBS_AUTOHSCROLL, L"", 40, 7, 196, 30},
-      {1002, kComboBox, kComboStyle, L"", 39, 26, 197, 30},
-      {1004, kEdit, kEditStyle, L"", 59, 65, 32, 14},
-      {1006, kEdit, kEditStyle, L"", 59, 83, 170, 14},
-      {1007, kEdit, kEditStyle, L"", 59, 102, 170, 14},
-      {3, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"保存", 7, 128, 50, 14},
-      {1, kButton, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行", 130, 128, 50, 14},
-      {2, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"終了", 186, 128, 50, 14},
-      {-1, kStatic, kLabelStyle, L"フォルダ", 7, 9, 24, 8},
-      {-1, kStatic, kLabelStyle, L"プリセット", 7, 29, 28, 8},
-      {1005, kButton, kCheckStyle, L"サブディレクトリも検索する", 15, 53, 96, 10},
-      {-1, kStatic, kLabelStyle, L"拡張子", 15, 68, 25, 8},
-      {-1, kStatic, kLabelStyle, L"※すべて処理する場合は空", 93, 68, 87, 8},
-      {-1, kStatic, kLabelStyle, L"検索文字列", 15, 86, 41, 8},
+      {-1, kStatic, kLabelStyle, L"フォルダ(&F)", 7, 9, 52, 8},
+      {1001, kComboBox, kComboStyle | CBS_AUTOHSCROLL, L"", 62, 7, 174, 30},
+      {1013, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"参照(&B)...", 240, 6, 50, 14},
+      {-1, kStatic, kLabelStyle, L"プリセット(&T)", 7, 29, 52, 8},
+      {1002, kComboBox, kComboStyle, L"", 62, 26, 174, 30},
       {-1, kButton, kChild | BS_GROUPBOX, L"", 7, 45, 229, 79},
-      {-1, kStatic, kLabelStyle, L"置換文字列", 15, 105, 41, 8},
-      {1009, kButton, kCheckStyle, L"すべて置換する", 115, 53, 64, 10},
-      {1012, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"プレビュー...", 74, 128, 50, 14},
-      {1013, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"参照...", 240, 6, 50, 14},
+      {1005, kButton, kCheckStyle, L"サブディレクトリも検索する(&D)", 15, 53, 128, 10},
+      {1009, kButton, kCheckStyle, L"すべて置換する(&A)", 149, 53, 80, 10},
+      {-1, kStatic, kLabelStyle, L"拡張子(&E)", 15, 68, 52, 8},
+      {1004, kEdit, kEditStyle, L"", 71, 65, 32, 14},
+      {-1, kStatic, kLabelStyle, L"※すべて処理する場合は空", 107, 68, 100, 8},
+      {-1, kStatic, kLabelStyle, L"検索文字列(&S)", 15, 86, 52, 8},
+      {1006, kEdit, kEditStyle, L"", 71, 83, 158, 14},
+      {-1, kStatic, kLabelStyle, L"置換文字列(&R)", 15, 105, 52, 8},
+      {1007, kEdit, kEditStyle, L"", 71, 102, 158, 14},
+      {-1, kStatic, kLabelStyle, L"正規表現・連番・全角/半角などは［詳細設定とプレビュー］で使えます。", 7, 128, 283, 8},
+      {3, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"保存(&V)", 7, 142, 50, 14},
+      {1012, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"詳細設定とプレビュー(&P)...", 61, 142, 110, 14},
+      {1, kButton, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行(&G)", 186, 142, 50, 14},
+      {2, kButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, L"終了(&X)", 240, 142, 50, 14},
   };
   ASSERT_EQ(dialog.controls.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(dialog.controls[i], expected[i]) << "control " << i << " in template order";
+  }
+  // Every control inside the dialog.
+  for (const TemplateControl& control : dialog.controls) {
+    EXPECT_LE(control.x + control.cx, dialog.cx - 7) << "control " << control.id;
+    EXPECT_LE(control.y + control.cy, dialog.cy - 7) << "control " << control.id;
   }
 }
 
