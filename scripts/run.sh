@@ -2,9 +2,12 @@
 # Sets up, builds and starts Orvalis under Wine on the user's display. The program lives in
 # ~/.local/share/orvalis/program with its orvalis.ini beside it, so its settings last from one
 # start to the next, and runs in a Wine prefix of its own (~/.local/share/orvalis/wineprefix).
-# Without a display it starts a virtual one and keeps a screenshot of the started window.
+# Without a display it starts a virtual one of its own (a free display number, which it prints),
+# keeps a screenshot of the started window, and serves that display to a VNC viewer on this
+# machine's loopback only (port 5900 + the display number).
 # It runs until the program ends or until Ctrl+C (or SIGTERM); then it stops the program, the
-# prefix's wineserver if it started it, and its virtual display, each by its own pid or prefix.
+# prefix's wineserver if it started it, the VNC server and its virtual display, each by its own
+# pid or prefix.
 # Environment: ORVALIS_BUILD and ORVALIS_JOBS, as for scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +28,7 @@ cp "$build/windows/ui/orvalis.exe" "$program/orvalis.exe"
 
 work=$(mktemp -d /tmp/orvalis-run.XXXXXX)
 xvfb_pid=""
+vnc_pid=""
 wine_pid=""
 server_ours=0
 
@@ -48,6 +52,7 @@ stop() {
     wineserver -k 2>/dev/null || true
     timeout 10 wineserver -w 2>/dev/null || true
   fi
+  [ -n "$vnc_pid" ] && end_process "$vnc_pid"
   [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
   rm -rf "$work"
 }
@@ -85,7 +90,8 @@ setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "run: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+display_number=$(head -n1 "$work/display")
+export DISPLAY=":$display_number"
 echo "run: no DISPLAY set, so Orvalis runs on a virtual display of its own ($DISPLAY)"
 window_management N
 
@@ -100,6 +106,22 @@ sleep 1
 shot="${TMPDIR:-/tmp}/orvalis-screenshot-$(date +%Y%m%d-%H%M%S).png"
 import -window root "$shot"
 echo "run: screenshot of the started window: $shot"
+# The display is served without a password, so only to this machine itself: from another one,
+# forward the port over ssh.
+vnc_port=$((5900 + display_number))
+setsid x11vnc -display "$DISPLAY" -rfbport "$vnc_port" -localhost -nopw -forever -shared -quiet \
+  >"$work/vnc.log" 2>&1 </dev/null &
+vnc_pid=$!
+for _ in $(seq 50); do grep -q "PORT=$vnc_port" "$work/vnc.log" 2>/dev/null && break; sleep 0.1; done
+if grep -q "PORT=$vnc_port" "$work/vnc.log" 2>/dev/null; then
+  echo "run: to see and use it, point a VNC viewer at localhost:$vnc_port (display $DISPLAY);" \
+    "from another machine: ssh -L $vnc_port:localhost:$vnc_port this-machine, then the same"
+else
+  echo "run: the VNC server did not start (see the screenshot instead):" >&2
+  tail -n 3 "$work/vnc.log" >&2 || true
+  end_process "$vnc_pid"
+  vnc_pid=""
+fi
 echo "run: Orvalis is running; press Ctrl+C to stop it"
 wait "$wine_pid" || true
 wine_pid=""

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running, testing and packaging Orvalis needs on a Debian machine: the
-# host compiler and GoogleTest, mingw-w64, Wine, Xvfb, a CJK font, the benchmark's tools, zip,
+# host compiler and GoogleTest, mingw-w64, Wine, Xvfb (and x11vnc, to reach the run command's
+# virtual display), a CJK font, the benchmark's tools, zip,
 # Boost.Regex headers, ICU (the POSIX build's text services) and Unicode's own data (test tables).
 # Installs only what is missing, so it is safe to run again.
 set -euo pipefail
@@ -9,7 +10,7 @@ packages=(
   cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine
-  xvfb xauth x11-apps x11-utils imagemagick
+  xvfb xauth x11-apps x11-utils imagemagick x11vnc
   fonts-vlgothic fonts-ipafont-gothic locales
   rename time zip
   libboost1.81-dev libicu-dev unicode-data
