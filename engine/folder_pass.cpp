@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "extension.h"
+#include "folder_moves.h"
 #include "messages.h"
 #include "numbering_order.h"
 #include "name_rewriting.h"
@@ -55,7 +56,6 @@ struct FolderPass::Frame {
   FolderNames names;
   FolderPlan plan;
   std::vector<std::size_t> numbered;  // of files, those that take a number, once all are listed
-  std::vector<std::size_t> converted;  // of files, those converted only, checked once all are listed
 };
 
 // The files a numbering pass gives numbers to, for the walk that finds where each folder's
@@ -191,26 +191,13 @@ bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
   }
   if (rule.apply(entry.name, 0, newName_) == RuleMatch::TooComplex) return tooComplex(entry.name);
   const std::size_t file = plan.add(entry.name, entry.identity);
-  if (rule.convertsOnly() && newName_ != entry.name) {
-    // Whether another file holds its new name is read from the whole listing, once it has ended,
-    // rather than asked of the volume for every file.
+  if (rule.convertsOnly()) {
+    // Whether another file holds its new name is read from the whole listing, once it has ended.
+    fileSystem_.names().toStoredName(newName_);
     plan.setNewName(file, newName_);
-    frame.converted.push_back(file);
     return true;
   }
   return checkNewName(plan, file);
-}
-
-bool FolderPass::checkConvertedNames(Frame& frame) {
-  FolderPlan& plan = frame.plan;
-  for (const std::size_t file : frame.converted) {
-    if (!frame.names.heldByAnother(plan.name(file), plan.newName(file))) continue;
-    plan.decide(file, FileDecision::Refused);
-    if (!problem(ProblemKind::NameTaken, joinPath(path_, plan.name(file)), joinPath(path_, plan.newName(file)))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
@@ -231,15 +218,10 @@ bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
     return true;
   }
   if (newName == name) return true;
-  // A name the rule leaves as it is stays without a word, and the file itself (the same entry
-  // under another letter case) never counts as what holds its new name. Converted names are
-  // checked whatever the search would find in them.
-  const RuleMatch still = rule.finds(newName);
-  if (still == RuleMatch::TooComplex) return tooComplex(name);
-  if (still == RuleMatch::Found && fileSystem_.names().nameKey(newName) != fileSystem_.names().nameKey(name) &&
-      fileSystem_.exists(joinPath(path_, newName))) {
-    return refuse();
-  }
+  // Whether the new name is taken is known only once the folder's renames are decided together
+  // (decideMoves): a name another file of the job leaves is free by then. The search is asked
+  // here so that a name it cannot answer for ends the pass before anything is decided.
+  if (rule.finds(newName) == RuleMatch::TooComplex) return tooComplex(name);
   return true;
 }
 
@@ -289,14 +271,30 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
 }
 
 bool FolderPass::finish(Frame& frame, PassMode mode) {
-  if (!numberFiles(frame) || !checkConvertedNames(frame)) return false;
+  if (!numberFiles(frame)) return false;
   FolderPlan& plan = frame.plan;
   plan.folder = path_;
   if (!checkNewNamesDiffer(plan)) return false;
-  decideRenames(plan, frame.names, !options_.rule->isClassic());
+  if (options_.rule->isClassic()) {
+    decideRenames(plan, frame.names);
+  } else if (!decideFolderMoves(frame)) {
+    return false;
+  }
   if (listener_) listener_->onFolderPlanned(plan);
   if (mode == PassMode::Rename) rename(plan);
   return !stopped_;
+}
+
+bool FolderPass::decideFolderMoves(Frame& frame) {
+  FolderPlan& plan = frame.plan;
+  RefusedMoves refused;
+  decideMoves(plan, frame.names, fileSystem_, *options_.rule, refused);
+  for (const auto& [files, kind] : {std::pair{&refused.taken, ProblemKind::NameTaken}, std::pair{&refused.same, ProblemKind::SameName}}) {
+    for (const std::uint32_t file : *files) {
+      if (!problem(kind, joinPath(path_, plan.name(file)), joinPath(path_, plan.newName(file)))) return false;
+    }
+  }
+  return true;
 }
 
 // All paths of one folder share its prefix, so equal new names are equal new paths. Unchanged
@@ -312,7 +310,12 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
     shared[i] = shared[first] = true;
     return true;
   };
-  auto unrepresentable = [&](std::size_t file) { return plan.decision(file) == FileDecision::Unrepresentable; };
+  // Outside the classic request a file whose name stays holds it as a file outside the job
+  // would: another file wanting it is decided by decideMoves, as taken.
+  const bool classic = options_.rule->isClassic();
+  auto unrepresentable = [&](std::size_t file) {
+    return plan.decision(file) == FileDecision::Unrepresentable || (!classic && plan.newName(file) == plan.name(file));
+  };
   // Most folders hold a few files, which are compared pair by pair for less than a table costs.
   constexpr std::size_t kComparedInPairs = 24;
   if (files <= kComparedInPairs) {
@@ -359,7 +362,8 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
 }
 
 void FolderPass::rename(const FolderPlan& plan) {
-  for (std::size_t i = 0; i < plan.size(); ++i) {
+  for (std::size_t position = 0; position < plan.size(); ++position) {
+    const std::size_t i = plan.inOrder(position);
     const FileDecision decision = plan.decision(i);
     if (isLeftForItsName(decision)) {
       unrepresentable_.push_back(joinPath(path_, plan.name(i)));

@@ -103,8 +103,9 @@ class FolderPass {
   bool checkNewName(FolderPlan& plan, std::size_t file);
   // Gives the folder's numbered files their numbers and new names; false when the pass must end.
   bool numberFiles(Frame& frame);
-  // Refuses a converted name another file of the folder holds; false when the pass must end.
-  bool checkConvertedNames(Frame& frame);
+  // Decides and orders the folder's renames of a job other than the classic one; false when the
+  // pass must end.
+  bool decideFolderMoves(Frame& frame);
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);

@@ -176,6 +176,12 @@ bool FolderNames::heldByAnother(TextView name, TextView newName) {
   return slot.start != kEmpty && slot.count > 0;
 }
 
+bool FolderNames::lists(TextView name) {
+  keyOf(name, scratch_);
+  const Slot& slot = slotFor(scratch_, hashOf(scratch_));
+  return slot.start != kEmpty && slot.count > 0;
+}
+
 void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
   const VolumeNames& volume = *names.volumeNames_;
   Text& stored = names.storedScratch_;

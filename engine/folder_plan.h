@@ -66,6 +66,10 @@ class FolderPlan {
   // What a journal records of the file: its lasting identity where the listing gave one, the
   // two numbers otherwise.
   FileIdentity identity(std::size_t file) const;
+  // The place of the file that comes at position in the order the renames are made: the files'
+  // own order unless the renames were put in another (each file once, renames first).
+  std::size_t inOrder(std::size_t position) const { return order_.empty() ? position : order_[position]; }
+  void setOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
 
  private:
   struct PlannedFile {
@@ -81,6 +85,7 @@ class FolderPlan {
 
   std::vector<PlannedFile> files_;
   TextBlocks names_;
+  std::vector<std::uint32_t> order_;
 };
 
 // The names a folder holds, as the volume matches them. Starts with the names that always
@@ -100,6 +105,8 @@ class FolderNames {
   void reserve(std::size_t names);
   // Whether the folder listed an entry under newName other than the one listed as name.
   bool heldByAnother(TextView name, TextView newName);
+  // Whether the folder listed an entry under the name, as the volume matches names.
+  bool lists(TextView name);
 
  private:
   friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter);

@@ -51,7 +51,8 @@ class PlanBuilder final : public PassListener {
   void onFolderPlanned(const FolderPlan& plan) override {
     std::uint32_t folder = 0;
     bool interned = false;
-    for (std::size_t file = 0; file < plan.size(); ++file) {
+    for (std::size_t position = 0; position < plan.size(); ++position) {
+      const std::size_t file = plan.inOrder(position);
       const std::optional<PlanRowKind> found = rowKindOf(plan.decision(file));
       if (!found) continue;
       const PlanRowKind kind = *found;
@@ -124,7 +125,8 @@ class FolderRowStreamer final : public PassListener {
   explicit FolderRowStreamer(PlanRowSink& sink) : sink_(sink) {}
 
   void onFolderPlanned(const FolderPlan& plan) override {
-    for (std::size_t file = 0; file < plan.size(); ++file) {
+    for (std::size_t position = 0; position < plan.size(); ++position) {
+      const std::size_t file = plan.inOrder(position);
       const std::optional<PlanRowKind> kind = rowKindOf(plan.decision(file));
       if (!kind) continue;
       path_ = joinPath(plan.folder, plan.name(file));

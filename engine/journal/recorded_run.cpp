@@ -350,6 +350,10 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
       fileSystem.names().nameKeyInto(listed.name, key);
       const KeyAt wanted = KeyAt::of(hashOf(key), 0);
       auto candidate = std::lower_bound(keys.begin(), keys.end(), wanted);
+      // The renames that leave and take the entry's name: one of each at most, sources and
+      // targets being unique.
+      FolderRenames::Rename* leaving = nullptr;
+      FolderRenames::Rename* taking = nullptr;
       for (; candidate != keys.end() && candidate->sameHash(wanted); ++candidate) {
         const std::size_t index = candidate->slot / 2;
         const bool isNew = candidate->slot % 2 == 1;
@@ -362,10 +366,18 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
           rename.listedAtOld = true;
           rename.oldIsFile = isFile;
           rename.spelledNew = listed.name == renames.newName(rename);
+          leaving = &rename;
         } else if (isNew && !rename.listedAtNew) {
           rename.listedAtNew = true;
           rename.newIsFile = isFile;
+          taking = &rename;
         }
+      }
+      // A name one rename of the run leaves and another takes, held by the file of the other:
+      // walked back, or gone on with, in order, the other moves out of the way first.
+      if (leaving && taking && leaving != taking) {
+        leaving->oldHeldByRun = recognises(taking->identity, listed.identity);
+        taking->newHeldByRun = recognises(leaving->identity, listed.identity);
       }
     }
   }
@@ -389,8 +401,8 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
     const bool fileAtOld = rename.listedAtOld && rename.oldIsFile;
     const bool fileAtNew = rename.listedAtNew && rename.newIsFile;
     rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;
-    rename.oldNameTaken = rename.listedAtOld && !fileAtOld;
-    rename.newNameTaken = rename.listedAtNew && !fileAtNew;
+    rename.oldNameTaken = rename.listedAtOld && !fileAtOld && !rename.oldHeldByRun;
+    rename.newNameTaken = rename.listedAtNew && !fileAtNew && !rename.newHeldByRun;
   }
   return true;
 }

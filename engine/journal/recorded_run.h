@@ -67,6 +67,12 @@ struct FolderRenames {
     bool listedAtNew : 1 = false;
     bool newIsFile : 1 = false;
     bool spelledNew : 1 = false;  // the entry at the old name is spelled as the new name
+    // The entry at the old name is the file of the rename of the run that takes that name (a
+    // chain: a -> b while b -> c), which undo walks back before this one.
+    bool oldHeldByRun : 1 = false;
+    // The entry at the new name is the file of the rename of the run that leaves it, which the
+    // run makes, and resume goes on with, before this one.
+    bool newHeldByRun : 1 = false;
   };
   Text folder;
   std::string names;

@@ -59,7 +59,9 @@ void RunJournal::addRecords(const FolderPlan& plan) {
   journal::appendText(folder, plan.folder);
   folder += "\\\\";
   std::string line;
-  for (std::size_t file = 0; file < plan.size(); ++file) {
+  // In the order the renames are made, which is the order the rename pass reads them back in.
+  for (std::size_t position = 0; position < plan.size(); ++position) {
+    const std::size_t file = plan.inOrder(position);
     if (plan.decision(file) != FileDecision::Rename) continue;
     line.assign("p\t");
     line += folder;

@@ -65,8 +65,13 @@ inline const std::vector<RuleCase>& ruleCases() {
       refused("ClassicKeepsItsCheck", {"a.txt"}, {"--search", "a", "--replace", "a"},
        "置換すると存在するファイル名になるファイルがあります。"),
       // Another file at the new name, which the search still matches, refuses the job.
-      refused("NewNameOfAnotherFile", {"a.txt", "ab.txt"}, {"--regex", "--search", "^a", "--replace", "ab"},
+      // A new name something the job leaves in place holds (here a folder) is taken, and refuses
+      // the job while the search still finds something in it...
+      refused("NewNameOfAnotherFile", {"a.txt", "ab.txt/x"}, {"--regex", "--search", "^a", "--replace", "ab"},
        "置換すると存在するファイル名になるファイルがあります。"),
+      // ... but a name another file of the job leaves is free once it has left.
+      renamed("NewNameAnotherFileLeaves", {"a.txt", "ab.txt"}, {"--regex", "--search", "^a", "--replace", "ab"},
+              {"ab.txt", "abb.txt"}),
       // The file itself under its new letter case never takes its new name.
       renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
       renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
