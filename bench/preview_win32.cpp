@@ -3,10 +3,13 @@
 // posted, and the clock stopped once the preview is up with its first rows made, its summary
 // written and its list drawn. Then keystrokes into the replacement field, each timed from the end
 // of the preview's 150 ms pause after it to the list drawn again with the new rows, while another
-// thread asks the preview for an answer every few milliseconds and keeps the longest wait. The
-// peak memory is the program's own, as the system counts it.
+// thread asks the preview for an answer every few milliseconds and keeps the longest wait. Then a
+// click on the header of 新しい名前, timed until the list is drawn sorted, and keystrokes again,
+// each plan now sorted by that column as it comes. The peak memory is the program's own, as the
+// system counts it.
 //   preview_win32 ORVALIS_EXE PROGRAM_FOLDER TREE SEARCH REPLACE
-// Prints: seconds=<s> rows=<n> keystroke_ms=<median> keystroke_max_ms=<ms> unanswered_max_ms=<ms>
+// Prints: seconds=<s> rows=<n> keystroke_ms=<median> keystroke_max_ms=<ms> sort_ms=<ms>
+//         sorted_keystroke_ms=<median> sorted_keystroke_max_ms=<ms> unanswered_max_ms=<ms>
 //         peak_mib=<MiB> summary=<text, UTF-8>
 #include <windows.h>
 
@@ -65,6 +68,7 @@ std::string utf8(const std::wstring& text) {
 }
 
 constexpr int kKeystrokes = 7;
+constexpr int kNewNameColumn = 2;
 constexpr double kPauseMs = 150;  // the preview waits this long after a change before it plans
 
 // The preview marks on itself whether its rows are those of its fields as they stand.
@@ -95,6 +99,43 @@ void drawn(HWND preview) {
 
 void setText(HWND window, int id, const wchar_t* text) {
   SendMessageW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// A click on a column's header, where a user would click it: its middle.
+void clickHeader(HWND list, int column) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  int x = 0;
+  for (int before = 0; before < column; ++before) x += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, before, 0));
+  x += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)) / 2;
+  RECT client{};
+  GetClientRect(header, &client);
+  const LPARAM at = MAKELPARAM(x, client.bottom / 2);
+  PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(header, WM_LBUTTONUP, 0, at);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(header, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+}
+
+struct Keystrokes {
+  double median = -1;
+  double slowest = -1;
+};
+
+// Each key changes every new name: each plan is a whole new one.
+Keystrokes typeInto(HWND preview, wchar_t first) {
+  const HWND field = GetDlgItem(preview, 1111);
+  std::vector<double> keystrokes;
+  for (int key = 0; key < kKeystrokes; ++key) {
+    LARGE_INTEGER typed;
+    QueryPerformanceCounter(&typed);
+    SendMessageW(field, WM_CHAR, first + key, 1);
+    if (!waitUntilUpToDate(preview)) break;
+    drawn(preview);
+    keystrokes.push_back(millisecondsSince(typed) - kPauseMs);
+  }
+  std::sort(keystrokes.begin(), keystrokes.end());
+  if (keystrokes.empty()) return {};
+  return {keystrokes[keystrokes.size() / 2], keystrokes.back()};
 }
 
 }  // namespace
@@ -147,31 +188,26 @@ int wmain(int argc, wchar_t** argv) {
           Sleep(2);
         }
       });
-      // Each key changes every new name: each plan is a whole new one.
-      const HWND field = GetDlgItem(preview, 1111);
-      std::vector<double> keystrokes;
-      for (int key = 0; key < kKeystrokes; ++key) {
-        LARGE_INTEGER typed;
-        QueryPerformanceCounter(&typed);
-        SendMessageW(field, WM_CHAR, L'a' + key, 1);
-        if (!waitUntilUpToDate(preview)) break;
-        drawn(preview);
-        keystrokes.push_back(millisecondsSince(typed) - kPauseMs);
-      }
+      const Keystrokes plain = typeInto(preview, L'a');
+      LARGE_INTEGER clicked;
+      QueryPerformanceCounter(&clicked);
+      clickHeader(list, kNewNameColumn);
+      drawn(preview);
+      const double sortMs = millisecondsSince(clicked);
+      const Keystrokes sorted = typeInto(preview, L'a' + kKeystrokes);
       typing = false;
       watch.join();
-      std::sort(keystrokes.begin(), keystrokes.end());
-      const double median = keystrokes.empty() ? -1 : keystrokes[keystrokes.size() / 2];
-      const double slowest = keystrokes.empty() ? -1 : keystrokes.back();
       wchar_t summary[256] = {};
       GetWindowTextW(GetDlgItem(preview, 1102), summary, 256);
       const LRESULT rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
       PROCESS_MEMORY_COUNTERS memory{sizeof memory};
       GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
-      std::printf("seconds=%.3f rows=%ld keystroke_ms=%.1f keystroke_max_ms=%.1f unanswered_max_ms=%.1f "
+      std::printf("seconds=%.3f rows=%ld keystroke_ms=%.1f keystroke_max_ms=%.1f sort_ms=%.1f "
+                  "sorted_keystroke_ms=%.1f sorted_keystroke_max_ms=%.1f unanswered_max_ms=%.1f "
                   "peak_mib=%.1f summary=%s\n",
                   double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart), static_cast<long>(rows),
-                  median, slowest, unanswered, memory.PeakWorkingSetSize / 1048576.0, utf8(summary).c_str());
+                  plain.median, plain.slowest, sortMs, sorted.median, sorted.slowest, unanswered,
+                  memory.PeakWorkingSetSize / 1048576.0, utf8(summary).c_str());
       PostMessageW(preview, WM_COMMAND, IDCANCEL, 0);
       status = 0;
     }

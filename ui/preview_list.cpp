@@ -7,6 +7,7 @@
 
 #include "engine/text.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_text_services.h"
 #include "ui/preview_text.h"
 
 namespace orvalis::ui {
@@ -25,9 +26,69 @@ void copyCell(const Text& text, wchar_t* buffer, int capacity) {
   buffer[length] = L'\0';
 }
 
+// The plan's row shown at a place of the list.
 const PlanRow* rowAt(const PreviewList& list, int index) {
   if (!list.shown || index < 0 || static_cast<std::size_t>(index) >= list.shown->plan.rows().size()) return nullptr;
-  return &list.shown->plan.rows()[static_cast<std::size_t>(index)];
+  const std::size_t row = list.order.empty() ? static_cast<std::size_t>(index) : list.order[static_cast<std::size_t>(index)];
+  return &list.shown->plan.rows()[row];
+}
+
+// What a row is sorted by in a column: the text its cell shows, before any character is spelled
+// out.
+TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn column) {
+  switch (column) {
+    case PreviewColumn::Status: return statusText(row.kind);
+    case PreviewColumn::Name: return row.name;
+    case PreviewColumn::NewName: return row.newName;
+    case PreviewColumn::Folder: return plan.folders()[row.folder];
+  }
+  return {};
+}
+
+// Once for each plan shown and each click on a header: never for a cell drawn.
+void sortRows(PreviewList& list) {
+  list.order.clear();
+  if (list.sortColumn < 0 || !list.shown || !list.textServices) return;
+  const RenamePlan& plan = list.shown->plan;
+  std::vector<TextView> keys;
+  keys.reserve(plan.rows().size());
+  const auto column = static_cast<PreviewColumn>(list.sortColumn);
+  for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column));
+  const std::vector<std::size_t> sorted = list.textServices->naturalOrder(keys);
+  list.order.reserve(sorted.size());
+  for (const std::size_t row : sorted) list.order.push_back(static_cast<std::uint32_t>(row));
+  if (list.descending) std::reverse(list.order.begin(), list.order.end());
+}
+
+// The header's arrow on the sorted column, none on the others.
+void markSortedColumn(const PreviewList& list) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(list.window, LVM_GETHEADER, 0, 0));
+  if (header == nullptr) return;
+  for (int column = 0; column < kPreviewColumnCount; ++column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item))) continue;
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (column == list.sortColumn) item.fmt |= list.descending ? HDF_SORTDOWN : HDF_SORTUP;
+    SendMessageW(header, HDM_SETITEMW, column, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
+  if (click.iSubItem < 0 || click.iSubItem >= kPreviewColumnCount) return;
+  if (click.iSubItem == list.sortColumn) {
+    list.descending = !list.descending;
+  } else {
+    list.sortColumn = click.iSubItem;
+    list.descending = false;
+  }
+  sortRows(list);
+  markSortedColumn(list);
+  // A selection is a place in the list, which now holds another row.
+  LVITEMW none{};
+  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list.window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  InvalidateRect(list.window, nullptr, TRUE);
 }
 
 void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
@@ -47,13 +108,13 @@ void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
 LRESULT onFindItem(const PreviewList& list, const NMLVFINDITEMW& find) {
   if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.lvfi.psz == nullptr || !list.shown) return -1;
   const TextView typed(reinterpret_cast<const char16_t*>(find.lvfi.psz));
-  const std::vector<PlanRow>& rows = list.shown->plan.rows();
-  if (rows.empty()) return -1;
-  const std::size_t start = find.iStart >= 0 && static_cast<std::size_t>(find.iStart) < rows.size()
+  const std::size_t count = list.shown->plan.rows().size();
+  if (count == 0) return -1;
+  const std::size_t start = find.iStart >= 0 && static_cast<std::size_t>(find.iStart) < count
                                 ? static_cast<std::size_t>(find.iStart) : 0;
-  for (std::size_t step = 0; step < rows.size(); ++step) {
-    const std::size_t index = (start + step) % rows.size();
-    const Text& name = rows[index].name;
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t index = (start + step) % count;
+    const Text& name = rowAt(list, static_cast<int>(index))->name;
     if (name.size() >= typed.size() && equalsIgnoringAsciiCase(TextView(name).substr(0, typed.size()), typed)) {
       return static_cast<LRESULT>(index);
     }
@@ -126,6 +187,7 @@ LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
 
 void openPreviewList(PreviewList& list, HWND window) {
   list.window = window;
+  list.textServices = makePlatformTextServices();
   SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int column = 0; column < kPreviewColumnCount; ++column) {
     LVCOLUMNW header{};
@@ -148,6 +210,7 @@ void closePreviewList(PreviewList& list) {
 
 void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
   list.shown = std::move(planned);
+  sortRows(list);
   const std::size_t rows = list.shown ? list.shown->plan.rows().size() : 0;
   SendMessageW(list.window, LVM_SETITEMCOUNT, rows, 0);
   InvalidateRect(list.window, nullptr, TRUE);
@@ -162,6 +225,10 @@ bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result
       return true;
     case LVN_ODFINDITEMW:
       result = onFindItem(list, reinterpret_cast<const NMLVFINDITEMW&>(sent));
+      return true;
+    case LVN_COLUMNCLICK:
+      onColumnClick(list, reinterpret_cast<const NMLISTVIEW&>(sent));
+      result = 0;
       return true;
     case NM_CUSTOMDRAW:
       result = onCustomDraw(list, reinterpret_cast<NMLVCUSTOMDRAW&>(sent));

@@ -2,14 +2,21 @@
 // cell it draws, the plan shown; the new name is drawn with the characters the rule changed in
 // bold and in the link colour, and typing in the list finds a row by its original name.
 //
+// The rows come in the plan's order (problems first, then the files in the order the walk meets
+// them) until a click on a column's header sorts them by that column in natural order, a second
+// click the other way; a new plan is sorted once as it comes, by the column chosen.
+//
 // The plan shown stays until the next one replaces it, so that 実行 can hold a plan made from the
 // disk against the rows the user saw.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/text_services.h"
 #include "ui/preview_planner.h"
 
 namespace orvalis::ui {
@@ -18,6 +25,10 @@ struct PreviewList {
   HWND window = nullptr;
   HFONT changedFont = nullptr;
   std::unique_ptr<PlannedPreview> shown;  // none before the first plan
+  int sortColumn = -1;                    // -1: the plan's own order
+  bool descending = false;
+  std::vector<std::uint32_t> order;       // sorted: the plan's row at each place of the list
+  std::unique_ptr<TextServices> textServices;  // the natural order, on the dialog's thread
 };
 
 // Once the dialog's controls are made: the columns with their titles, and the font of the changed

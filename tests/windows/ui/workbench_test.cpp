@@ -98,6 +98,33 @@ TEST_F(Workbench, TypingTheSearchAndTheReplacementRemakesTheRowsOfAThousandFileT
   closeWithExit();
 }
 
+TEST_F(Workbench, AClickOnAColumnsHeaderSortsTheRowsByItInNaturalOrderAndASecondClickTheOtherWay) {
+  for (const wchar_t* name : {L"x_10.txt", L"y_9.txt", L"z_1.txt"}) root.addFile(std::wstring(L"photos\\") + name);
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"^(.)_(\\d+)", L"$2_$1");
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->tick(kRegex));
+  constexpr int kName = 1, kNewName = 2;
+  // 9 before 10, as Explorer orders them, not as their characters do.
+  preview->clickColumnHeader(kNewName);
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"z_1.txt", L"1_z.txt", photos},
+                                   {L"変更", L"y_9.txt", L"9_y.txt", photos},
+                                   {L"変更", L"x_10.txt", L"10_x.txt", photos}}));
+  preview->clickColumnHeader(kNewName);
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"x_10.txt", L"10_x.txt", photos},
+                                   {L"変更", L"y_9.txt", L"9_y.txt", photos},
+                                   {L"変更", L"z_1.txt", L"1_z.txt", photos}}));
+  // Another column sorts from its own first click, upwards; a new plan comes sorted by it.
+  preview->clickColumnHeader(kName);
+  preview->clickColumnHeader(kName);
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"$2-$1"));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"z_1.txt", L"1-z.txt", photos},
+                                   {L"変更", L"y_9.txt", L"9-y.txt", photos},
+                                   {L"変更", L"x_10.txt", L"10-x.txt", photos}}));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
 // ---- Each option, as orvalis-cli plans it ----------------------------------------------------
 
 struct OptionCase {

@@ -167,6 +167,24 @@ bool PreviewWindow::press(int id) const {
   return waitUntilUpToDate();
 }
 
+void PreviewWindow::clickColumnHeader(int column) const {
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(list(), LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  int x = 0;
+  for (int before = 0; before < column; ++before) {
+    x += static_cast<int>(SendMessageW(list(), LVM_GETCOLUMNWIDTH, before, 0));
+  }
+  x += static_cast<int>(SendMessageW(list(), LVM_GETCOLUMNWIDTH, column, 0)) / 2;
+  RECT client{};
+  GetClientRect(header, &client);
+  const LPARAM at = MAKELPARAM(x, client.bottom / 2);
+  PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(header, WM_LBUTTONUP, 0, at);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(header, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+  SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+}
+
 std::wstring PreviewWindow::fieldText(int id) const { return windowText(GetDlgItem(dialog_, id)); }
 
 bool PreviewWindow::isOpen(HWND mainWindow) { return previewOf(mainWindow) != nullptr; }

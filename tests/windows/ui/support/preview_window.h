@@ -49,6 +49,9 @@ class PreviewWindow {
   bool type(int id, const std::wstring& text) const;
   bool tick(int id) const;
   bool choose(int id, int index) const;
+  // Clicks the middle of a column's header, as a user sorts by it, and waits until the click has
+  // been handled.
+  void clickColumnHeader(int column) const;
   // Clicks a button and waits for the rows that follow, or for the preview to close.
   bool press(int id) const;
   std::wstring fieldText(int id) const;
