@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_text_services.h"
+#include "ui/preview_order.h"
 #include "ui/preview_text.h"
 
 namespace orvalis::ui {
@@ -54,10 +55,7 @@ void sortRows(PreviewList& list) {
   keys.reserve(plan.rows().size());
   const auto column = static_cast<PreviewColumn>(list.sortColumn);
   for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column));
-  const std::vector<std::size_t> sorted = list.textServices->naturalOrder(keys);
-  list.order.reserve(sorted.size());
-  for (const std::size_t row : sorted) list.order.push_back(static_cast<std::uint32_t>(row));
-  if (list.descending) std::reverse(list.order.begin(), list.order.end());
+  list.order = previewSortOrder(keys, list.descending, *list.textServices);
 }
 
 // The header's arrow on the sorted column, none on the others.
