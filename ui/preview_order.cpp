@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <atomic>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace orvalis::ui {
@@ -38,6 +40,33 @@ std::vector<std::uint32_t> naturalMergeSort(const std::vector<TextView>& texts, 
   return order;
 }
 
+// Whether every text comes no earlier than the one before it. Each pair is a comparison of its
+// own, so a long list is checked on a few threads at once, a stretch each (the comparison reads
+// nothing but its two texts).
+bool inNaturalOrder(const std::vector<TextView>& keys, const TextServices& services) {
+  constexpr std::size_t kStretch = 16384;
+  constexpr std::size_t kMostThreads = 4;
+  std::atomic<bool> inOrder{true};
+  const auto check = [&](std::size_t from, std::size_t to) {
+    for (std::size_t row = std::max<std::size_t>(from, 1); row < to && inOrder.load(std::memory_order_relaxed); ++row) {
+      if (services.compareNatural(keys[row - 1], keys[row]) > 0) inOrder = false;
+    }
+  };
+  const std::size_t threads = std::min(kMostThreads, keys.size() / kStretch);
+  if (threads <= 1) {
+    check(0, keys.size());
+    return inOrder;
+  }
+  std::vector<std::thread> helpers;
+  const std::size_t share = keys.size() / threads;
+  for (std::size_t i = 1; i < threads; ++i) {
+    helpers.emplace_back(check, i * share, i + 1 == threads ? keys.size() : (i + 1) * share);
+  }
+  check(0, share);
+  for (std::thread& helper : helpers) helper.join();
+  return inOrder;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> previewSortOrder(const std::vector<TextView>& keys, bool descending,
@@ -45,11 +74,7 @@ std::vector<std::uint32_t> previewSortOrder(const std::vector<TextView>& keys, b
   std::vector<std::uint32_t> order(keys.size());
   for (std::uint32_t row = 0; row < order.size(); ++row) order[row] = row;
   // The plan's own order often is the column's already: one comparison a row, nothing sorted.
-  bool inOrder = true;
-  for (std::size_t row = 1; row < keys.size() && inOrder; ++row) {
-    inOrder = services.compareNatural(keys[row - 1], keys[row]) <= 0;
-  }
-  if (inOrder) {
+  if (inNaturalOrder(keys, services)) {
     if (descending) {
       std::reverse(order.begin(), order.end());
       // Rows of one text go back to the plan's order.

@@ -6,7 +6,9 @@
 // Made once for every plan shown and every click on a header, over 100,000 rows and more. A
 // comparison is dear (on Windows each one asks the system's collation character by character),
 // so each distinct text is compared, not each row, and texts that already come in order (new
-// names made in the order of the old ones, the walk's own order) cost one comparison each.
+// names made in the order of the old ones, the walk's own order) cost one comparison each, made on
+// a few threads at once for a long list: services must answer compareNatural from several
+// threads together (the platform's keep no state for it).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -33,6 +34,32 @@ Text mapString(const wchar_t* locale, DWORD flags, TextView text) {
   mapped.resize(static_cast<std::size_t>(written));
   return fromWide(mapped);
 }
+
+// A text as StrCmpLogicalW takes it, ended by a NUL. A name fits in the room on the stack, so that
+// sorting a large folder (one comparison after another, maybe on several threads) does not go to
+// the heap, which the whole process shares, twice for each comparison.
+class TerminatedText {
+ public:
+  explicit TerminatedText(TextView text) {
+    if (text.size() < kRoom) {
+      std::copy(text.begin(), text.end(), room_);
+      room_[text.size()] = L'\0';
+      text_ = room_;
+    } else {
+      long_ = toWide(text);
+      text_ = long_.c_str();
+    }
+  }
+  TerminatedText(const TerminatedText&) = delete;
+  TerminatedText& operator=(const TerminatedText&) = delete;
+  const wchar_t* get() const { return text_; }
+
+ private:
+  static constexpr std::size_t kRoom = 264;
+  wchar_t room_[kRoom];
+  std::wstring long_;
+  const wchar_t* text_;
+};
 
 Text codePointText(char32_t c) {
   if (c < 0x10000) return Text(1, static_cast<char16_t>(c));
@@ -119,9 +146,9 @@ class Win32TextServices final : public TextServices {
   bool isSpace(char32_t c) const override { return (typeOf(c) & C1_SPACE) != 0; }
 
   int compareNatural(TextView a, TextView b) const override {
-    const std::wstring first = toWide(a);
-    const std::wstring second = toWide(b);
-    const int order = StrCmpLogicalW(first.c_str(), second.c_str());
+    const TerminatedText first(a);
+    const TerminatedText second(b);
+    const int order = StrCmpLogicalW(first.get(), second.get());
     if (order != 0) return order < 0 ? -1 : 1;
     // StrCmpLogicalW ties "a01" and "a1", and "A" and "a"; the order must still be total.
     const int units = a.compare(b);

@@ -11,6 +11,10 @@
 
 #include "platform/win32/win32_text_services.h"
 
+namespace {
+orvalis::Text toText(const std::string& ascii) { return orvalis::Text(ascii.begin(), ascii.end()); }
+}  // namespace
+
 namespace orvalis::ui {
 namespace {
 
@@ -50,6 +54,26 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"empty_texts_first", {u"a", u"", u"b", u""}, false, {1, 3, 0, 2}},
         OrderCase{"no_rows", {}, false, {}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.edge); });
+
+// Long enough to be checked on several threads: one pair out of order near the end, where the
+// last thread looks, is still found.
+TEST(PreviewSortOrder, FindsOnePairOutOfOrderAnywhereInALongList) {
+  const std::unique_ptr<TextServices> services = makePlatformTextServices();
+  std::vector<Text> names;
+  for (int i = 0; i < 70000; ++i) names.push_back(u"IMG_" + toText(std::to_string(i)));
+  std::swap(names[69990], names[69991]);
+  const std::vector<TextView> keys(names.begin(), names.end());
+  std::vector<std::uint32_t> expected(keys.size());
+  for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+  std::swap(expected[69990], expected[69991]);
+  EXPECT_EQ(previewSortOrder(keys, false, *services), expected);
+  std::swap(names[69990], names[69991]);
+  const std::vector<TextView> inOrder(names.begin(), names.end());
+  const std::vector<std::uint32_t> down = previewSortOrder(inOrder, true, *services);
+  ASSERT_EQ(down.size(), 70000u);
+  EXPECT_EQ(down.front(), 69999u);
+  EXPECT_EQ(down.back(), 0u);
+}
 
 }  // namespace
 }  // namespace orvalis::ui
