@@ -168,7 +168,7 @@ int wmain(int argc, wchar_t** argv) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     PostMessageW(main, WM_SYSCOMMAND, 0x0110, 0);
-    const HWND preview = waitForDialog(process.dwProcessId, main, L"プレビュー");
+    const HWND preview = waitForDialog(process.dwProcessId, main, L"リネームの設定とプレビュー");
     if (preview != nullptr) {
       const HWND list = GetDlgItem(preview, 1101);
       // Its first rows made on its planner's thread, its first page of them drawn.

@@ -59,6 +59,10 @@
 #define IDC_WORKBENCH_NFC 1123
 #define IDC_WORKBENCH_EXTENSION_TOO 1125
 #define IDC_WORKBENCH_SOURCE 1130
+// The replacement as the whole name before the extension, with no search; and the button that
+// puts {n} where the replacement's caret is.
+#define IDC_WORKBENCH_WHOLE_NAME 1138
+#define IDC_WORKBENCH_INSERT_NUMBER 1139
 #define IDM_PREVIEW 0x0110
 
 #ifndef IDC_STATIC

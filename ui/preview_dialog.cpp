@@ -1,6 +1,7 @@
 #include "ui/preview_dialog.h"
 
 #include <commctrl.h>
+#include <shlwapi.h>
 
 #include <chrono>
 
@@ -26,6 +27,7 @@ constexpr wchar_t kUpToDateProperty[] = L"OrvalisPreviewUpToDate";
 struct PreviewDialogState {
   std::unique_ptr<PreviewTree> openingTree;  // until the planner takes it
   RenameRequest opened;
+  Text folder;  // the folder read, whole and clean
   std::unique_ptr<PreviewPlanner> planner;
   PreviewList list;
   PreviewLayout layout;
@@ -61,9 +63,17 @@ void planAgain(PreviewDialogState& state, PlanPurpose purpose, bool pause = fals
   state.checkingForRun = false;
   RenameRequest request;
   const TextView problem = previewRuleFromFields(state.dialog, state.opened, request);
-  if (!problem.empty()) {
+  if (ruleAsksNothing(request)) {
+    // Every file would be listed as keeping its name, or as a name already there.
     state.planner->forget();
     showPreviewRows(state.list, nullptr);
+    setSummary(state, kRuleAsksNothing, false);
+    markUpToDate(state, true);
+    return;
+  }
+  if (!problem.empty()) {
+    state.planner->forget();
+    greyPreviewRows(state.list);
     setSummary(state, problem, false);
     markUpToDate(state, true);
     return;
@@ -82,6 +92,15 @@ void onFieldChanged(PreviewDialogState& state) {
 void onPlanned(PreviewDialogState& state, std::unique_ptr<PlannedPreview> planned) {
   if (!planned || planned->number != state.planner->newest()) return;
   const PreviewSummary summary = previewSummary(planned->plan, planned->outcome, planned->warning);
+  if (planned->outcome == PlanOutcome::Invalid && PathIsDirectoryW(toWide(state.folder).c_str())) {
+    // The rule as typed cannot run (a pattern half written, say): the last rows it could plan
+    // stay, greyed, under the reason, and 実行 waits for a rule that can.
+    state.checkingForRun = false;
+    greyPreviewRows(state.list);
+    setSummary(state, summary.text, false);
+    markUpToDate(state, true);
+    return;
+  }
   if (planned->purpose != PlanPurpose::Run) {
     showPreviewRows(state.list, std::move(planned));
     setSummary(state, summary.text, summary.runnable);
@@ -134,7 +153,7 @@ LRESULT CALLBACK onDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
 void onInitDialog(PreviewDialogState& state, HWND dialog) {
   state.dialog = dialog;
   const HWND list = GetDlgItem(dialog, IDC_PREVIEW_LIST);
-  openPreviewList(state.list, list);
+  openPreviewList(state.list, list, state.folder);
   fillPreviewFields(dialog, state.opened, workbenchSettings());
   setSummary(state, u"", false);
   markUpToDate(state, false);
@@ -151,7 +170,7 @@ void onInitDialog(PreviewDialogState& state, HWND dialog) {
 void onDestroy(PreviewDialogState& state) {
   WorkbenchSettings& kept = workbenchSettings();
   keepPreviewFields(state.dialog, kept);
-  keepPreviewSize(state.dialog, state.list.window, kept);
+  keepPreviewSize(state.dialog, state.list.window, state.layout, kept);
   workbenchSettingsChanged();
   RemovePropW(state.dialog, kUpToDateProperty);
   state.ready = false;
@@ -197,10 +216,17 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_CASE:
       if (code == CBN_SELCHANGE) onFieldChanged(state);
       return;
+    case IDC_WORKBENCH_INSERT_NUMBER:
+      if (code == BN_CLICKED) insertNumberPlace(state.dialog);
+      return;
+    case IDC_WORKBENCH_NUMBERING:
+      if (code != BN_CLICKED) return;
+      enablePreviewFields(state.dialog);
+      onFieldChanged(state);
+      return;
     case IDC_WORKBENCH_REPLACE_ALL:
     case IDC_WORKBENCH_REGEX:
     case IDC_WORKBENCH_IGNORE_CASE:
-    case IDC_WORKBENCH_NUMBERING:
     case IDC_WORKBENCH_NUMBER_PER_FOLDER:
     case IDC_WORKBENCH_NFC:
     case IDC_WORKBENCH_EXTENSION_TOO:
@@ -220,6 +246,7 @@ std::optional<RenameRequest> runPreviewDialog(HWND mainWindow, std::unique_ptr<P
   InitCommonControlsEx(&classes);
   PreviewDialogState state;
   state.opened = tree->request;
+  state.folder = tree->folder;
   state.openingTree = std::move(tree);
   workbench = &state;
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(mainWindow, GWLP_HINSTANCE));
@@ -241,6 +268,11 @@ INT_PTR CALLBACK previewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return FALSE;  // the focus is on the search field; the dialog manager must not move it
     case WM_SIZE:
       layOutPreview(dialog, state.list.window, state.layout, LOWORD(lParam), HIWORD(lParam));
+      return TRUE;
+    // Moved to a screen of another DPI: the dialog's controls keep their pixels, as the dialog
+    // manager makes them, but the columns are kept at 96 DPI and follow the screen's.
+    case WM_DPICHANGED:
+      onPreviewDpiChanged(dialog, state.list.window, state.layout, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return TRUE;
     case WM_GETMINMAXINFO:
       limitPreviewSize(state.layout, *reinterpret_cast<MINMAXINFO*>(lParam));

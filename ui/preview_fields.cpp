@@ -71,7 +71,37 @@ std::wstring sourceLine(const RenameRequest& opened) {
   return line;
 }
 
+// A field and the label that names it, which comes just before it in the template.
+void enableWithLabel(HWND dialog, int id, bool on) {
+  const HWND field = GetDlgItem(dialog, id);
+  EnableWindow(field, on);
+  const HWND label = GetWindow(field, GW_HWNDPREV);
+  if (label == nullptr) return;
+  const int labelId = GetDlgCtrlID(label);
+  if (labelId == IDC_STATIC || labelId == 0xFFFF) EnableWindow(label, on);
+}
+
 }  // namespace
+
+void enablePreviewFields(HWND dialog) {
+  const bool numbering = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
+  for (const int id : {IDC_WORKBENCH_NUMBER_START, IDC_WORKBENCH_NUMBER_STEP, IDC_WORKBENCH_NUMBER_WIDTH}) {
+    enableWithLabel(dialog, id, numbering);
+  }
+  EnableWindow(GetDlgItem(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER), numbering);
+}
+
+void insertNumberPlace(HWND dialog) {
+  const HWND replacement = GetDlgItem(dialog, IDC_WORKBENCH_REPLACEMENT);
+  // The field keeps its caret and selection while the button has the focus.
+  SendMessageW(replacement, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"{n}"));
+  DWORD caret = 0;
+  SendMessageW(replacement, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  // Back to the field, as the dialog manager moves the focus (it selects the whole text), with
+  // the caret after what was put in, so that typing goes on from there.
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(replacement), TRUE);
+  SendMessageW(replacement, EM_SETSEL, caret, caret);
+}
 
 void fillPreviewFields(HWND dialog, const RenameRequest& opened, const WorkbenchSettings& remembered) {
   SetDlgItemTextW(dialog, IDC_WORKBENCH_SOURCE, sourceLine(opened).c_str());
@@ -91,6 +121,7 @@ void fillPreviewFields(HWND dialog, const RenameRequest& opened, const Workbench
   fillChoices(dialog, IDC_WORKBENCH_CASE, kCaseChoices, remembered.caseChoice);
   check(dialog, IDC_WORKBENCH_NFC, remembered.nfc);
   check(dialog, IDC_WORKBENCH_EXTENSION_TOO, remembered.extensionToo);
+  enablePreviewFields(dialog);
 }
 
 TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameRequest& request) {

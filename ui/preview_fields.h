@@ -21,6 +21,12 @@ void fillPreviewFields(HWND dialog, const RenameRequest& opened, const Workbench
 // field, if anything (empty when the rule can be planned).
 TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameRequest& request);
 
+// Greys what does not count as the fields stand: the numbering's values while 連番 is off.
+void enablePreviewFields(HWND dialog);
+
+// {n} at the replacement's caret, in place of what is selected there.
+void insertNumberPlace(HWND dialog);
+
 // The numbering values and conversions as the fields stand, for the next opening.
 void keepPreviewFields(HWND dialog, WorkbenchSettings& kept);
 

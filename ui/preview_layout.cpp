@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "resources/resource.h"
+#include "ui/column_widths.h"
 #include "ui/preview_text.h"
 
 namespace orvalis::ui {
@@ -36,6 +37,21 @@ int dialogUnitsToPixels(HWND dialog, int units) {
   return rect.right;
 }
 
+// GetDpiForWindow came with Windows 10 1607; where it is missing, the system's DPI, which the
+// window then has.
+int windowDpi(HWND window) {
+  using ForWindow = UINT(WINAPI*)(HWND);
+  static const auto forWindow = reinterpret_cast<ForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (forWindow != nullptr) {
+    if (const UINT dpi = forWindow(window); dpi > 0) return static_cast<int>(dpi);
+  }
+  const HDC dc = GetDC(window);
+  const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+  if (dc != nullptr) ReleaseDC(window, dc);
+  return dpi > 0 ? dpi : kKeptDpi;
+}
+
 int clientWidth(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
@@ -60,6 +76,7 @@ void fitColumns(HWND list, PreviewLayout& layout) {
 }  // namespace
 
 void startPreviewLayout(HWND dialog, HWND list, PreviewLayout& layout) {
+  layout.dpi = windowDpi(dialog);
   for (int column = 0; column < kPreviewColumnCount; ++column) {
     SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(dialogUnitsToPixels(dialog, kColumnWidths[column]), 0));
   }
@@ -113,8 +130,22 @@ void restorePreviewSize(HWND dialog, HWND list, PreviewLayout& layout, const Wor
   for (const int cx : remembered.columns) columns = columns && cx > 0;
   if (!columns) return;
   for (int column = 0; column < kPreviewColumnCount; ++column) {
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(remembered.columns[column], 0));
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(columnPixels(remembered.columns[column], layout.dpi), 0));
   }
+  layout.listWidth = clientWidth(list);
+}
+
+void onPreviewDpiChanged(HWND dialog, HWND list, PreviewLayout& layout, int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == layout.dpi) return;
+  for (int column = 0; column < kPreviewColumnCount; ++column) {
+    const int cx = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(scaledWidth(cx, layout.dpi, dpi), 0));
+  }
+  layout.dpi = dpi;
+  // The columns now fill the list as they did: a resize to the suggested size fits them anew.
+  layout.listWidth = 0;
+  SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   layout.listWidth = clientWidth(list);
 }
 
@@ -122,7 +153,7 @@ void limitPreviewSize(const PreviewLayout& layout, MINMAXINFO& limits) {
   if (layout.minimumTrack.x > 0) limits.ptMinTrackSize = layout.minimumTrack;
 }
 
-void keepPreviewSize(HWND dialog, HWND list, WorkbenchSettings& kept) {
+void keepPreviewSize(HWND dialog, HWND list, const PreviewLayout& layout, WorkbenchSettings& kept) {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (GetWindowPlacement(dialog, &placement)) {
@@ -130,7 +161,7 @@ void keepPreviewSize(HWND dialog, HWND list, WorkbenchSettings& kept) {
     kept.height = placement.rcNormalPosition.bottom - placement.rcNormalPosition.top;
   }
   for (int column = 0; column < kPreviewColumnCount; ++column) {
-    kept.columns[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    kept.columns[column] = keptColumnWidth(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)), layout.dpi);
   }
 }
 

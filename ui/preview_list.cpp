@@ -36,12 +36,13 @@ const PlanRow* rowAt(const PreviewList& list, int index) {
 
 // What a row is sorted by in a column: the text its cell shows, before any character is spelled
 // out.
-TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn column) {
+TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root) {
+  if (column == PreviewColumn::Folder) return relativeFolder(root, plan.folders()[row.folder]);
   switch (column) {
     case PreviewColumn::Status: return statusText(row.kind);
     case PreviewColumn::Name: return row.name;
     case PreviewColumn::NewName: return row.newName;
-    case PreviewColumn::Folder: return plan.folders()[row.folder];
+    case PreviewColumn::Folder: return {};
   }
   return {};
 }
@@ -54,7 +55,7 @@ void sortRows(PreviewList& list) {
   std::vector<TextView> keys;
   keys.reserve(plan.rows().size());
   const auto column = static_cast<PreviewColumn>(list.sortColumn);
-  for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column));
+  for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column, list.root));
   list.order = previewSortOrder(keys, list.descending, *list.textServices);
 }
 
@@ -91,13 +92,20 @@ void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
 
 void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
-  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
   const PlanRow* row = rowAt(list, item.iItem);
+  if ((item.mask & LVIF_IMAGE) && row == nullptr) item.iImage = I_IMAGENONE;
+  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) {
+    if ((item.mask & LVIF_IMAGE) && row != nullptr && item.iSubItem == 0) {
+      item.iImage = isRefusal(row->kind) ? 0 : I_IMAGENONE;
+    }
+    return;
+  }
   if (row == nullptr || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
     item.pszText[0] = L'\0';
     return;
   }
-  const Text cell = previewCell(list.shown->plan, *row, static_cast<PreviewColumn>(item.iSubItem));
+  if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = isRefusal(row->kind) ? 0 : I_IMAGENONE;
+  const Text cell = previewCell(list.shown->plan, *row, static_cast<PreviewColumn>(item.iSubItem), list.root);
   copyCell(cell, item.pszText, item.cchTextMax);
 }
 
@@ -120,29 +128,33 @@ LRESULT onFindItem(const PreviewList& list, const NMLVFINDITEMW& find) {
   return -1;
 }
 
-void drawText(HDC dc, RECT& cell, const wchar_t* text, int length) {
-  if (length <= 0 || cell.left >= cell.right) return;
+void drawText(HDC dc, RECT& cell, const std::wstring& text) {
+  if (text.empty() || cell.left >= cell.right) return;
+  const int length = static_cast<int>(text.size());
   SIZE extent{};
-  GetTextExtentPoint32W(dc, text, length, &extent);
-  ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - extent.cy) / 2, ETO_CLIPPED, &cell, text,
+  GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
+  ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - extent.cy) / 2, ETO_CLIPPED, &cell, text.c_str(),
               static_cast<UINT>(length), nullptr);
   cell.left += extent.cx;
 }
 
-// The new name with the characters the rule changed in bold and in the link colour; every other
-// cell as the list draws it.
-LRESULT drawNewName(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
-  const PlanRow* row = rowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
-  if (row == nullptr || row->kind == PlanRowKind::RefusedUnlistable || list.changedFont == nullptr) {
-    return CDRF_DODEFAULT;
-  }
-  const std::wstring name = toWide(visibleText(row->name));
-  const std::wstring newName = toWide(visibleText(row->newName));
-  const ChangedRun run = changedRun(fromWide(name), fromWide(newName));
-  if (run.length == 0) return CDRF_DODEFAULT;
+bool isSkipped(PlanRowKind kind) { return kind == PlanRowKind::NameTaken || kind == PlanRowKind::Unrepresentable; }
+
+// The colour of a row's text where it is not selected.
+COLORREF rowColour(const PreviewList& list, const PlanRow& row) {
+  if (list.stale || isSkipped(row.kind)) return GetSysColor(COLOR_GRAYTEXT);
+  if (isRefusal(row.kind)) return RGB(192, 0, 0);
+  return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// The new name with the characters the rule changed in bold and in the link colour, each piece
+// spelled out as the cell would spell the whole name.
+LRESULT drawNewName(const PreviewList& list, const PlanRow& row, NMLVCUSTOMDRAW& draw) {
+  const ChangedRun run = changedRun(row.name, row.newName);
+  if (run.length == 0 || list.changedFont == nullptr) return CDRF_NEWFONT;
 
   RECT cell{};
-  cell.top = 2;  // LVM_GETSUBITEMRECT's subitem
+  cell.top = static_cast<LONG>(PreviewColumn::NewName);  // LVM_GETSUBITEMRECT's subitem
   cell.left = LVIR_BOUNDS;
   SendMessageW(list.window, LVM_GETSUBITEMRECT, draw.nmcd.dwItemSpec, reinterpret_cast<LPARAM>(&cell));
   const bool selected =
@@ -150,23 +162,25 @@ LRESULT drawNewName(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
   const bool focused = GetFocus() == list.window;
   const HDC dc = draw.nmcd.hdc;
   const COLORREF back = GetSysColor(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW);
-  const COLORREF fore = GetSysColor(selected && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-  const COLORREF changed = selected && focused ? fore : RGB(0, 0, 192);
+  const bool onHighlight = selected && focused;
+  const COLORREF fore = onHighlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : rowColour(list, row);
+  const bool plain = list.stale || isRefusal(row.kind) || isSkipped(row.kind);
+  const COLORREF changed = onHighlight || plain ? fore : RGB(0, 0, 192);
   SetBkColor(dc, back);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
   SetBkMode(dc, TRANSPARENT);
   RECT text = cell;
   text.left += 6;
   text.right -= 2;
-  const int start = static_cast<int>(run.start), length = static_cast<int>(run.length);
+  const TextView newName = row.newName;
   SetTextColor(dc, fore);
-  drawText(dc, text, newName.c_str(), start);
+  drawText(dc, text, toWide(visibleText(newName.substr(0, run.start))));
   const HGDIOBJ before = SelectObject(dc, list.changedFont);
   SetTextColor(dc, changed);
-  drawText(dc, text, newName.c_str() + start, length);
+  drawText(dc, text, toWide(visibleText(newName.substr(run.start, run.length))));
   SelectObject(dc, before);
   SetTextColor(dc, fore);
-  drawText(dc, text, newName.c_str() + start + length, static_cast<int>(newName.size()) - start - length);
+  drawText(dc, text, toWide(visibleText(newName.substr(run.start + run.length))));
   return CDRF_SKIPDEFAULT;
 }
 
@@ -174,17 +188,24 @@ LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
   switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-      if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName)) return drawNewName(list, draw);
-      return CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+      const PlanRow* row = rowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
+      if (row == nullptr) return CDRF_DODEFAULT;
+      draw.clrText = rowColour(list, *row);
+      if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName) && row->kind != PlanRowKind::RefusedUnlistable) {
+        return drawNewName(list, *row, draw);
+      }
+      return CDRF_NEWFONT;
+    }
     default: return CDRF_DODEFAULT;
   }
 }
 
 }  // namespace
 
-void openPreviewList(PreviewList& list, HWND window) {
+void openPreviewList(PreviewList& list, HWND window, Text root) {
   list.window = window;
+  list.root = std::move(root);
   list.textServices = makePlatformTextServices();
   SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int column = 0; column < kPreviewColumnCount; ++column) {
@@ -193,6 +214,14 @@ void openPreviewList(PreviewList& list, HWND window) {
     header.pszText = const_cast<wchar_t*>(kColumnTitles[column]);
     header.iSubItem = column;
     SendMessageW(window, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
+  }
+  // The list destroys its image list with itself.
+  const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+  list.icons = ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 0);
+  const auto warning = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, cx, cy, LR_SHARED));
+  if (list.icons != nullptr && warning != nullptr) {
+    ImageList_AddIcon(list.icons, warning);
+    SendMessageW(window, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(list.icons));
   }
   const HFONT listFont = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   LOGFONTW font{};
@@ -204,13 +233,20 @@ void openPreviewList(PreviewList& list, HWND window) {
 void closePreviewList(PreviewList& list) {
   if (list.changedFont != nullptr) DeleteObject(list.changedFont);
   list.changedFont = nullptr;
+  list.icons = nullptr;
 }
 
 void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
   list.shown = std::move(planned);
+  list.stale = false;
   sortRows(list);
   const std::size_t rows = list.shown ? list.shown->plan.rows().size() : 0;
   SendMessageW(list.window, LVM_SETITEMCOUNT, rows, 0);
+  InvalidateRect(list.window, nullptr, TRUE);
+}
+
+void greyPreviewRows(PreviewList& list) {
+  list.stale = true;
   InvalidateRect(list.window, nullptr, TRUE);
 }
 

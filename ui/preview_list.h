@@ -1,6 +1,9 @@
 // The workbench's list: an owner-data list view that holds no rows of its own but reads, for each
 // cell it draws, the plan shown; the new name is drawn with the characters the rule changed in
-// bold and in the link colour, and typing in the list finds a row by its original name.
+// bold and in the link colour, and typing in the list finds a row by its original name. A row
+// that makes the job refused is drawn in red with the system's warning icon, a file left alone
+// (スキップ) in grey, and every row in grey while the rule as typed cannot be planned: they are
+// the last rows it could.
 //
 // The rows come in the plan's order (problems first, then the files in the order the walk meets
 // them) until a click on a column's header sorts them by that column in natural order, a second
@@ -11,6 +14,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +28,11 @@ namespace orvalis::ui {
 
 struct PreviewList {
   HWND window = nullptr;
+  Text root;  // the folder opened: the フォルダ column shows the folders below it
   HFONT changedFont = nullptr;
+  HIMAGELIST icons = nullptr;
   std::unique_ptr<PlannedPreview> shown;  // none before the first plan
+  bool stale = false;                     // shown under a rule that cannot be planned
   int sortColumn = -1;                    // -1: the plan's own order
   bool descending = false;
   std::vector<std::uint32_t> order;       // sorted: the plan's row at each place of the list
@@ -33,12 +41,14 @@ struct PreviewList {
 
 // Once the dialog's controls are made: the columns with their titles, and the font of the changed
 // characters.
-void openPreviewList(PreviewList& list, HWND window);
+void openPreviewList(PreviewList& list, HWND window, Text root);
 // As the dialog goes: what it made.
 void closePreviewList(PreviewList& list);
 
 // The rows of planned (none for nothing), drawn at once.
 void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned);
+// The rows shown stay, in grey, until the next plan.
+void greyPreviewRows(PreviewList& list);
 
 // WM_NOTIFY from the list: true when handled, with the dialog's result for it.
 bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result);

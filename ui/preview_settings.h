@@ -27,7 +27,8 @@ struct WorkbenchSettings {
   int caseChoice = 0;
   bool nfc = false;
   bool extensionToo = false;
-  // The dialog's outer size and the columns' widths in pixels; 0 for the template's own.
+  // The dialog's outer size in pixels and the columns' widths in pixels at 96 DPI; 0 for the
+  // template's own.
   int width = 0;
   int height = 0;
   std::array<int, kWorkbenchColumns> columns{};

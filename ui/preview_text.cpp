@@ -37,12 +37,25 @@ Text visibleText(TextView text) {
   return out;
 }
 
-Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column) {
+TextView relativeFolder(TextView root, TextView folder) {
+  if (folder == root) return {};
+  if (root.empty() || !folder.starts_with(root)) return folder;
+  // Paths are joined with one separator, whether or not the first part ends in one (C:\).
+  if (root.back() == u'\\') return folder.substr(root.size());
+  if (folder[root.size()] == u'\\') return folder.substr(root.size() + 1);
+  return folder;
+}
+
+bool ruleAsksNothing(const RenameRequest& request) {
+  return request.searchText.empty() && request.replacementText.empty() && !request.conversions.any();
+}
+
+Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root) {
   switch (column) {
     case PreviewColumn::Status: return Text(statusText(row.kind));
     case PreviewColumn::Name: return visibleText(row.name);
     case PreviewColumn::NewName: return visibleText(row.newName);
-    case PreviewColumn::Folder: return visibleText(plan.folders()[row.folder]);
+    case PreviewColumn::Folder: return visibleText(relativeFolder(root, plan.folders()[row.folder]));
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/rename_plan.h"
+#include "engine/rename_request.h"
 #include "engine/text.h"
 
 namespace orvalis::ui {
@@ -22,8 +23,17 @@ TextView statusText(PlanRowKind kind);
 // U+202A-U+202E, U+2066-U+2069) as \uHHHH; everything else as it is.
 Text visibleText(TextView text);
 
-// A row of a folder that cannot be listed has its folder and no names.
-Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column);
+// A folder as the フォルダ column shows it: its path below root, the folder the workbench was
+// opened on (empty for root itself); a folder outside root as it is.
+TextView relativeFolder(TextView root, TextView folder);
+
+// A row of a folder that cannot be listed has its folder and no names; folders below root.
+Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root);
+
+// A rule that would do nothing to any name: no search, no replacement, no conversion, and not
+// the whole name. The workbench asks for one of them instead of listing every file.
+bool ruleAsksNothing(const RenameRequest& request);
+inline constexpr TextView kRuleAsksNothing = u"検索文字列を入力するか、変換を選んでください。";
 
 // "N 件のファイル名を変更します。", or "M 件の問題があるため実行できません。" when the plan has
 // problem rows, M being their number.

@@ -14,41 +14,13 @@
 #include <string>
 
 #include "orvalis_process.h"
+#include "prefix_dpi.h"
 #include "screenshot.h"
 #include "system_menu_reader.h"
 #include "test_folder.h"
 
 namespace orvalis::e2e {
 namespace {
-
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-
-// Sets LogPixels for the programs started while it lives, and puts back what was there.
-class PrefixDpi {
- public:
-  explicit PrefixDpi(DWORD dpi) {
-    DWORD size = sizeof before_;
-    had_ = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
-                        &before_, &size) == ERROR_SUCCESS;
-    set(dpi);
-  }
-  ~PrefixDpi() {
-    if (had_) {
-      set(before_);
-    } else {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
-    }
-  }
-
- private:
-  static void set(DWORD dpi) {
-    EXPECT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi,
-                              sizeof dpi),
-              ERROR_SUCCESS);
-  }
-  DWORD before_ = 96;
-  bool had_ = false;
-};
 
 struct Layout {
   SIZE client{};

@@ -9,15 +9,20 @@
 namespace orvalis::e2e {
 
 // The rows as orvalis-cli --dry-run writes the same plan, line for line.
-std::vector<std::wstring> planLines(const std::vector<PreviewRow>& rows) {
+std::wstring folderOf(const std::wstring& root, const PreviewRow& row) {
+  return row[3].empty() ? root : root + L"\\" + row[3];
+}
+
+std::vector<std::wstring> planLines(const std::vector<PreviewRow>& rows, const std::wstring& root) {
   std::vector<std::wstring> lines;
   for (const PreviewRow& row : rows) {
-    const std::wstring from = row[3] + L"\\" + row[1], to = row[3] + L"\\" + row[2];
+    const std::wstring folder = folderOf(root, row);
+    const std::wstring from = folder + L"\\" + row[1], to = folder + L"\\" + row[2];
     if (row[0] == L"変更") lines.push_back(from + L"\t" + to);
     if (row[0] == L"スキップ") lines.push_back(L"skipped\t" + from + L"\t" + to);
     if (row[0] == L"存在する名前") lines.push_back(L"refused\ttaken\t" + from + L"\t" + to);
     if (row[0] == L"同じ名前") lines.push_back(L"refused\tsame\t" + from + L"\t" + to);
-    if (row[0] == L"一覧できない") lines.push_back(L"refused\tunlistable\t" + row[3]);
+    if (row[0] == L"一覧できない") lines.push_back(L"refused\tunlistable\t" + folder);
   }
   return lines;
 }

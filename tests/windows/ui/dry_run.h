@@ -11,8 +11,12 @@
 
 namespace orvalis::e2e {
 
-// The rows as orvalis-cli --dry-run writes the same plan, line for line.
-std::vector<std::wstring> planLines(const std::vector<PreviewRow>& rows);
+// The folder of a row, whose フォルダ column shows it below root (empty for root itself).
+std::wstring folderOf(const std::wstring& root, const PreviewRow& row);
+
+// The rows of a workbench opened on root as orvalis-cli --dry-run writes the same plan, line for
+// line.
+std::vector<std::wstring> planLines(const std::vector<PreviewRow>& rows, const std::wstring& root);
 
 struct DryRun {
   DWORD exitStatus = 0xFFFFFFFF;

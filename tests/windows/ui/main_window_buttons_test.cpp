@@ -63,7 +63,7 @@ TEST_F(MainWindowButtons, PreviewButtonShowsThePlanOfTheFieldsAsTheMenuCommandDo
   const auto preview = PreviewWindow::waitFor(program.mainWindow());
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->rows(),
-            (std::vector<PreviewRow>{{L"変更", L"a1.txt", L"b1.txt", root.pathOf(L"photos")}}));
+            (std::vector<PreviewRow>{{L"変更", L"a1.txt", L"b1.txt", L""}}));
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a1.txt"}));
   closeWithExit();

@@ -99,7 +99,7 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
   // Popup, caption, system menu, thick frame and maximise box; set-font, fixed-system font and
   // modal frame, as the other dialogs.
   EXPECT_EQ(dialog.style, 0x80CD00C8u);
-  EXPECT_EQ(dialog.caption, L"プレビュー");
+  EXPECT_EQ(dialog.caption, L"リネームの設定とプレビュー");
   EXPECT_EQ(dialog.font, L"MS Shell Dlg");
   EXPECT_EQ(dialog.pointSize, 8);
   EXPECT_EQ(dialog.cx, 420);
@@ -115,8 +115,10 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
       {1130, L"#130", kChild | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, L""},
       {-1, L"#130", kLabel, L"検索文字列(&S)"},
       {1110, L"#129", kEdit, L""},
+      {1138, L"#128", kCheck, L"名前全体を置き換える(&O)"},
       {-1, L"#130", kLabel, L"置換文字列(&R)"},
       {1111, L"#129", kEdit, L""},
+      {1139, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"{n} を挿入(&J)"},
       {1114, L"#128", kCheck, L"すべて置換する(&A)"},
       {1112, L"#128", kCheck, L"正規表現(&X)"},
       {1113, L"#128", kCheck, L"大文字と小文字を区別しない(&I)"},
@@ -157,14 +159,14 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
     if (amp != std::wstring::npos) mnemonics.push_back(control.text[amp + 1]);
   }
   // Every working control reached by its own letter, no letter twice.
-  EXPECT_EQ(mnemonics.size(), 19u);
+  EXPECT_EQ(mnemonics.size(), 21u);
   std::sort(mnemonics.begin(), mnemonics.end());
   EXPECT_EQ(std::adjacent_find(mnemonics.begin(), mnemonics.end()), mnemonics.end());
   // The list fills the width under the rule and the buttons sit in the bottom right corner.
-  const TemplateControl& list = dialog.controls[28];
+  const TemplateControl& list = dialog.controls[30];
   EXPECT_EQ(list.x + list.cx, 413);
-  EXPECT_EQ(dialog.controls[30].x + dialog.controls[30].cx, 413);
-  EXPECT_EQ(dialog.controls[30].y + dialog.controls[30].cy, 293);
+  EXPECT_EQ(dialog.controls[32].x + dialog.controls[32].cx, 413);
+  EXPECT_EQ(dialog.controls[32].y + dialog.controls[32].cy, 293);
 }
 
 // ---- The system menu ----------------------------------------------------------------------
@@ -278,8 +280,7 @@ TEST_P(PreviewPromise, RowsSayWhatRunThenDoes) {
   EXPECT_EQ(std::wstring(className), L"SysListView32");
   EXPECT_EQ(GetWindowLongW(preview->list(), GWL_STYLE) & (LVS_TYPEMASK | LVS_OWNERDATA),
             LVS_REPORT | LVS_OWNERDATA);
-  Rows expected = c.rows();
-  for (PreviewRow& row : expected) row[3] = row[3].empty() ? photos : photos + L"\\" + row[3];
+  const Rows expected = c.rows();
   const Rows shown = preview->rows();
   EXPECT_EQ(sorted(shown), sorted(expected));
   EXPECT_EQ(preview->summary(), c.summary);
@@ -289,7 +290,7 @@ TEST_P(PreviewPromise, RowsSayWhatRunThenDoes) {
   if (c.subfolders) arguments.push_back(L"--subfolders");
   const DryRun cli = dryRun(arguments);
   EXPECT_EQ(cli.exitStatus, 0u);
-  EXPECT_EQ(cli.lines, planLines(shown));
+  EXPECT_EQ(cli.lines, planLines(shown, photos));
 
   ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
   const auto box = program.dismissMessageBox();
@@ -301,7 +302,7 @@ TEST_P(PreviewPromise, RowsSayWhatRunThenDoes) {
   // What was promised is what happened: each 変更 has its new name and not its old one, each
   // スキップ keeps its old name.
   for (const PreviewRow& row : shown) {
-    const Names names = orvalis::testing::namesIn(row[3]);
+    const Names names = orvalis::testing::namesIn(folderOf(photos, row));
     const bool hasOld = std::ranges::find(names, row[1]) != names.end();
     const bool hasNew = std::ranges::find(names, row[2]) != names.end();
     if (row[0] == L"変更") {
@@ -392,9 +393,9 @@ TEST_F(PreviewThroughWindow, ARefusedJobListsEveryReasonFirstAndCannotBeRun) {
   const Rows shown = preview->rows();
   ASSERT_GE(shown.size(), 3u);
   const Rows problems(shown.begin(), shown.begin() + 3);
-  EXPECT_EQ(sorted(problems), sorted(Rows{{L"存在する名前", L"aXa.txt", L"bXa.txt", photos},
-                                          {L"同じ名前", L"a1.txt", L"b1.txt", photos + L"\\s"},
-                                          {L"同じ名前", L"b1.txt", L"b1.txt", photos + L"\\s"}}));
+  EXPECT_EQ(sorted(problems), sorted(Rows{{L"存在する名前", L"aXa.txt", L"bXa.txt", L""},
+                                          {L"同じ名前", L"a1.txt", L"b1.txt", L"s"},
+                                          {L"同じ名前", L"b1.txt", L"b1.txt", L"s"}}));
   // After them, what the run would otherwise have done.
   for (std::size_t i = 3; i < shown.size(); ++i) {
     EXPECT_TRUE(shown[i][0] == L"変更" || shown[i][0] == L"スキップ") << ::testing::PrintToString(shown[i]);
@@ -404,7 +405,7 @@ TEST_F(PreviewThroughWindow, ARefusedJobListsEveryReasonFirstAndCannotBeRun) {
   // One plan: the command line's dry run refuses the job too, and says every reason, first.
   const DryRun cli = dryRun({L"--folder", photos, L"--search", L"a", L"--replace", L"b", L"--subfolders"});
   EXPECT_EQ(cli.exitStatus, 1u);
-  EXPECT_EQ(cli.lines, planLines(shown));
+  EXPECT_EQ(cli.lines, planLines(shown, photos));
 
   // Enter lands on 閉じる, not on the disabled 実行.
   ASSERT_TRUE(preview->leave(PreviewExit::EnterKey));
@@ -513,14 +514,14 @@ TEST_F(PreviewThroughWindow, RunAfterTheTreeChangedRenamesNothingAndShowsTheRows
   fill(photos, L"a", L"b");
   const auto preview = openPreview();
   ASSERT_TRUE(preview);
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"b1.txt", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"b1.txt", L""}}));
 
   // Now a1.txt would take the unchanged name of the new b1.txt.
   root.addFile(L"photos\\b1.txt");
   ASSERT_TRUE(preview->press(IDOK));
   EXPECT_EQ(preview->summary(), L"フォルダの内容が変わったため、一覧を更新しました。もう一度確かめてください。");
-  EXPECT_EQ(sorted(preview->rows()), sorted(Rows{{L"同じ名前", L"a1.txt", L"b1.txt", photos},
-                                                 {L"同じ名前", L"b1.txt", L"b1.txt", photos}}));
+  EXPECT_EQ(sorted(preview->rows()), sorted(Rows{{L"同じ名前", L"a1.txt", L"b1.txt", L""},
+                                                 {L"同じ名前", L"b1.txt", L"b1.txt", L""}}));
   EXPECT_FALSE(preview->runEnabled());
   EXPECT_FALSE(preview->boxOpenOverIt());
   EXPECT_EQ(root.names(L"photos"), (Names{L"a1.txt", L"b1.txt"}));

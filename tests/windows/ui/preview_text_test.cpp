@@ -92,13 +92,13 @@ class OneFolderLocked final : public FileSystem {
 
 using Rows = std::vector<std::vector<std::wstring>>;
 
-Rows cellsOf(const RenamePlan& plan) {
+Rows cellsOf(const RenamePlan& plan, const std::wstring& root) {
   Rows rows;
   for (const PlanRow& row : plan.rows()) {
     std::vector<std::wstring> cells;
     for (const PreviewColumn column :
          {PreviewColumn::Status, PreviewColumn::Name, PreviewColumn::NewName, PreviewColumn::Folder}) {
-      cells.push_back(toWide(previewCell(plan, row, column)));
+      cells.push_back(toWide(previewCell(plan, row, column, fromWide(root))));
     }
     rows.push_back(cells);
   }
@@ -122,15 +122,15 @@ TEST(PreviewCells, ARefusedPlanShowsEveryReasonFirstWithTheUnlistableFolderAndNo
 
   // The walk's order between the folder's own files and its subfolder is the listing's, so the
   // problem rows are compared as a set; each is one of these four.
-  Rows problems = cellsOf(plan);
+  Rows problems = cellsOf(plan, top);
   problems.resize(plan.problemCount());
   std::sort(problems.begin(), problems.end());
   Rows expected{
-      {L"一覧できない", L"", L"", temp.at(L"s\\locked")},
-      {L"同じ名前", L"a1.txt", L"b1.txt", temp.at(L"s")},
-      {L"同じ名前", L"b1.txt", L"b1.txt", temp.at(L"s")},
-      // aXa.txt's new name bXa.txt still holds "a" and is taken.
-      {L"存在する名前", L"aXa.txt", L"bXa.txt", top},
+      {L"一覧できない", L"", L"", L"s\\locked"},
+      {L"同じ名前", L"a1.txt", L"b1.txt", L"s"},
+      {L"同じ名前", L"b1.txt", L"b1.txt", L"s"},
+      // aXa.txt's new name bXa.txt still holds "a" and is taken; the folder opened is shown empty.
+      {L"存在する名前", L"aXa.txt", L"bXa.txt", L""},
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(problems, expected);
@@ -150,12 +150,52 @@ TEST(PreviewCells, APlanThatRunsShowsItsRenamesAndSkipsAndCountsTheRenames) {
   ASSERT_EQ(planRename(fs, notifier, {.folder = fromWide(temp.path()), .searchText = u"IMG_", .replacementText = u"trip_"},
                        plan),
             PlanOutcome::Planned);
-  Rows rows = cellsOf(plan);
+  Rows rows = cellsOf(plan, temp.path());
   std::sort(rows.begin(), rows.end());
-  EXPECT_EQ(rows, (Rows{{L"スキップ", L"IMG_2.jpg", L"trip_2.jpg", temp.path()},
-                        {L"変更", L"IMG_1.jpg", L"trip_1.jpg", temp.path()}}));
+  EXPECT_EQ(rows, (Rows{{L"スキップ", L"IMG_2.jpg", L"trip_2.jpg", L""},
+                        {L"変更", L"IMG_1.jpg", L"trip_1.jpg", L""}}));
   EXPECT_EQ(toWide(previewSummary(plan)), L"1 件のファイル名を変更します。");
   EXPECT_TRUE(notifier.shown.empty());
+}
+
+struct RelativeCase {
+  const char* edge;
+  Text root, folder, shown;
+};
+
+void PrintTo(const RelativeCase& c, std::ostream* out) { *out << c.edge; }
+
+class PreviewFolderColumn : public ::testing::TestWithParam<RelativeCase> {};
+
+TEST_P(PreviewFolderColumn, ShowsTheFolderBelowTheOneOpened) {
+  EXPECT_EQ(toWide(Text(relativeFolder(GetParam().root, GetParam().folder))), toWide(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PreviewFolderColumn,
+    ::testing::Values(RelativeCase{"the_folder_itself", u"C:\\photos", u"C:\\photos", u""},
+                      RelativeCase{"a_subfolder", u"C:\\photos", u"C:\\photos\\2024", u"2024"},
+                      RelativeCase{"two_levels_down", u"C:\\photos", u"C:\\photos\\2024\\kyoto", u"2024\\kyoto"},
+                      // A drive's root ends in its separator already.
+                      RelativeCase{"below_a_drives_root", u"C:\\", u"C:\\photos", u"photos"},
+                      RelativeCase{"a_drives_root_itself", u"C:\\", u"C:\\", u""},
+                      // A sibling whose name starts with the folder's is not below it.
+                      RelativeCase{"a_sibling_with_a_longer_name", u"C:\\photos", u"C:\\photos2", u"C:\\photos2"}),
+    [](const ::testing::TestParamInfo<RelativeCase>& info) { return std::string(info.param.edge); });
+
+TEST(PreviewRule, AsksForASearchOrAConversionOnlyWhenThereIsNeitherNorAReplacement) {
+  EXPECT_TRUE(ruleAsksNothing({}));
+  // An empty search with a replacement puts it in front of each name.
+  EXPECT_FALSE(ruleAsksNothing({.replacementText = u"x_"}));
+  EXPECT_FALSE(ruleAsksNothing({.searchText = u"a"}));
+  RenameRequest converting;
+  converting.conversions.nfc = true;
+  EXPECT_FALSE(ruleAsksNothing(converting));
+  // Numbering, the letters' case or a regular expression alone write nothing.
+  RenameRequest numbering;
+  numbering.numbering.on = true;
+  numbering.regexOn = numbering.ignoreCaseOn = true;
+  EXPECT_TRUE(ruleAsksNothing(numbering));
 }
 
 }  // namespace

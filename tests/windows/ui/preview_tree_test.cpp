@@ -56,12 +56,12 @@ TEST_F(PreviewOfTree, ShowsEachControlCharacterAndDirectionOverrideOfANameSpelle
   Rows rows = preview->rows();
   std::sort(rows.begin(), rows.end());
   // Windows gives no file a name with a control character: the run would leave these three
-  // alone for their new names, and so the preview says.
-  Rows expected{{L"扱えない名前", L"IMG\\t1.jpg", L"trip\\t1.jpg", folder},
-                {L"扱えない名前", L"IMG\\n2.jpg", L"trip\\n2.jpg", folder},
-                {L"扱えない名前", L"IMG\\x1F3.jpg", L"trip\\x1F3.jpg", folder},
+  // alone for their new names, and so the preview says. The folder opened is an empty フォルダ.
+  Rows expected{{L"扱えない名前", L"IMG\\t1.jpg", L"trip\\t1.jpg", L""},
+                {L"扱えない名前", L"IMG\\n2.jpg", L"trip\\n2.jpg", L""},
+                {L"扱えない名前", L"IMG\\x1F3.jpg", L"trip\\x1F3.jpg", L""},
                 // Shown as it is, the override would make this "IMG_exe.4.jpg".
-                {L"変更", L"IMG\\u202Egpj.4.exe", L"trip\\u202Egpj.4.exe", folder}};
+                {L"変更", L"IMG\\u202Egpj.4.exe", L"trip\\u202Egpj.4.exe", L""}};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。");

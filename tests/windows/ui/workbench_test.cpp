@@ -29,7 +29,7 @@ constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1
 constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kReplaceAll = 1114, kRegex = 1112,
               kIgnoreCase = 1113, kNumbering = 1115, kNumberStart = 1116, kNumberStep = 1117,
               kNumberWidth = 1118, kPerFolder = 1119, kWidth = 1120, kScript = 1121, kCase = 1122,
-              kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130;
+              kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130, kInsertNumber = 1139;
 
 const std::wstring kCompleted = L"リネームが完了しました。";
 
@@ -81,10 +81,10 @@ TEST_F(Workbench, TypingTheSearchAndTheReplacementRemakesTheRowsOfAThousandFileT
   EXPECT_TRUE(preview->runEnabled());
 
   ASSERT_TRUE(preview->type(kRuleSearch, L"IMG_1"));
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"IMG_1000.jpg", L"trip_000.jpg", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"IMG_1000.jpg", L"trip_000.jpg", L""}}));
   EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。");
   ASSERT_TRUE(preview->type(kRuleReplacement, L"photo-"));
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"IMG_1000.jpg", L"photo-000.jpg", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"IMG_1000.jpg", L"photo-000.jpg", L""}}));
   // Nothing to rename: said, and 実行 cannot be pressed.
   ASSERT_TRUE(preview->type(kRuleSearch, L"zzz"));
   EXPECT_EQ(preview->rowCount(), 0);
@@ -107,20 +107,20 @@ TEST_F(Workbench, AClickOnAColumnsHeaderSortsTheRowsByItInNaturalOrderAndASecond
   constexpr int kName = 1, kNewName = 2;
   // 9 before 10, as Explorer orders them, not as their characters do.
   preview->clickColumnHeader(kNewName);
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"z_1.txt", L"1_z.txt", photos},
-                                   {L"変更", L"y_9.txt", L"9_y.txt", photos},
-                                   {L"変更", L"x_10.txt", L"10_x.txt", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"z_1.txt", L"1_z.txt", L""},
+                                   {L"変更", L"y_9.txt", L"9_y.txt", L""},
+                                   {L"変更", L"x_10.txt", L"10_x.txt", L""}}));
   preview->clickColumnHeader(kNewName);
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"x_10.txt", L"10_x.txt", photos},
-                                   {L"変更", L"y_9.txt", L"9_y.txt", photos},
-                                   {L"変更", L"z_1.txt", L"1_z.txt", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"x_10.txt", L"10_x.txt", L""},
+                                   {L"変更", L"y_9.txt", L"9_y.txt", L""},
+                                   {L"変更", L"z_1.txt", L"1_z.txt", L""}}));
   // Another column sorts from its own first click, upwards; a new plan comes sorted by it.
   preview->clickColumnHeader(kName);
   preview->clickColumnHeader(kName);
   ASSERT_TRUE(preview->type(kRuleReplacement, L"$2-$1"));
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"z_1.txt", L"1-z.txt", photos},
-                                   {L"変更", L"y_9.txt", L"9-y.txt", photos},
-                                   {L"変更", L"x_10.txt", L"10-x.txt", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"z_1.txt", L"1-z.txt", L""},
+                                   {L"変更", L"y_9.txt", L"9-y.txt", L""},
+                                   {L"変更", L"x_10.txt", L"10-x.txt", L""}}));
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeWithExit();
 }
@@ -157,7 +157,7 @@ TEST_P(WorkbenchOption, ChangesTheRowsAsTheCommandLinePlansTheSameRule) {
   EXPECT_NE(shown, before) << "the option changed nothing";
   if (!c.mustShow.empty()) {
     PreviewRow row = c.mustShow;
-    row.push_back(photos);
+    row.push_back(L"");
     EXPECT_NE(std::ranges::find(shown, row), shown.end()) << ::testing::PrintToString(shown);
   }
 
@@ -165,7 +165,7 @@ TEST_P(WorkbenchOption, ChangesTheRowsAsTheCommandLinePlansTheSameRule) {
   arguments.insert(arguments.end(), c.cliOptions.begin(), c.cliOptions.end());
   const DryRun cli = dryRun(arguments);
   EXPECT_EQ(cli.exitStatus, 0u);
-  EXPECT_EQ(cli.lines, planLines(shown));
+  EXPECT_EQ(cli.lines, planLines(shown, photos));
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeWithExit();
 }
@@ -216,15 +216,18 @@ struct InvalidRule {
 
 class WorkbenchInvalidRule : public Workbench, public ::testing::WithParamInterface<InvalidRule> {};
 
-TEST_P(WorkbenchInvalidRule, SaysWhyInTheSummaryWithNoBoxAndCannotBeRun) {
+TEST_P(WorkbenchInvalidRule, SaysWhyInTheSummaryWithNoBoxAndKeepsTheLastRowsGreyedAndCannotBeRun) {
   root.addFile(L"photos\\a1.txt");
   ASSERT_TRUE(program.start());
   const auto preview = openOn(L"a", L"b");
   ASSERT_TRUE(preview);
   ASSERT_TRUE(preview->runEnabled());
+  EXPECT_TRUE(preview->waitForRowInk(0, drawnBlack, "black"));
   ASSERT_TRUE(GetParam().set(*preview));
   EXPECT_EQ(preview->summary(), GetParam().summary);
-  EXPECT_EQ(preview->rowCount(), 0);
+  // The rows of the last rule that could be planned stay under the reason, in grey.
+  EXPECT_EQ(preview->rowCount(), 1);
+  EXPECT_TRUE(preview->waitForRowInk(0, drawnGrey, "grey"));
   EXPECT_FALSE(preview->runEnabled());
   EXPECT_FALSE(preview->boxOpenOverIt());
   // Enter lands on 閉じる.
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachReason, WorkbenchInvalidRule,
     ::testing::Values(
         InvalidRule{"pattern_that_does_not_compile",
-                    [](const PreviewWindow& p) { return p.type(kRuleSearch, L"ab(") && p.tick(kRegex); },
+                    [](const PreviewWindow& p) { return p.tick(kRegex) && p.type(kRuleSearch, L"ab("); },
                     L"正規表現が正しくありません（4 文字目: ) がありません）。"},
         InvalidRule{"reserved_character", [](const PreviewWindow& p) { return p.type(kRuleReplacement, L"x:y"); },
                     L"ファイル名に使えない文字が含まれます。"},
@@ -268,6 +271,95 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     L"桁数には 1 から 255 までの整数を入れてください。"}),
     [](const ::testing::TestParamInfo<InvalidRule>& info) { return std::string(info.param.edge); });
+
+TEST_F(Workbench, AnEmptySearchAndReplacementWithNoConversionAskForOneAndListNothing) {
+  for (const wchar_t* name : {L"a1.txt", L"b2.txt"}) root.addFile(std::wstring(L"photos\\") + name);
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"", L"");
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->summary(), L"検索文字列を入力するか、変換を選んでください。");
+  EXPECT_EQ(preview->rowCount(), 0);
+  EXPECT_FALSE(preview->runEnabled());
+  // Numbering or a regular expression alone writes nothing either.
+  ASSERT_TRUE(preview->tick(kRegex));
+  EXPECT_EQ(preview->summary(), L"検索文字列を入力するか、変換を選んでください。");
+  EXPECT_EQ(preview->rowCount(), 0);
+  ASSERT_TRUE(preview->tick(kRegex));
+  // A replacement with the empty search goes in front of each name.
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"x_"));
+  EXPECT_EQ(sorted(preview->rows()), (Rows{{L"変更", L"a1.txt", L"x_a1.txt", L""}, {L"変更", L"b2.txt", L"x_b2.txt", L""}}));
+  EXPECT_TRUE(preview->runEnabled());
+  ASSERT_TRUE(preview->type(kRuleReplacement, L""));
+  ASSERT_TRUE(preview->choose(kCase, 1));
+  EXPECT_EQ(sorted(preview->rows()), (Rows{{L"変更", L"a1.txt", L"A1.txt", L""}, {L"変更", L"b2.txt", L"B2.txt", L""}}));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+TEST_F(Workbench, DrawsTheRowsThatRefuseTheJobInRedWithTheWarningIconAndTheFilesLeftAloneInGrey) {
+  for (const wchar_t* name : {L"aXa.txt", L"bXa.txt", L"IMG_1.jpg", L"IMG_2.jpg"}) {
+    root.addFile(std::wstring(L"photos\\") + name);
+  }
+  root.addFolder(L"photos\\trip_2.jpg");
+  ASSERT_TRUE(program.start());
+  // aXa.txt's new name bXa.txt still holds "a" and is taken: the job is refused.
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  ASSERT_EQ(preview->rows(), (Rows{{L"存在する名前", L"aXa.txt", L"bXa.txt", L""}, {L"変更", L"bXa.txt", L"bXb.txt", L""}}));
+  EXPECT_TRUE(preview->waitForRowInk(0, drawnRed, "red"));
+  EXPECT_EQ(preview->rowImage(0), 0);
+  EXPECT_TRUE(preview->waitForRowInk(1, drawnBlack, "black"));
+  EXPECT_LT(preview->rowImage(1), 0);
+  // IMG_2.jpg's new name is a folder's: left alone.
+  ASSERT_TRUE(preview->type(kRuleSearch, L"IMG_"));
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"trip_"));
+  const Rows shown = preview->rows();
+  ASSERT_EQ(sorted(shown), (Rows{{L"スキップ", L"IMG_2.jpg", L"trip_2.jpg", L""}, {L"変更", L"IMG_1.jpg", L"trip_1.jpg", L""}}));
+  const int skipped = shown[0][0] == L"スキップ" ? 0 : 1;
+  saveScreenshot(preview->handle(), L"workbench-skipped-row.bmp");
+  EXPECT_TRUE(preview->waitForRowInk(skipped, drawnGrey, "grey"));
+  EXPECT_TRUE(preview->waitForRowInk(1 - skipped, drawnBlack, "black"));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+TEST_F(Workbench, TheNumberingsFieldsAreGreyedWhileNumberingIsOffAndInsertPutsItsPlaceAtTheCaret) {
+  root.addFile(L"photos\\a1.txt");
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a1", L"photo_.txt");
+  ASSERT_TRUE(preview);
+  const HWND dialog = preview->handle();
+  const auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; };
+  const auto labelEnabled = [&](int id) { return IsWindowEnabled(GetWindow(GetDlgItem(dialog, id), GW_HWNDPREV)) != FALSE; };
+  for (const int id : {kNumberStart, kNumberStep, kNumberWidth}) {
+    EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(labelEnabled(id)) << id;
+  }
+  EXPECT_FALSE(enabled(kPerFolder));
+  EXPECT_TRUE(enabled(kInsertNumber));
+  ASSERT_TRUE(preview->tick(kNumbering));
+  for (const int id : {kNumberStart, kNumberStep, kNumberWidth, kPerFolder}) EXPECT_TRUE(enabled(id)) << id;
+  EXPECT_TRUE(labelEnabled(kNumberStart));
+
+  // The caret after "photo_"; the button puts {n} there and the caret after it.
+  const HWND replacement = GetDlgItem(dialog, kRuleReplacement);
+  SendMessageW(replacement, EM_SETSEL, 6, 6);
+  ASSERT_TRUE(preview->press(kInsertNumber));
+  EXPECT_EQ(preview->fieldText(kRuleReplacement), L"photo_{n}.txt");
+  DWORD start = 0, end = 0;
+  SendMessageW(replacement, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 9u);
+  EXPECT_EQ(end, 9u);
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"photo_1.txt.txt", L""}}));
+  // What is selected is replaced.
+  SendMessageW(replacement, EM_SETSEL, 0, 6);
+  ASSERT_TRUE(preview->press(kInsertNumber));
+  EXPECT_EQ(preview->fieldText(kRuleReplacement), L"{n}{n}.txt");
+  ASSERT_TRUE(preview->tick(kNumbering));
+  for (const int id : {kNumberStart, kNumberStep, kNumberWidth, kPerFolder}) EXPECT_FALSE(enabled(id)) << id;
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
 
 // ---- 実行 --------------------------------------------------------------------------------------
 
@@ -310,7 +402,7 @@ TEST_F(Workbench, RunPressedBeforeTheRowsCaughtUpWithTheTypingShowsTheNewRowsAnd
   SendMessageW(GetDlgItem(preview->handle(), kRuleReplacement), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"c"));
   ASSERT_TRUE(preview->press(IDOK));
   EXPECT_TRUE(IsWindow(preview->handle()));
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"c1.txt", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"c1.txt", L""}}));
   EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。");
   EXPECT_EQ(root.names(L"photos"), Names{L"a1.txt"});
   // Pressed again, it runs what it shows.
@@ -331,10 +423,10 @@ TEST_F(Workbench, F5ReadsTheTreeAgainAndAFolderDeletedWhileOpenIsSaidAtTheNextUp
   root.addFile(L"photos\\a2.txt");
   // Typing plans from the listings read when the preview opened.
   ASSERT_TRUE(preview->type(kRuleReplacement, L"c"));
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"c1.txt", photos}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"c1.txt", L""}}));
   PostMessageW(GetDlgItem(preview->handle(), kRuleSearch), WM_KEYDOWN, VK_F5, 1);
   ASSERT_TRUE(preview->waitForRowCount(2));
-  EXPECT_EQ(sorted(preview->rows()), (Rows{{L"変更", L"a1.txt", L"c1.txt", photos}, {L"変更", L"a2.txt", L"c2.txt", photos}}));
+  EXPECT_EQ(sorted(preview->rows()), (Rows{{L"変更", L"a1.txt", L"c1.txt", L""}, {L"変更", L"a2.txt", L"c2.txt", L""}}));
 
   // The folder goes: 実行 at once refuses with Run's message, and the summary keeps it.
   std::filesystem::remove_all(std::filesystem::path(photos));

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "orvalis_process.h"
@@ -30,7 +31,7 @@ bool isVisibleDialog(HWND window) {
 BOOL CALLBACK findPreview(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<OwnedDialogSearch*>(parameter);
   if (GetWindow(window, GW_OWNER) != search->owner || !isVisibleDialog(window) ||
-      windowText(window) != L"プレビュー") {
+      windowText(window) != L"リネームの設定とプレビュー") {
     return TRUE;
   }
   search->found = window;
@@ -69,6 +70,7 @@ class RemoteBlock {
   void write(const void* data, std::size_t size) const {
     WriteProcessMemory(process_, address_, data, size, nullptr);
   }
+  void read(void* data, std::size_t size) const { ReadProcessMemory(process_, address_, data, size, nullptr); }
   std::wstring readText(std::size_t offset, std::size_t characters) const {
     std::wstring text(characters, L'\0');
     ReadProcessMemory(process_, address_ + offset, text.data(), characters * sizeof(wchar_t), nullptr);
@@ -224,6 +226,77 @@ std::vector<PreviewRow> PreviewWindow::rows() const {
     rows.push_back(cells);
   }
   return rows;
+}
+
+RowInk PreviewWindow::rowInk(int row) const {
+  RowInk ink;
+  RemoteBlock block(list(), sizeof(RECT));
+  if (!block.ok()) return ink;
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+  block.write(&bounds, sizeof bounds);
+  DWORD_PTR ignored = 0;
+  // Everything asked of the list before is drawn first.
+  RedrawWindow(list(), nullptr, nullptr, RDW_UPDATENOW);
+  SendMessageTimeoutW(list(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(block.at(0)), SMTO_NORMAL, kDeadline,
+                      &ignored);
+  block.read(&bounds, sizeof bounds);
+  bounds.left += static_cast<LONG>(SendMessageW(list(), LVM_GETCOLUMNWIDTH, 0, 0));
+  RECT client{};
+  GetClientRect(list(), &client);
+  bounds.right = std::min(bounds.right, client.right);
+  MapWindowPoints(list(), nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+  const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  if (width <= 0 || height <= 0) return ink;
+  // The screen, not the window: another process's window cannot be asked to draw into our DC.
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+  SelectObject(memory, previous);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<RGBQUAD> pixels(static_cast<std::size_t>(width) * height);
+  if (GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) == height) {
+    for (const RGBQUAD& pixel : pixels) {
+      ink.darkest = std::min(ink.darkest, (pixel.rgbRed + pixel.rgbGreen + pixel.rgbBlue) / 3);
+      if (pixel.rgbRed > std::max(pixel.rgbGreen, pixel.rgbBlue) + 80) ink.red = true;
+    }
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ink;
+}
+
+bool PreviewWindow::waitForRowInk(int row, bool (*drawn)(const RowInk&), const char* what) const {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  RowInk ink = rowInk(row);
+  while (!drawn(ink) && GetTickCount64() < deadline) {
+    Sleep(kPollInterval);
+    ink = rowInk(row);
+  }
+  EXPECT_TRUE(drawn(ink)) << "row " << row << " not drawn " << what << ": darkest " << ink.darkest << (ink.red ? ", red" : "");
+  return drawn(ink);
+}
+
+int PreviewWindow::rowImage(int row) const {
+  RemoteBlock block(list(), sizeof(LVITEMW));
+  if (!block.ok()) return -100;
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iImage = -100;
+  block.write(&item, sizeof item);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(list(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)), SMTO_NORMAL, kDeadline, &ignored);
+  block.read(&item, sizeof item);
+  return item.iImage;
 }
 
 bool PreviewWindow::boxOpenOverIt() const {

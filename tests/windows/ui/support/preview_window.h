@@ -18,6 +18,22 @@ namespace orvalis::e2e {
 
 using PreviewRow = std::vector<std::wstring>;  // 状態, 元の名前, 新しい名前, フォルダ
 
+// What a row of the list shows on the screen right of its first column (the status word and its
+// icon left out): how dark its darkest pixel is (0 black to 255 white) and whether some pixel is
+// red, as a row drawn in red is.
+struct RowInk {
+  int darkest = 255;
+  bool red = false;
+};
+
+// Text drawn black is darker than this; text drawn grey (COLOR_GRAYTEXT) is not, and a row with
+// no text at all is lighter than kNoInk.
+inline constexpr int kGreyInk = 100;
+inline constexpr int kNoInk = 240;
+inline bool drawnBlack(const RowInk& ink) { return ink.darkest < kGreyInk && !ink.red; }
+inline bool drawnGrey(const RowInk& ink) { return ink.darkest >= kGreyInk && ink.darkest < kNoInk && !ink.red; }
+inline bool drawnRed(const RowInk& ink) { return ink.red; }
+
 enum class PreviewExit { RunButton, CloseButton, EscapeKey, EnterKey, CaptionCloseBox };
 
 // Asks the main window for the preview through its system menu's command.
@@ -40,6 +56,14 @@ class PreviewWindow {
   // One cell, read through a buffer of the given size (the list cuts a longer text there).
   std::wstring cell(int row, int column, int capacity = 1024) const;
   std::vector<PreviewRow> rows() const;
+  // The row as drawn now, read from the screen.
+  RowInk rowInk(int row) const;
+  // Waits until the screen shows the row as drawn that way (the system puts what a program drew
+  // on the screen a little later); false (and a failure naming the last ink seen) when it does
+  // not in time.
+  bool waitForRowInk(int row, bool (*drawn)(const RowInk&), const char* what) const;
+  // The image the list gives the row's first column: 0 the warning icon, below 0 none.
+  int rowImage(int row) const;
   // Waits until the rows shown are those of the rule as the fields now stand (the preview marks
   // it on itself), or until it has closed; false (and a failure) when neither comes in time.
   bool waitUntilUpToDate() const;
