@@ -17,6 +17,7 @@ namespace {
 enum class Option {
   Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
   Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension, Keep,
+  WholeName, ConvertScope,
 };
 
 struct OptionName {
@@ -26,7 +27,7 @@ struct OptionName {
   char16_t shortName = 0;  // the one-letter form, -n for --dry-run; 0 for none
 };
 
-constexpr std::array<OptionName, 21> kOptions{{
+constexpr std::array<OptionName, 23> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true, u'e'},
     {u"--search", Option::Search, true},
@@ -48,13 +49,19 @@ constexpr std::array<OptionName, 21> kOptions{{
     {u"--convert", Option::Convert, true},
     {u"--convert-extension", Option::ConvertExtension, false},
     {u"--keep", Option::Keep, false},
+    {u"--whole-name", Option::WholeName, false},
+    {u"--convert-scope", Option::ConvertScope, true},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
-constexpr std::array<Option, 15> kRequestOptions{
+constexpr std::array<Option, 17> kRequestOptions{
     Option::Folder,      Option::Extension,  Option::Search,      Option::Replace,     Option::Subfolders,
     Option::All,         Option::Regex,      Option::IgnoreCase,  Option::Number,      Option::NumberStart,
-    Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension};
+    Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension,
+    Option::WholeName,   Option::ConvertScope};
+
+// The options of a search, which the whole name has none of.
+constexpr std::array<Option, 4> kSearchOptions{Option::Search, Option::Regex, Option::IgnoreCase, Option::All};
 
 // The options that shape numbering, which mean nothing without --number.
 constexpr std::array<Option, 4> kNumberingOptions{Option::NumberStart, Option::NumberStep, Option::NumberWidth,
@@ -112,7 +119,7 @@ struct ConversionName {
   void (*set)(Conversions&);
 };
 
-constexpr std::array<ConversionName, 13> kConversionNames{{
+constexpr std::array<ConversionName, 15> kConversionNames{{
     {u"katakana", [](Conversions& c) { c.script = ScriptConversion::Katakana; }},
     {u"hiragana", [](Conversions& c) { c.script = ScriptConversion::Hiragana; }},
     {u"half-alnum", [](Conversions& c) { c.alnum = WidthConversion::Half; }},
@@ -125,17 +132,35 @@ constexpr std::array<ConversionName, 13> kConversionNames{{
     {u"full-kana", [](Conversions& c) { c.kana = WidthConversion::Full; }},
     {u"upper", [](Conversions& c) { c.letterCase = CaseConversion::Upper; }},
     {u"lower", [](Conversions& c) { c.letterCase = CaseConversion::Lower; }},
+    {u"title", [](Conversions& c) { c.letterCase = CaseConversion::Title; }},
+    {u"capitalize", [](Conversions& c) { c.letterCase = CaseConversion::Capitalize; }},
     {u"nfc", [](Conversions& c) { c.nfc = true; }},
 }};
 
-// The two directions of one class, which one name cannot go both ways in.
-constexpr std::array<std::pair<TextView, TextView>, 6> kOppositeConversions{{
+// The two directions of one class, which one name cannot go both ways in, and the case
+// conversions, of which a name takes one.
+constexpr std::array<std::pair<TextView, TextView>, 11> kOppositeConversions{{
     {u"katakana", u"hiragana"},
     {u"half-alnum", u"full-alnum"},
     {u"half-symbol", u"full-symbol"},
     {u"half-space", u"full-space"},
     {u"half-kana", u"full-kana"},
     {u"upper", u"lower"},
+    {u"upper", u"title"},
+    {u"upper", u"capitalize"},
+    {u"lower", u"title"},
+    {u"lower", u"capitalize"},
+    {u"title", u"capitalize"},
+}};
+
+struct ScopeName {
+  TextView name;
+  ConversionScope scope;
+};
+constexpr std::array<ScopeName, 3> kScopeNames{{
+    {u"name", ConversionScope::Name},
+    {u"extension", ConversionScope::Extension},
+    {u"both", ConversionScope::Both},
 }};
 
 // A comma-separated list of conversions, in any order; false with what was wrong.
@@ -249,7 +274,17 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
         if (!readConversions(*value, request.conversions, problem)) return usageError(problem, u"");
         break;
       }
-      case Option::ConvertExtension: request.conversions.extensionToo = true; break;
+      case Option::ConvertExtension: request.conversions.scope = ConversionScope::Both; break;
+      case Option::ConvertScope: {
+        const auto known = std::find_if(kScopeNames.begin(), kScopeNames.end(),
+                                        [&value](const ScopeName& s) { return s.name == *value; });
+        if (known == kScopeNames.end()) {
+          return usageError(u"--convert-scope には name、extension、both のどれかを指定してください: ", *value);
+        }
+        request.conversions.scope = known->scope;
+        break;
+      }
+      case Option::WholeName: request.wholeNameOn = true; break;
       case Option::Keep: result.commandLine.action = Action::Keep; break;
     }
     return std::nullopt;
@@ -332,10 +367,24 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
   for (const Option option : kNumberingOptions) {
     if (given(option) && !given(Option::Number)) return usageError(u"--number と一緒に指定してください: ", nameOf(option));
   }
-  if (given(Option::ConvertExtension) && !given(Option::Convert)) {
-    return usageError(u"--convert と一緒に指定してください: ", u"--convert-extension");
+  for (const Option option : {Option::ConvertExtension, Option::ConvertScope}) {
+    if (given(option) && !given(Option::Convert)) return usageError(u"--convert と一緒に指定してください: ", nameOf(option));
+  }
+  // --convert-extension is --convert-scope both under its old name: one of the two says it.
+  if (given(Option::ConvertExtension) && given(Option::ConvertScope)) {
+    return usageError(u"一緒には使えません: ", u"--convert-extension --convert-scope");
+  }
+  if (given(Option::WholeName)) {
+    for (const Option option : kSearchOptions) {
+      if (given(option)) return usageError(u"--whole-name と一緒には使えません: ", nameOf(option));
+    }
   }
   if (!given(Option::Folder)) return usageError(u"指定が必要です: ", u"--folder");
+  // The whole name needs its replacement; it has no search.
+  if (given(Option::WholeName)) {
+    if (!given(Option::Replace)) return usageError(u"指定が必要です: ", u"--replace");
+    return result;
+  }
   // Conversions alone need neither: without a search every selected file is converted.
   if (!given(Option::Convert)) {
     if (!given(Option::Search)) return usageError(u"指定が必要です: ", u"--search");

@@ -164,10 +164,42 @@ Text convertScript(TextView text, ScriptConversion script, const TextServices& s
   return Text(text);
 }
 
+bool startsAWord(TextView text, std::size_t at) {
+  if (at == 0) return true;
+  const char16_t before = text[at - 1];
+  return before == u' ' || before == u'_' || before == u'-' || before == u'.';
+}
+
+// The character at at, with the other half of its surrogate pair.
+std::size_t characterLength(TextView text, std::size_t at) {
+  const char16_t c = text[at];
+  return c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF ? 2 : 1;
+}
+
+// The text with the first character of each word (or of the whole, when only the first) in
+// upper case; the rest as it is.
+Text upperFirstCharacters(TextView text, bool everyWord, const TextServices& services) {
+  Text out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = characterLength(text, i);
+    const TextView character = text.substr(i, length);
+    if (i == 0 || (everyWord && startsAWord(text, i))) {
+      out += services.toUpper(character);
+    } else {
+      out += character;
+    }
+    i += length;
+  }
+  return out;
+}
+
 Text convertCase(TextView text, CaseConversion letterCase, const TextServices& services) {
   switch (letterCase) {
     case CaseConversion::Upper: return services.toUpper(text);
     case CaseConversion::Lower: return services.toLower(text);
+    case CaseConversion::Title: return upperFirstCharacters(services.toLower(text), true, services);
+    case CaseConversion::Capitalize: return upperFirstCharacters(text, false, services);
     case CaseConversion::None: break;
   }
   return Text(text);
@@ -207,14 +239,31 @@ WidthClass widthClassOf(char16_t c) {
   return WidthClass::None;
 }
 
+ConvertedPart convertedPart(TextView name, ConversionScope scope) {
+  const std::size_t extension = findExtension(name).size();
+  switch (scope) {
+    case ConversionScope::Name: return {0, name.size() - extension};
+    // The dot stays, whatever the conversions: it is what makes the rest an extension.
+    case ConversionScope::Extension:
+      return extension == 0 ? ConvertedPart{name.size(), 0} : ConvertedPart{name.size() - extension + 1, extension - 1};
+    case ConversionScope::Both: break;
+  }
+  return {0, name.size()};
+}
+
+Text convertText(TextView text, const Conversions& conversions, const TextServices& services,
+                 TextView charactersNamesCannotHold) {
+  Text converted = convertScript(text, conversions.script, services);
+  converted = convertWidth(converted, conversions, services, charactersNamesCannotHold);
+  return convertCase(converted, conversions.letterCase, services);
+}
+
 Text convertName(TextView name, const Conversions& conversions, const TextServices& services,
                  TextView charactersNamesCannotHold) {
-  const TextView extension = conversions.extensionToo ? TextView{} : findExtension(name);
-  const TextView stem = name.substr(0, name.size() - extension.size());
-  Text converted = convertScript(stem, conversions.script, services);
-  converted = convertWidth(converted, conversions, services, charactersNamesCannotHold);
-  converted = convertCase(converted, conversions.letterCase, services);
-  converted += extension;
+  const ConvertedPart part = convertedPart(name, conversions.scope);
+  Text converted(name.substr(0, part.start));
+  converted += convertText(name.substr(part.start, part.length), conversions, services, charactersNamesCannotHold);
+  converted += name.substr(part.start + part.length);
   return converted;
 }
 

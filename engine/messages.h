@@ -49,6 +49,8 @@ Text missingGroupMessage(TextView reference, std::size_t groups);
 // The bounds of numbering's values, the same for every way of asking for them.
 inline constexpr TextView kBadNumberStep = u"増分には 1 以上の整数を入れてください。";
 inline constexpr TextView kBadNumberWidth = u"桁数には 1 から 255 までの整数を入れてください。";
+// 名前全体を置き換える with nothing to put in the name's place.
+inline constexpr TextView kWholeNameEmpty = u"名前全体を置き換えるには置換文字列を入れてください。";
 
 // Undo, resume and the journal.
 inline constexpr TextView kUndone = u"元に戻しました。";

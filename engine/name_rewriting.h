@@ -7,12 +7,15 @@
 // front of the name once, with or without replaceAll.
 #pragma once
 
+#include "name_span.h"
 #include "text.h"
 
 namespace orvalis {
 
 Text rewriteName(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn);
 // The same into result, whose room is used again: a walk works out a new name for every file.
-void rewriteNameInto(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn, Text& result);
+// replaced, when given, is told where in result each non-empty replacement went.
+void rewriteNameInto(TextView name, TextView searchText, TextView replacementText, bool replaceAllOn, Text& result,
+                     NameSpans* replaced = nullptr);
 
 }  // namespace orvalis

@@ -404,7 +404,8 @@ RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, 
 
 RegexRule::~RegexRule() = default;
 
-RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberText, Text& result) const {
+RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberText, Text& result,
+                              NameSpans* replaced) const {
   const char16_t* begin = name.data();
   const char16_t* end = name.data() + name.size();
   result.assign(name);
@@ -412,9 +413,11 @@ RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberTex
   try {
     Text built;
     const char16_t* copied = begin;
+    if (replaced) replaced->clear();
     auto replaceOne = [&](const Matches& found) {
       if (built.empty()) built.reserve(name.size() + 16);
       built.append(copied, found[0].first.base());
+      const std::size_t from = built.size();
       for (std::size_t piece = 0; piece < compiled_->pieces.size(); ++piece) {
         if (piece > 0) built.append(numberText);
         if (compiled_->literal) {
@@ -424,6 +427,12 @@ RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberTex
         }
       }
       copied = found[0].second.base();
+      if (!replaced || built.size() == from) return;
+      if (!replaced->empty() && replaced->back().start + replaced->back().length == from) {
+        replaced->back().length += built.size() - from;
+      } else {
+        replaced->push_back({from, built.size() - from});
+      }
     };
     if (replaceAll) {
       // Boost's iterator decides where the next match may start after an empty one.
@@ -448,6 +457,7 @@ RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberTex
     // Boost gives up on a match past its complexity bound (or out of memory for its stack):
     // there is no answer for this name.
     result.assign(name);
+    if (replaced) replaced->clear();
     return RegexMatch::TooComplex;
   }
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 
+#include "name_span.h"
 #include "text.h"
 
 namespace orvalis {
@@ -76,8 +77,10 @@ class RegexRule {
   std::size_t groupCount() const { return groupCount_; }
 
   // The name with the first match, or with replaceAll every match, replaced; numberText goes
-  // between the replacement's pieces. NotFound leaves result as the name.
-  RegexMatch replace(TextView name, bool replaceAll, TextView numberText, Text& result) const;
+  // between the replacement's pieces. NotFound leaves result as the name. replaced, when given,
+  // is told where in result each replacement's text went, what its groups brought in included.
+  RegexMatch replace(TextView name, bool replaceAll, TextView numberText, Text& result,
+                     NameSpans* replaced = nullptr) const;
   RegexMatch search(TextView name) const;
 
  private:

@@ -1,8 +1,9 @@
 // One rename job as the user asked for it, built fresh for every run.
 //
 // The first six fields are the classic request. The rest make it a rename rule (regular
-// expressions, ignoring case, numbering, conversions); with every one of them off the job runs
-// exactly as the classic request always has, through the same plan, run, journal and undo.
+// expressions, ignoring case, the whole name, numbering, conversions); with every one of them
+// off the job runs exactly as the classic request always has, through the same plan, run,
+// journal and undo.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,12 @@ namespace orvalis {
 
 enum class ScriptConversion { None, Katakana, Hiragana };
 enum class WidthConversion { None, Half, Full };
-enum class CaseConversion { None, Upper, Lower };
+// Title: each word's first character upper case and the rest lower, words split at spaces,
+// "_", "-" and "."; Capitalize: the first character upper case and the rest as it is.
+enum class CaseConversion { None, Upper, Lower, Title, Capitalize };
+// Which part of a new name the conversions change: the name before its extension (as the
+// extension filter reads it), the extension after its dot, or the whole name.
+enum class ConversionScope { Name, Extension, Both };
 
 // Applied after the replacement, always in this order: script, then width (class by class),
 // then case. nfc is the exception: it composes the name before the search.
@@ -25,7 +31,7 @@ struct Conversions {
   WidthConversion kana = WidthConversion::None;    // katakana and their sound marks
   CaseConversion letterCase = CaseConversion::None;
   bool nfc = false;
-  bool extensionToo = false;  // convert the whole name, not only the part before the extension
+  ConversionScope scope = ConversionScope::Name;
 
   bool any() const {
     return script != ScriptConversion::None || alnum != WidthConversion::None ||
@@ -55,12 +61,13 @@ struct RenameRequest {
 
   bool regexOn = false;       // searchText is a Perl regular expression (Boost.Regex)
   bool ignoreCaseOn = false;  // letters match without case, in both modes
+  bool wholeNameOn = false;   // the replacement is the whole new name before the extension: no search
   Numbering numbering{};
   Conversions conversions{};
 
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {
-    return !regexOn && !ignoreCaseOn && !numbering.on && !conversions.any();
+    return !regexOn && !ignoreCaseOn && !wholeNameOn && !numbering.on && !conversions.any();
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "conversions.h"
 #include "extension.h"
@@ -76,6 +77,16 @@ RenameRule::RenameRule(const RenameRequest& request, const TextServices* service
     problem_ = numberingProblem(numbering_);
     if (problem_ != RuleProblem::None) return;
   }
+  if (request.wholeNameOn) {
+    // No search: the replacement is the name, and a name of nothing is no name.
+    wholeName_ = true;
+    if (request.replacementText.empty()) {
+      problem_ = RuleProblem::WholeNameEmpty;
+      return;
+    }
+    if (numbering_.on && pieces_.size() < 2) problem_ = RuleProblem::NumberMissing;
+    return;
+  }
   convertOnly_ = conversions_.any() && request.searchText.empty() && request.replacementText.empty();
   if (convertOnly_) return;
   // An empty search text, case or no case, puts the replacement in front once, as it always has.
@@ -104,6 +115,7 @@ Text RenameRule::problemMessage() const {
     case RuleProblem::NumberMissing: return Text(messages::kNumberMissing);
     case RuleProblem::NumberStep: return Text(messages::kBadNumberStep);
     case RuleProblem::NumberWidth: return Text(messages::kBadNumberWidth);
+    case RuleProblem::WholeNameEmpty: return Text(messages::kWholeNameEmpty);
   }
   return {};
 }
@@ -116,31 +128,165 @@ Text RenameRule::numberText(std::uint64_t number) const {
   return text;
 }
 
-void RenameRule::convert(Text& name) const {
+namespace {
+
+bool isAscii(TextView text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+constexpr char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool startsAWord(TextView text, std::size_t at) {
+  if (at == 0) return true;
+  const char16_t before = text[at - 1];
+  return before == u' ' || before == u'_' || before == u'-' || before == u'.';
+}
+
+// The spans of a mark of each unit.
+NameSpans spansOf(const std::vector<bool>& marked) {
+  NameSpans spans;
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    if (!marked[i]) continue;
+    if (!spans.empty() && spans.back().start + spans.back().length == i) {
+      ++spans.back().length;
+    } else {
+      spans.push_back({i, 1});
+    }
+  }
+  return spans;
+}
+
+std::vector<bool> marksOf(const NameSpans& spans, std::size_t size) {
+  std::vector<bool> marked(size);
+  for (const NameSpan& span : spans) {
+    for (std::size_t i = span.start; i < span.start + span.length && i < size; ++i) marked[i] = true;
+  }
+  return marked;
+}
+
+}  // namespace
+
+void RenameRule::convertPart(Text& name, std::size_t start, std::size_t length) const {
   // A name of ASCII alone (as cameras write them) needs the platform only to be made
   // full-width: script and half-width conversions leave it as it is, and ASCII's case mapping
   // is every platform's. A hundred thousand such names are converted here at no cost.
   const bool makesFullWidth = conversions_.alnum == WidthConversion::Full || conversions_.symbol == WidthConversion::Full ||
                               conversions_.space == WidthConversion::Full || conversions_.kana == WidthConversion::Full;
-  if (!makesFullWidth && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
-    const std::size_t stem = conversions_.extensionToo ? name.size() : name.size() - findExtension(name).size();
-    for (std::size_t i = 0; i < stem; ++i) {
+  const TextView part = TextView(name).substr(start, length);
+  if (!makesFullWidth && isAscii(part)) {
+    for (std::size_t i = start; i < start + length; ++i) {
       char16_t& c = name[i];
-      if (conversions_.letterCase == CaseConversion::Lower && c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-      if (conversions_.letterCase == CaseConversion::Upper && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+      switch (conversions_.letterCase) {
+        case CaseConversion::None: break;
+        case CaseConversion::Upper: c = asciiUpper(c); break;
+        case CaseConversion::Lower: c = asciiLower(c); break;
+        case CaseConversion::Title: c = startsAWord(part, i - start) ? asciiUpper(c) : asciiLower(c); break;
+        case CaseConversion::Capitalize: if (i == start) c = asciiUpper(c); break;
+      }
     }
     return;
   }
-  if (services_) name = convertName(name, conversions_, *services_, charactersNamesCannotHold_);
+  if (services_) name.replace(start, length, convertText(part, conversions_, *services_, charactersNamesCannotHold_));
 }
 
-RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) const {
+void RenameRule::convert(Text& name) const {
+  const ConvertedPart part = convertedPart(name, conversions_.scope);
+  convertPart(name, part.start, part.length);
+}
+
+void RenameRule::convertMarking(Text& name, NameSpans& written) const {
+  if (!conversions_.any()) return;
+  const Text before = name;
+  convert(name);
+  if (name == before) return;
+  // What lies outside the part converted is as it was, and where it was, on either side.
+  const ConvertedPart part = convertedPart(before, conversions_.scope);
+  const std::size_t after = before.size() - part.start - part.length;
+  const std::size_t length = name.size() - part.start - after;
+  const std::vector<bool> was = marksOf(written, before.size());
+  std::vector<bool> marked(name.size());
+  for (std::size_t i = 0; i < part.start; ++i) marked[i] = was[i];
+  for (std::size_t i = 0; i < after; ++i) marked[name.size() - after + i] = was[before.size() - after + i];
+  const TextView from = TextView(before).substr(part.start, part.length);
+  const TextView to = TextView(name).substr(part.start, length);
+  if (from.size() == to.size()) {
+    // One unit for one, as case and most width and script conversions go: a unit is the rule's
+    // when the replacement wrote it or the conversion changed it.
+    for (std::size_t i = 0; i < to.size(); ++i) marked[part.start + i] = was[part.start + i] || from[i] != to[i];
+    written = spansOf(marked);
+    return;
+  }
+  // Kana that join their sound marks, or split them off: the part is converted again run by run
+  // (the replacement's runs and the name's own), and where that gives what the whole gave, a
+  // run the replacement wrote is the rule's whole, and one of the name's own from its first
+  // changed unit to its last. Where it does not, the whole part is the rule's.
+  struct Run {
+    TextView original;
+    std::size_t start;  // in to
+    std::size_t length;
+    bool written;
+  };
+  std::vector<Run> runs;
+  Text joined;
+  for (std::size_t i = 0; i < from.size();) {
+    const bool writtenRun = was[part.start + i];
+    std::size_t end = i + 1;
+    while (end < from.size() && was[part.start + end] == writtenRun) ++end;
+    Text converted(from.substr(i, end - i));
+    convertPart(converted, 0, converted.size());
+    runs.push_back({from.substr(i, end - i), joined.size(), converted.size(), writtenRun});
+    joined += converted;
+    i = end;
+  }
+  if (joined != to) runs.assign({Run{from, 0, to.size(), true}});
+  for (const Run& run : runs) {
+    const TextView converted = to.substr(run.start, run.length);
+    std::size_t first = 0;
+    std::size_t last = converted.size();
+    if (!run.written) {
+      const TextView original = run.original;
+      while (first < last && first < original.size() && converted[first] == original[first]) ++first;
+      while (last > first && converted.size() - last < original.size() - first &&
+             converted[last - 1] == original[original.size() - (converted.size() - last) - 1]) {
+        --last;
+      }
+    }
+    for (std::size_t i = first; i < last; ++i) marked[part.start + run.start + i] = true;
+  }
+  written = spansOf(marked);
+}
+
+RuleMatch RenameRule::replace(TextView source, TextView numbered, Text& newName, NameSpans* written) const {
+  if (wholeName_) {
+    newName.assign(pieces_.front());
+    for (std::size_t i = 1; i < pieces_.size(); ++i) newName.append(numbered).append(pieces_[i]);
+    if (written) written->assign({NameSpan{0, newName.size()}});
+    newName.append(findExtension(source));
+    return RuleMatch::Found;
+  }
+  if (literal_) {
+    if (source.find(searchText_) == TextView::npos) return RuleMatch::NotFound;
+    Text replacement = pieces_.front();
+    for (std::size_t i = 1; i < pieces_.size(); ++i) replacement.append(numbered).append(pieces_[i]);
+    rewriteNameInto(source, searchText_, replacement, replaceAll_, newName, written);
+    return RuleMatch::Found;
+  }
+  switch (regex_->replace(source, replaceAll_, numbered, newName, written)) {
+    case RegexMatch::NotFound: return RuleMatch::NotFound;
+    case RegexMatch::Found: return RuleMatch::Found;
+    case RegexMatch::TooComplex: return RuleMatch::TooComplex;
+  }
+  return RuleMatch::NotFound;
+}
+
+RuleMatch RenameRule::applyNumbered(TextView name, TextView numbered, Text& newName, NameSpans* written) const {
+  if (written) written->clear();
   if (problem_ != RuleProblem::None) {
     newName.assign(name);
     return RuleMatch::NotFound;
   }
   if (classic_) {
-    rewriteNameInto(name, searchText_, pieces_.front(), replaceAll_, newName);
+    rewriteNameInto(name, searchText_, pieces_.front(), replaceAll_, newName, written);
     return RuleMatch::Found;
   }
   // A decomposed name (as a Mac writes が) is matched, and renamed, in composed form.
@@ -149,37 +295,67 @@ RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) 
   const TextView source = compose ? TextView(composed) : name;
   if (convertOnly_) {
     newName.assign(source);
-    convert(newName);
-    return RuleMatch::Found;
-  }
-  const Text numbered = numbering_.on ? numberText(number) : Text();
-  if (literal_) {
-    if (source.find(searchText_) == TextView::npos) {
-      newName.assign(name);
-      return RuleMatch::NotFound;
-    }
-    Text replacement = pieces_.front();
-    for (std::size_t i = 1; i < pieces_.size(); ++i) replacement.append(numbered).append(pieces_[i]);
-    newName = rewriteName(source, searchText_, replacement, replaceAll_);
   } else {
-    const RegexMatch match = regex_->replace(source, replaceAll_, numbered, newName);
-    if (match != RegexMatch::Found) {
+    const RuleMatch match = replace(source, numbered, newName, written);
+    if (match != RuleMatch::Found) {
       newName.assign(name);
-      return match == RegexMatch::TooComplex ? RuleMatch::TooComplex : RuleMatch::NotFound;
+      if (written) written->clear();
+      return match;
     }
   }
-  if (conversions_.any()) convert(newName);
+  if (!conversions_.any()) return RuleMatch::Found;
+  if (written) {
+    convertMarking(newName, *written);
+  } else {
+    convert(newName);
+  }
   return RuleMatch::Found;
 }
 
+RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) const {
+  const Text numbered = numbering_.on && !classic_ ? numberText(number) : Text();
+  return applyNumbered(name, numbered, newName, nullptr);
+}
+
+RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName, NameSpans& written) const {
+  const Text numbered = numbering_.on && !classic_ ? numberText(number) : Text();
+  return applyNumbered(name, numbered, newName, &written);
+}
+
+NameSpans RenameRule::writtenSpans(TextView name, TextView newName) const {
+  NameSpans written;
+  Text built;
+  if (numbering_.on && !classic_) {
+    // Every number of as many digits gives a new name of the same length, with the same spans:
+    // the length that gives newName's is the number's. (The volume may have dropped trailing
+    // dots or spaces; then the narrowest number serves, and the spans end where newName does.)
+    const std::size_t widest = std::to_string(UINT64_MAX).size();
+    NameSpans first;
+    for (std::size_t digits = std::max<std::size_t>(numbering_.width, 1); digits <= widest; ++digits) {
+      if (applyNumbered(name, Text(digits, u'0'), built, &written) != RuleMatch::Found) return {};
+      if (built.size() == newName.size()) break;
+      if (digits == std::max<std::size_t>(numbering_.width, 1)) first = written;
+      if (digits == widest) written = first;
+    }
+  } else if (applyNumbered(name, {}, built, &written) != RuleMatch::Found) {
+    return {};
+  }
+  while (!written.empty() && written.back().start >= newName.size()) written.pop_back();
+  if (!written.empty() && written.back().start + written.back().length > newName.size()) {
+    written.back().length = newName.size() - written.back().start;
+  }
+  return written;
+}
+
 RuleMatch RenameRule::findsName(TextView name) const {
+  if (wholeName_ && problem_ == RuleProblem::None) return RuleMatch::Found;
   if (classic_ || !conversions_.nfc || !services_) return finds(name);
   return finds(composedName(name, *services_));
 }
 
 RuleMatch RenameRule::finds(TextView text) const {
   if (problem_ != RuleProblem::None) return RuleMatch::NotFound;
-  if (convertOnly_) return RuleMatch::Found;
+  if (convertOnly_ || wholeName_) return RuleMatch::Found;
   if (classic_ || literal_) return text.find(searchText_) != TextView::npos ? RuleMatch::Found : RuleMatch::NotFound;
   switch (regex_->search(text)) {
     case RegexMatch::NotFound: return RuleMatch::NotFound;

@@ -6,8 +6,9 @@
 // does. Otherwise: nfc composes the name first; the search, literal or a regular expression,
 // with or without case, finds its matches; the replacement, where numbering is on, has the
 // file's number in place of each "{n}" as typed (never one a group brings in); the conversions
-// apply to the new name without its extension (or the whole of it). With conversions and no
-// search and no replacement every name is converted ("convert only").
+// apply to the part of the new name their scope names. With conversions and no search and no
+// replacement every name is converted ("convert only"). With the whole name there is no search:
+// the replacement, numbered, is every name's new name before its extension.
 //
 // Build it once per job and ask problem() before using it: a rule with a problem renames nothing.
 #pragma once
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "name_span.h"
 #include "rename_request.h"
 #include "text.h"
 
@@ -32,6 +34,7 @@ enum class RuleProblem {
   NumberMissing,  // numbering without "{n}" in the replacement
   NumberStep,     // numbering by a step of 0
   NumberWidth,    // numbering with a width of 0, or past kWidestNumber
+  WholeNameEmpty, // the whole name replaced by nothing
 };
 
 // The widest number the rule writes: no file name could hold a wider one.
@@ -70,6 +73,14 @@ class RenameRule {
   // The new name of a file; number (the file's place among the files the rule finds, from 0)
   // counts only when numbering is on. newName is the name itself unless Found.
   RuleMatch apply(TextView name, std::uint64_t number, Text& newName) const;
+  // The same, and which characters of newName the rule wrote: the replacement's text (what its
+  // number and its groups brought in included) and the characters a conversion changed. Empty
+  // unless Found.
+  RuleMatch apply(TextView name, std::uint64_t number, Text& newName, NameSpans& written) const;
+  // Which characters of newName, name's new name as a plan gives it (the rule's, or the form
+  // the volume stores it in), the rule wrote, as apply() tells them. The file's number need not
+  // be known: only how many digits it has counts, and newName tells that.
+  NameSpans writtenSpans(TextView name, TextView newName) const;
   // Whether the search finds anything in the text: for the classic request, whether it holds
   // the search text. Convert only finds every name.
   RuleMatch finds(TextView text) const;
@@ -78,10 +89,15 @@ class RenameRule {
 
  private:
   Text numberText(std::uint64_t number) const;
+  RuleMatch applyNumbered(TextView name, TextView numbered, Text& newName, NameSpans* written) const;
+  RuleMatch replace(TextView source, TextView numbered, Text& newName, NameSpans* written) const;
   void convert(Text& name) const;
+  void convertPart(Text& name, std::size_t start, std::size_t length) const;
+  void convertMarking(Text& name, NameSpans& written) const;
 
   bool classic_ = true;
   bool convertOnly_ = false;
+  bool wholeName_ = false;
   bool literal_ = true;  // searched with rewriteName, exactly
   bool replaceAll_ = false;
   Text searchText_;

@@ -156,7 +156,7 @@ TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameR
   conversions.letterCase = letterCase == 1 ? CaseConversion::Upper
                            : letterCase == 2 ? CaseConversion::Lower : CaseConversion::None;
   conversions.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
-  conversions.extensionToo = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO);
+  conversions.scope = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO) ? ConversionScope::Both : ConversionScope::Name;
   return numbering.on ? problem : TextView();
 }
 

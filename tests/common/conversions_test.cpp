@@ -65,6 +65,12 @@ const ConversionCase kConversionCases[] = {
     // Case: one character for one, every script.
     {"UpperLeavesSharpS", u"straße äｚ", {.letterCase = CaseConversion::Upper}, u"STRAßE ÄＺ"},
     {"Lower", u"ÄÖÜ ＡＢ IMG", {.letterCase = CaseConversion::Lower}, u"äöü ａｂ img"},
+    // Title: words split at spaces, "_", "-" and "."; a word's first character upper, the rest lower.
+    {"TitleOfEachWord", u"hello wORLD_foo-bar.baz ÄRGER ｓｈｏｐ", {.letterCase = CaseConversion::Title},
+     u"Hello World_Foo-Bar.Baz Ärger Ｓｈｏｐ"},
+    {"TitleLeavesAWordThatStartsWithADigit", u"1st PLACE", {.letterCase = CaseConversion::Title}, u"1st Place"},
+    // Capitalize: the first character upper, the rest as it is.
+    {"CapitalizeOnlyTheFirst", u"ärger iM Büro", {.letterCase = CaseConversion::Capitalize}, u"Ärger iM Büro"},
     // The order is script, then width, then case, whatever the request asks for.
     {"HiraganaBeforeHalfKanaLeavesNoKatakana", u"がクｶ",
      {.script = ScriptConversion::Hiragana, .kana = kHalf}, u"がくか"},
@@ -74,8 +80,12 @@ const ConversionCase kConversionCases[] = {
      u"img_a"},
     // The extension.
     {"LeavesTheExtension", u"ｐｈｏｔｏ.ＪＰＧ", {.alnum = kHalf}, u"photo.ＪＰＧ"},
-    {"ConvertsTheExtensionWhenAsked", u"ｐｈｏｔｏ.ＪＰＧ", {.alnum = kHalf, .extensionToo = true},
+    {"ConvertsTheExtensionWhenAsked", u"ｐｈｏｔｏ.ＪＰＧ", {.alnum = kHalf, .scope = ConversionScope::Both},
      u"photo.JPG"},
+    {"ConvertsOnlyTheExtensionAfterItsDot", u"ＩＭＧ_Paris.ＪＰＧ",
+     {.alnum = kHalf, .letterCase = CaseConversion::Lower, .scope = ConversionScope::Extension}, u"ＩＭＧ_Paris.jpg"},
+    {"ExtensionOnlyOfANameWithoutOne", u"README", {.letterCase = CaseConversion::Lower, .scope = ConversionScope::Extension},
+     u"README"},
     {"ReadsOnlyTheLastDotsExtension", u"a.b.TXT", {.letterCase = CaseConversion::Lower},
      u"a.b.TXT"},
     {"NameThatIsAllExtensionStays", u".PROFILE", {.letterCase = CaseConversion::Lower},

@@ -142,6 +142,116 @@ TEST(RenameRule, RefusesNumberingOutOfItsBoundsWhateverAsksForIt) {
   }
 }
 
+// The characters of a new name the rule wrote, for the workbench to mark.
+struct SpansCase {
+  const char* title;
+  RenameRequest request;
+  Text name;
+  std::uint64_t number;
+  Text newName;
+  NameSpans written;
+};
+
+void PrintTo(const SpansCase& c, std::ostream* out) { *out << c.title; }
+
+RenameRequest ruleOf(Text search, Text replacement, void (*more)(RenameRequest&) = nullptr) {
+  RenameRequest request;
+  request.searchText = std::move(search);
+  request.replacementText = std::move(replacement);
+  if (more) more(request);
+  return request;
+}
+
+class RenameRuleSpans : public ::testing::TestWithParam<SpansCase> {};
+
+TEST_P(RenameRuleSpans, MarkWhatTheRuleWroteAndNothingElse) {
+  const SpansCase& c = GetParam();
+  const RenameRule rule(c.request, &testTextServices());
+  ASSERT_EQ(rule.problem(), RuleProblem::None);
+  Text newName;
+  NameSpans written;
+  ASSERT_EQ(rule.apply(c.name, c.number, newName, written), RuleMatch::Found);
+  EXPECT_EQ(newName, c.newName);
+  EXPECT_EQ(written, c.written);
+  // The same from the plan's two names alone, without the number.
+  EXPECT_EQ(rule.writtenSpans(c.name, c.newName), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RenameRuleSpans,
+    ::testing::Values(
+        // The number is the replacement's, its 9 as much as its zeros.
+        SpansCase{"NumberedReplacement",
+                  ruleOf(u"^DSC_\\d+", u"京都_{n}",
+                         [](RenameRequest& r) {
+                           r.regexOn = true;
+                           r.numbering = {.on = true, .start = 9, .step = 1, .width = 3};
+                         }),
+                  u"DSC_9.jpg", 0, u"京都_009.jpg", {{0, 6}}},
+        // A number wider than its width.
+        SpansCase{"NumberPastItsWidth",
+                  ruleOf(u"", u"{n}_", [](RenameRequest& r) { r.numbering = {.on = true, .start = 1000, .width = 2}; }),
+                  u"a.txt", 0, u"1000_a.txt", {{0, 5}}},
+        // Every replacement; what a group brings in is the replacement's too; a swap is all written.
+        SpansCase{"EveryLiteralReplacement", ruleOf(u"a", u"xy", [](RenameRequest& r) { r.replaceAllOn = r.ignoreCaseOn = true; }),
+                  u"A_b_a.txt", 0, u"xy_b_xy.txt", {{0, 2}, {5, 2}}},
+        SpansCase{"SwapOfTwoGroups", ruleOf(u"^(\\w+?)_(\\w+)", u"$2_$1", [](RenameRequest& r) { r.regexOn = true; }),
+                  u"2024_旅行.jpg", 0, u"旅行_2024.jpg", {{0, 7}}},
+        SpansCase{"AdjacentMatchesAreOneSpan", ruleOf(u"\\d", u"#", [](RenameRequest& r) { r.regexOn = r.replaceAllOn = true; }),
+                  u"a12b.txt", 0, u"a##b.txt", {{1, 2}}},
+        // Converted characters, beside the replacement's; the extension is left as it was.
+        SpansCase{"ReplacementAndConvertedCharacters",
+                  ruleOf(u"IMG", u"ＰＩＣ",
+                         [](RenameRequest& r) {
+                           r.conversions.alnum = WidthConversion::Half;
+                           r.conversions.letterCase = CaseConversion::Lower;
+                         }),
+                  u"IMG_ABC_1.JPG", 0, u"pic_abc_1.JPG", {{0, 3}, {4, 3}}},
+        SpansCase{"ConvertedExtensionOnly",
+                  ruleOf(u"", u"", [](RenameRequest& r) {
+                    r.conversions.letterCase = CaseConversion::Lower;
+                    r.conversions.scope = ConversionScope::Extension;
+                  }),
+                  u"IMG_1.JPG", 0, u"IMG_1.jpg", {{6, 3}}},
+        // Kana that join their sound marks change the length: what changed is still found.
+        SpansCase{"KanaJoinedWithTheirSoundMarks",
+                  ruleOf(u"", u"", [](RenameRequest& r) { r.conversions.kana = WidthConversion::Full; }),
+                  u"ab ｶﾞｸｾｲ.txt", 0, u"ab ガクセイ.txt", {{3, 4}}},
+        SpansCase{"KanaJoinedAfterAReplacement",
+                  ruleOf(u"x", u"ﾃﾞ", [](RenameRequest& r) { r.conversions.kana = WidthConversion::Full; }),
+                  u"xｶﾞ_ab.txt", 0, u"デガ_ab.txt", {{0, 2}}},
+        // The whole name before the extension.
+        SpansCase{"WholeName",
+                  ruleOf(u"", u"trip_{n}", [](RenameRequest& r) {
+                    r.wholeNameOn = true;
+                    r.numbering = {.on = true, .start = 12};
+                  }),
+                  u"IMG_0001.jpg", 0, u"trip_12.jpg", {{0, 7}}}),
+    [](const ::testing::TestParamInfo<SpansCase>& info) { return std::string(info.param.title); });
+
+TEST(RenameRuleSpans, EndWhereTheNameTheVolumeStoresEnds) {
+  RenameRequest request = ruleOf(u"", u"x{n}.", [](RenameRequest& r) {
+    r.wholeNameOn = true;
+    r.numbering.on = true;
+  });
+  const RenameRule rule(request, &testTextServices());
+  // "x1." is stored as "x1" where the volume drops a trailing dot.
+  EXPECT_EQ(rule.writtenSpans(u"README", u"x1"), (NameSpans{{0, 2}}));
+  // A name the rule does not find has nothing written.
+  const RenameRule literal(ruleOf(u"zz", u"y", [](RenameRequest& r) { r.replaceAllOn = r.ignoreCaseOn = true; }),
+                           &testTextServices());
+  EXPECT_EQ(literal.writtenSpans(u"a.txt", u"a.txt"), NameSpans{});
+}
+
+TEST(RenameRule, WholeNameWithNothingToPutInItsPlaceIsRefused) {
+  RenameRequest request = regexRequest(u"", u"");
+  request.regexOn = false;
+  request.wholeNameOn = true;
+  const RenameRule rule(request, &testTextServices());
+  EXPECT_EQ(rule.problem(), RuleProblem::WholeNameEmpty);
+  EXPECT_EQ(rule.problemMessage(), u"名前全体を置き換えるには置換文字列を入れてください。");
+}
+
 TEST(RenameRule, ClassicRequestRewritesAsRewriteNameDoes) {
   RenameRequest request;
   request.searchText = u"a";

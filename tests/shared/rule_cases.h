@@ -114,12 +114,31 @@ inline const std::vector<RuleCase>& ruleCases() {
       renamed("AsciiNameToLowerCaseKeepsItsExtension", {"IMG_1.JPG"}, {"--convert", "lower"}, {"img_1.JPG"}, true),
       renamed("AsciiNameToFullWidth", {"ab1.txt"}, {"--convert", "full-alnum"}, {"ａｂ１.txt"}),
       renamed("ConvertTheExtensionToo", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-extension"}, {"photo.jpg"}, true),
+      // The scope: the extension alone (after its dot), or the whole name.
+      renamed("ConvertOnlyTheExtension", {"IMG_0001_Paris.JPG"},
+              {"--search", "IMG", "--replace", "旅行", "--convert", "lower", "--convert-scope", "extension"},
+              {"旅行_0001_Paris.jpg"}),
+      renamed("ConvertScopeBoth", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-scope", "both"}, {"photo.jpg"}, true),
+      // Title case word by word, split at spaces, "_", "-" and "."; capitalize the first letter alone.
+      renamed("TitleCaseOfEachWord", {"my holiday_PHOTO-one.x.JPG"}, {"--convert", "title"},
+              {"My Holiday_Photo-One.X.JPG"}),
+      renamed("CapitalizeTheFirstLetterOnly", {"paris TRIP.jpg"}, {"--convert", "capitalize"}, {"Paris TRIP.jpg"}),
       renamed("HalfWidthKanaJoinTheirSoundMarks", {"ｶﾞｸｾｲ.txt"}, {"--convert", "full-kana"}, {"ガクセイ.txt"}),
       renamed("ScriptBeforeCase", {"ひらがなABC.txt"}, {"--convert", "lower,katakana"}, {"ヒラガナabc.txt"}),
       renamed("SlashStaysFullWidth", {"ａ！／.txt"}, {"--convert", "half-symbol,half-alnum"}, {"a!／.txt"}),
       // nfc composes a decomposed name (as a Mac writes it) before the search.
       renamed("ComposedBeforeTheSearch", {"か\u3099.txt"}, {"--convert", "nfc", "--search", "が", "--replace", "ga"}, {"ga.txt"}),
       refused("ConvertedNameOfAnotherFile", {"Ａ.txt", "A.txt"}, {"--convert", "half-alnum"},
+              "置換すると存在するファイル名になるファイルがあります。"),
+      // The whole name before the extension is the replacement: renumbering needs no pattern.
+      renamed("WholeNameRenumbersWithoutAPattern", {"DSC_10.jpg", "DSC_9.jpg", "notes.txt"},
+              {"--ext", "jpg", "--whole-name", "--replace", "京都_{n}", "--number", "--number-width", "3"},
+              {"notes.txt", "京都_001.jpg", "京都_002.jpg"}),
+      renamed("WholeNameKeepsTheExtensionAndConverts", {"a.JPG", "README"},
+              {"--whole-name", "--replace", "ｔｒｉｐ{n}", "--number", "--convert", "half-alnum"},
+              {"trip1.JPG", "trip2"}),
+      // A new name held by something outside the job (here a folder) refuses the job.
+      refused("WholeNameHeldOutsideTheJob", {"a.jpg", "trip.jpg/x.txt"}, {"--whole-name", "--replace", "trip"},
               "置換すると存在するファイル名になるファイルがあります。"),
       // The rule's refusals.
       // A pattern's fault says where it is and, as Boost tells it, what is wrong there.

@@ -118,6 +118,21 @@ TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo
       {{"--folder", "/tmp", "--convert", "upper,lower"}, "--convert で一緒には使えません: upper と lower"},
       {{"--folder", "/tmp", "--search", "a", "--replace", "b", "--convert-extension"},
        "--convert と一緒に指定してください: --convert-extension"},
+      // The scope of the conversions, and its old spelling beside it.
+      {{"--folder", "/tmp", "--convert", "lower", "--convert-scope", "stem"},
+       "--convert-scope には name、extension、both のどれかを指定してください: stem"},
+      {{"--folder", "/tmp", "--search", "a", "--replace", "b", "--convert-scope", "both"},
+       "--convert と一緒に指定してください: --convert-scope"},
+      {{"--folder", "/tmp", "--convert", "lower", "--convert-scope", "both", "--convert-extension"},
+       "一緒には使えません: --convert-extension --convert-scope"},
+      {{"--folder", "/tmp", "--convert", "title,lower"}, "--convert で一緒には使えません: lower と title"},
+      // The whole name has no search, and needs its replacement.
+      {{"--folder", "/tmp", "--whole-name", "--search", "a", "--replace", "b"}, "--whole-name と一緒には使えません: --search"},
+      {{"--folder", "/tmp", "--whole-name", "--replace", "b", "--regex"}, "--whole-name と一緒には使えません: --regex"},
+      {{"--folder", "/tmp", "--ignore-case", "--whole-name", "--replace", "b"},
+       "--whole-name と一緒には使えません: --ignore-case"},
+      {{"--folder", "/tmp", "--whole-name", "--replace", "b", "--all"}, "--whole-name と一緒には使えません: --all"},
+      {{"--folder", "/tmp", "--whole-name"}, "指定が必要です: --replace"},
   };
   for (const Case& c : cases) {
     const ChildResult result = runCli(c.arguments);
