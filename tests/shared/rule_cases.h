@@ -121,8 +121,8 @@ inline const std::vector<RuleCase>& ruleCases() {
       renamed("ConvertScopeBoth", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-scope", "both"}, {"photo.jpg"}, true),
       // Title case word by word, split at spaces, "_", "-" and "."; capitalize the first letter alone.
       renamed("TitleCaseOfEachWord", {"my holiday_PHOTO-one.x.JPG"}, {"--convert", "title"},
-              {"My Holiday_Photo-One.X.JPG"}),
-      renamed("CapitalizeTheFirstLetterOnly", {"paris TRIP.jpg"}, {"--convert", "capitalize"}, {"Paris TRIP.jpg"}),
+              {"My Holiday_Photo-One.X.JPG"}, true),
+      renamed("CapitalizeTheFirstLetterOnly", {"paris TRIP.jpg"}, {"--convert", "capitalize"}, {"Paris TRIP.jpg"}, true),
       renamed("HalfWidthKanaJoinTheirSoundMarks", {"ｶﾞｸｾｲ.txt"}, {"--convert", "full-kana"}, {"ガクセイ.txt"}),
       renamed("ScriptBeforeCase", {"ひらがなABC.txt"}, {"--convert", "lower,katakana"}, {"ヒラガナabc.txt"}),
       renamed("SlashStaysFullWidth", {"ａ！／.txt"}, {"--convert", "half-symbol,half-alnum"}, {"a!／.txt"}),
