@@ -122,6 +122,8 @@ inline const std::vector<RuleCase>& ruleCases() {
       // Title case word by word, split at spaces, "_", "-" and "."; capitalize the first letter alone.
       renamed("TitleCaseOfEachWord", {"my holiday_PHOTO-one.x.JPG"}, {"--convert", "title"},
               {"My Holiday_Photo-One.X.JPG"}, true),
+      renamed("TitleCaseAfterTheReplacement", {"IMG_ÄRGER two.jpg"}, {"--search", "IMG", "--replace", "photo", "--convert", "title"},
+              {"Photo_Ärger Two.jpg"}),
       renamed("CapitalizeTheFirstLetterOnly", {"paris TRIP.jpg"}, {"--convert", "capitalize"}, {"Paris TRIP.jpg"}, true),
       renamed("HalfWidthKanaJoinTheirSoundMarks", {"ｶﾞｸｾｲ.txt"}, {"--convert", "full-kana"}, {"ガクセイ.txt"}),
       renamed("ScriptBeforeCase", {"ひらがなABC.txt"}, {"--convert", "lower,katakana"}, {"ヒラガナabc.txt"}),
