@@ -164,12 +164,6 @@ Text convertScript(TextView text, ScriptConversion script, const TextServices& s
   return Text(text);
 }
 
-bool startsAWord(TextView text, std::size_t at) {
-  if (at == 0) return true;
-  const char16_t before = text[at - 1];
-  return before == u' ' || before == u'_' || before == u'-' || before == u'.';
-}
-
 // The character at at, with the other half of its surrogate pair.
 std::size_t characterLength(TextView text, std::size_t at) {
   const char16_t c = text[at];
@@ -184,7 +178,7 @@ Text upperFirstCharacters(TextView text, bool everyWord, const TextServices& ser
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = characterLength(text, i);
     const TextView character = text.substr(i, length);
-    if (i == 0 || (everyWord && startsAWord(text, i))) {
+    if (i == 0 || (everyWord && startsATitleWord(text, i))) {
       out += services.toUpper(character);
     } else {
       out += character;
@@ -237,6 +231,12 @@ WidthClass widthClassOf(char16_t c) {
     return WidthClass::Kana;
   }
   return WidthClass::None;
+}
+
+bool startsATitleWord(TextView text, std::size_t at) {
+  if (at == 0) return true;
+  const char16_t before = text[at - 1];
+  return before == u' ' || before == u'_' || before == u'-' || before == u'.';
 }
 
 ConvertedPart convertedPart(TextView name, ConversionScope scope) {

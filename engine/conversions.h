@@ -36,6 +36,10 @@ struct ConvertedPart {
 };
 ConvertedPart convertedPart(TextView name, ConversionScope scope);
 
+// Whether the character at at begins a word for title case: the first, or one after a space,
+// "_", "-" or ".".
+bool startsATitleWord(TextView text, std::size_t at);
+
 // text, all of it, converted by every conversion but nfc, whatever the scope.
 Text convertText(TextView text, const Conversions& conversions, const TextServices& services,
                  TextView charactersNamesCannotHold);

@@ -136,12 +136,6 @@ bool isAscii(TextView text) {
 
 constexpr char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-bool startsAWord(TextView text, std::size_t at) {
-  if (at == 0) return true;
-  const char16_t before = text[at - 1];
-  return before == u' ' || before == u'_' || before == u'-' || before == u'.';
-}
-
 // The spans of a mark of each unit.
 NameSpans spansOf(const std::vector<bool>& marked) {
   NameSpans spans;
@@ -180,7 +174,7 @@ void RenameRule::convertPart(Text& name, std::size_t start, std::size_t length) 
         case CaseConversion::None: break;
         case CaseConversion::Upper: c = asciiUpper(c); break;
         case CaseConversion::Lower: c = asciiLower(c); break;
-        case CaseConversion::Title: c = startsAWord(part, i - start) ? asciiUpper(c) : asciiLower(c); break;
+        case CaseConversion::Title: c = startsATitleWord(part, i - start) ? asciiUpper(c) : asciiLower(c); break;
         case CaseConversion::Capitalize: if (i == start) c = asciiUpper(c); break;
       }
     }
