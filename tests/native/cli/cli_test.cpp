@@ -64,7 +64,7 @@ TEST(CliUsage, HelpFitsEightyColumns) {
 TEST(CliUsage, AUsageErrorSaysInOneLineWhatWasWrongAndWhereToReadMoreAndExitsTwo) {
   const std::string kConversionsKnown =
       "（使える変換: katakana, hiragana, half-alnum, half-symbol, half-space, half-kana, full-alnum, "
-      "full-symbol, full-space, full-kana, upper, lower, nfc）";
+      "full-symbol, full-space, full-kana, upper, lower, title, capitalize, nfc）";
   struct Case {
     std::vector<std::string> arguments;
     std::string problem;
