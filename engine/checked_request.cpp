@@ -105,8 +105,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
   }
   CheckedRequest checked{request, {}};
   checked.request.folder = std::move(*folder);
-  checked.options = PassOptions{normalizeExtensionFilter(request.extensionFilter), request.searchText,
-                                request.replacementText, request.subfoldersOn, request.replaceAllOn, std::move(rule)};
+  checked.options = PassOptions{normalizeExtensionFilter(request.extensionFilter), request.subfoldersOn, std::move(rule)};
   return checked;
 }
 

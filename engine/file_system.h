@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "text.h"
 #include "volume_names.h"
@@ -99,11 +100,16 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // nullptr when the folder cannot be listed.
   virtual std::unique_ptr<FolderListing> openListing(const Text& folder) = 0;
-  // A hint an adapter may ignore: until told otherwise, the listings asked for follow a walk
-  // that goes depth first, entering each folder a listing shows, in its order, before asking
-  // for the next one it shows. An adapter may read the folders such a walk asks for next ahead
-  // of it, on threads of its own; a folder asked for out of that order is read when asked.
-  virtual void expectDepthFirstWalk(bool on) { (void)on; }
+  // Hints an adapter may ignore, from a walk of a tree (tree_walk.h). From expectWalk(true) to
+  // expectWalk(false) the listings asked for follow one walk: once it has listed a folder, it
+  // names the subfolders it will enter (willEnter), in the order it enters them, and walks each
+  // whole before the next. An adapter may read those folders ahead of it, on threads of its
+  // own; a folder asked for out of that order is read when asked.
+  virtual void expectWalk(bool on) { (void)on; }
+  virtual void willEnter(const Text& folder, const std::vector<Text>& subfolders) {
+    (void)folder;
+    (void)subfolders;
+  }
   // Whether anything, file or folder, is at the path, as the file system matches names.
   virtual bool exists(const Text& path) = 0;
   virtual bool isDirectory(const Text& path) = 0;

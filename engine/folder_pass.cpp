@@ -9,27 +9,14 @@
 #include "extension.h"
 #include "folder_moves.h"
 #include "messages.h"
-#include "numbering_order.h"
 #include "name_rewriting.h"
 #include "path_join.h"
 #include "text_services.h"
+#include "tree_walk.h"
 
 namespace orvalis {
 
 namespace {
-
-// Puts the files' indexes in the natural order of their names, in one call to the platform,
-// which may read each name once rather than once per comparison.
-void sortNaturally(const TextServices& services, const FolderPlan& plan, std::vector<std::size_t>& indexes) {
-  std::vector<TextView> names;
-  names.reserve(indexes.size());
-  for (const std::size_t index : indexes) names.emplace_back(plan.name(index));
-  const std::vector<std::size_t> order = services.naturalOrder(names);
-  std::vector<std::size_t> sorted;
-  sorted.reserve(order.size());
-  for (const std::size_t position : order) sorted.push_back(indexes[position]);
-  indexes = std::move(sorted);
-}
 
 TextView messageFor(ProblemKind kind) {
   switch (kind) {
@@ -43,154 +30,120 @@ TextView messageFor(ProblemKind kind) {
 
 }  // namespace
 
-// One folder being walked. Its listing stays open while its subfolders are handled; its
-// selected files wait here until the listing has ended, and every name it lists is kept as the
-// volume matches names, for the rename step's decisions. Its path is the first folderLength
-// characters of the walk's current path, so a deep tree costs one path, not one per level.
+// One folder being walked: its selected files, in the walk's order once its listing has been
+// read, and every name it lists, kept as the volume matches names, for the rename step's
+// decisions.
 struct FolderPass::Frame {
-  Frame(FileSystem& fileSystem, std::size_t length, std::unique_ptr<FolderListing> opened)
-      : folderLength(length), listing(std::move(opened)), names(fileSystem.names()) {}
+  explicit Frame(const VolumeNames& volumeNames) : names(volumeNames) {}
 
-  std::size_t folderLength = 0;
-  std::unique_ptr<FolderListing> listing;
   FolderNames names;
   FolderPlan plan;
-  std::vector<std::size_t> numbered;  // of files, those that take a number, once all are listed
+  std::vector<std::size_t> numbered;  // of files, those that take a number
 };
-
-// The files a numbering pass gives numbers to, for the walk that finds where each folder's
-// numbers begin: the same ones examineFile numbers.
-class FolderPass::Numbered final : public NumberedFiles {
- public:
-  explicit Numbered(const FolderPass& pass) : pass_(pass) {}
-  bool takesNumber(const ListingEntry& entry) const override {
-    if (!entry.representable || !pass_.isSelected(entry)) return false;
-    return pass_.options_.rule->findsName(entry.name) != RuleMatch::NotFound;
-  }
-
- private:
-  const FolderPass& pass_;
-};
-
-std::size_t FolderPass::IdentityHash::operator()(const FolderIdentity& id) const noexcept {
-  return std::hash<std::uint64_t>{}(id.index * 0x9E3779B97F4A7C15ull ^ id.volume);
-}
 
 FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options)
-    : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)) {
-  if (!options_.rule) {
-    RenameRequest classic;
-    classic.searchText = options_.searchText;
-    classic.replacementText = options_.replacementText;
-    classic.replaceAllOn = options_.replaceAllOn;
-    options_.rule = std::make_shared<const RenameRule>(classic, nullptr);
-  }
-}
+    : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)) {}
 
 PassResult FolderPass::run(const Text& folder, PassMode mode) {
-  walked_.clear();
   failedRenames_.clear();
   unrepresentable_.clear();
   renamed_ = 0;
   refused_ = false;
   stopped_ = false;
   walkPastProblems_ = findAll_ && mode == PassMode::CheckOnly;
+  nextNumber_ = 0;
 
-  firstNumbers_.clear();
-  const RenameRule& rule = *options_.rule;
-  if (rule.numbers() && !rule.numbersPerFolder() && options_.subfoldersOn && rule.textServices()) {
-    firstNumbers_ = firstNumberOfEachFolder(fileSystem_, folder, Numbered(*this), *rule.textServices(), stop_);
-  }
-
-  // The walk below enters the subfolders as their listings give them, so the file system may
-  // read the next ones ahead of it.
-  struct WalkHint {
-    FileSystem& fileSystem;
-    explicit WalkHint(FileSystem& system, bool on) : fileSystem(system) { fileSystem.expectDepthFirstWalk(on); }
-    ~WalkHint() { fileSystem.expectDepthFirstWalk(false); }
-  } hint(fileSystem_, options_.subfoldersOn);
-
-  std::vector<Frame> stack;
-  path_.clear();
-  enter(stack, folder);
-
-  ListingEntry entry;
-  while (!stack.empty()) {
+  // The walk's order is the one numbers follow: a folder's first number is the count of the
+  // numbered files the walk met before it.
+  TreeWalk walk(fileSystem_, options_.rule->textServices());
+  walk.start(folder, options_.subfoldersOn);
+  for (TreeWalk::Step step; (step = walk.next()) != TreeWalk::Step::End;) {
     if (stopRequested()) {
       stopped_ = true;
       break;
     }
-    Frame& frame = stack.back();
-    if (!frame.listing->next(entry)) {
-      frame.listing.reset();
-      if (!finish(frame, mode)) break;
-      stack.pop_back();
-      if (!stack.empty()) path_.resize(stack.back().folderLength);
+    if (step == TreeWalk::Step::WalkedBefore) continue;
+    path_ = walk.path();
+    if (step == TreeWalk::Step::CannotList) {
+      if (!problem(ProblemKind::CannotList, path_, {})) break;
       continue;
     }
-    if (entry.name == u"." || entry.name == u"..") continue;
-    frame.names.add(entry.name);
-
-    if (entry.attributes & kAttributeDirectory) {
-      if (!options_.subfoldersOn) continue;
-      if (!entry.representable) {
-        // Never entered: no path the platform takes leads into it.
-        frame.plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
-        continue;
-      }
-      const std::size_t parentLength = path_.size();
-      path_ = joinPath(path_, entry.name);
-      if (!enter(stack, path_)) {
-        if (refused_ && !walkPastProblems_) break;
-        path_.resize(parentLength);
-      }
-      continue;
-    }
-    if (!examineFile(frame, entry)) break;
+    if (!walkFolder(walk, mode)) break;
   }
 
   if (stopped_) return PassResult::Stopped;
   return refused_ ? PassResult::Refused : PassResult::Passed;
 }
 
-bool FolderPass::enter(std::vector<Frame>& stack, const Text& folder) {
-  std::unique_ptr<FolderListing> listing = fileSystem_.openListing(folder);
-  if (!listing) {
-    problem(ProblemKind::CannotList, folder, {});
-    return false;
-  }
-  // A folder walked before in this pass, or being walked, reached again through a link.
-  if (!firstVisit(*listing)) return false;
-  if (stack.empty()) path_ = folder;
-  const std::size_t entries = listing->sizeHint();
-  Frame& frame = stack.emplace_back(fileSystem_, path_.size(), std::move(listing));
+bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
+  Frame frame(fileSystem_.names());
+  FolderPlan& plan = frame.plan;
+  FolderListing& listing = walk.listing();
+  const std::size_t entries = listing.sizeHint();
   frame.names.reserve(entries);
   // With an extension filter few of the entries may be selected; without one nearly all are.
-  if (options_.extensionFilter.empty()) frame.plan.reserve(entries);
-  return true;
+  if (options_.extensionFilter.empty()) plan.reserve(entries);
+  const RenameRule& rule = *options_.rule;
+  ListingEntry entry;
+  while (listing.next(entry)) {
+    if (stopRequested()) {
+      stopped_ = true;
+      return false;
+    }
+    if (entry.name == u"." || entry.name == u"..") continue;
+    frame.names.add(entry.name);
+    if (entry.attributes & kAttributeDirectory) {
+      if (!options_.subfoldersOn) continue;
+      if (entry.representable) {
+        walk.enterLater(entry.name);
+      } else {
+        // Never entered: no path the platform takes leads into it.
+        plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
+      }
+      continue;
+    }
+    if (!isSelected(entry)) continue;
+    if (!entry.representable) {
+      // Worth a word only where the search could have matched it.
+      if (rule.finds(entry.name) == RuleMatch::Found) plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
+      continue;
+    }
+    plan.add(entry.name, entry.identity);
+  }
+  walk.closeListing();
+  putInWalkOrder(walk, plan);
+  for (std::size_t file = 0; file < plan.size(); ++file) {
+    if (plan.decision(file) == FileDecision::Unrepresentable) continue;
+    if (!examineFile(frame, file)) return false;
+  }
+  return finish(frame, mode);
 }
 
-bool FolderPass::examineFile(Frame& frame, ListingEntry& entry) {
-  if (!isSelected(entry)) return true;
+void FolderPass::putInWalkOrder(const TreeWalk& walk, FolderPlan& plan) {
+  if (plan.size() < 2) return;
+  std::vector<TextView> names;
+  names.reserve(plan.size());
+  for (std::size_t file = 0; file < plan.size(); ++file) names.push_back(plan.name(file));
+  const std::vector<std::size_t> order = walk.inWalkOrder(names);
+  names = {};
+  plan.reorder(order);
+}
+
+bool FolderPass::examineFile(Frame& frame, std::size_t file) {
   const RenameRule& rule = *options_.rule;
   FolderPlan& plan = frame.plan;
-  if (!entry.representable) {
-    // Worth a word only where the search could have matched it.
-    if (rule.finds(entry.name) == RuleMatch::Found) plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
-    return true;
-  }
+  const TextView name = plan.name(file);
   if (listener_) listener_->onFileChecked();
   if (rule.numbers()) {
-    const RuleMatch found = rule.findsName(entry.name);
-    if (found == RuleMatch::TooComplex) return tooComplex(entry.name);
+    const RuleMatch found = rule.findsName(name);
+    if (found == RuleMatch::TooComplex) return tooComplex(name);
     if (found == RuleMatch::Found) {
-      // Its number is its place in the folder's natural order, known once the listing has ended.
-      frame.numbered.push_back(plan.add(entry.name, entry.identity));
+      // Its number is its place among the folder's numbered files, known once all are found.
+      frame.numbered.push_back(file);
       return true;
     }
   }
-  if (rule.apply(entry.name, 0, newName_) == RuleMatch::TooComplex) return tooComplex(entry.name);
-  const std::size_t file = plan.add(entry.name, entry.identity);
+  if (rule.apply(name, 0, newName_) == RuleMatch::TooComplex) return tooComplex(name);
   if (rule.convertsOnly()) {
     // Whether another file holds its new name is read from the whole listing, once it has ended.
     fileSystem_.names().toStoredName(newName_);
@@ -229,9 +182,16 @@ bool FolderPass::numberFiles(Frame& frame) {
   if (frame.numbered.empty()) return true;
   const RenameRule& rule = *options_.rule;
   FolderPlan& plan = frame.plan;
-  if (const TextServices* services = rule.textServices()) sortNaturally(*services, plan, frame.numbered);
-  std::uint64_t first = 0;
-  if (const auto found = firstNumbers_.find(path_); found != firstNumbers_.end()) first = found->second;
+  const std::uint64_t first = rule.numbersPerFolder() ? 0 : nextNumber_;
+  const std::uint64_t last = first + (frame.numbered.size() - 1);
+  if (last < first || !rule.numberFits(last)) {
+    // A number past the largest there is would wrap round to small ones: no plan for the job.
+    walkPastProblems_ = false;
+    if (!refused_) notifier_.showWarning(Text(messages::kNumberTooLarge));
+    refused_ = true;
+    return false;
+  }
+  nextNumber_ = last + 1;
   for (std::size_t place = 0; place < frame.numbered.size(); ++place) {
     const std::size_t file = frame.numbered[place];
     if (rule.apply(plan.name(file), first + place, newName_) == RuleMatch::TooComplex) return tooComplex(plan.name(file));
@@ -246,11 +206,6 @@ bool FolderPass::tooComplex(TextView name) {
   walkPastProblems_ = false;
   problem(ProblemKind::TooComplex, joinPath(path_, name), {});
   return false;
-}
-
-bool FolderPass::firstVisit(FolderListing& listing) {
-  const std::optional<FolderIdentity> identity = listing.folderIdentity();
-  return !identity || walked_.insert(*identity).second;
 }
 
 bool FolderPass::isSelected(const ListingEntry& entry) const {
@@ -310,19 +265,21 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
     shared[i] = shared[first] = true;
     return true;
   };
-  // Outside the classic request a file whose name stays holds it as a file outside the job
-  // would: another file wanting it is decided by decideMoves, as taken.
+  // A file refused already (its new name taken) has its reason; it is no second one's. Outside
+  // the classic request a file whose name stays holds it as a file outside the job would:
+  // another file wanting it is decided by decideMoves, as taken.
   const bool classic = options_.rule->isClassic();
-  auto unrepresentable = [&](std::size_t file) {
-    return plan.decision(file) == FileDecision::Unrepresentable || (!classic && plan.newName(file) == plan.name(file));
+  auto outOfTheCheck = [&](std::size_t file) {
+    return plan.decision(file) == FileDecision::Unrepresentable || plan.decision(file) == FileDecision::Refused ||
+           (!classic && plan.newName(file) == plan.name(file));
   };
   // Most folders hold a few files, which are compared pair by pair for less than a table costs.
   constexpr std::size_t kComparedInPairs = 24;
   if (files <= kComparedInPairs) {
     for (std::size_t i = 1; i < files; ++i) {
-      if (unrepresentable(i)) continue;
+      if (outOfTheCheck(i)) continue;
       for (std::size_t first = 0; first < i; ++first) {
-        if (unrepresentable(first) || plan.newName(first) != plan.newName(i)) continue;
+        if (outOfTheCheck(first) || plan.newName(first) != plan.newName(i)) continue;
         if (!sameName(first, i)) return false;
         break;
       }
@@ -339,7 +296,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
     std::vector<FirstWithName> table(size);
     const std::hash<TextView> hashOf;
     for (std::size_t i = 0; i < files; ++i) {
-      if (unrepresentable(i)) continue;
+      if (outOfTheCheck(i)) continue;
       const TextView newName = plan.newName(i);
       const auto hash = static_cast<std::uint32_t>(hashOf(newName));
       std::size_t at = hash & (size - 1);

@@ -1,22 +1,20 @@
 // The walk over one folder tree that selects files, works out their new names, refuses the job
 // on a collision and, in Rename mode, renames.
 //
-// Each folder is handled on its own: its selected files, its checks and its renames. A subfolder
-// is handled completely, renames included, when its entry turns up in its parent's listing, and
-// a folder's own files are renamed only after its listing has closed and its checks passed.
+// The tree is walked as tree_walk.h walks it: a folder's own files in natural order, then its
+// subfolders, each whole, in natural order; a folder reached again through a link is passed
+// over. Each folder is handled on its own: once its listing has been read, its selected files
+// are put in the walk's order, numbered, checked and (in Rename mode) renamed in that order,
+// all before the walk goes on to its subfolders. Numbers run on from folder to folder in the
+// walk's order, unless the rule starts them again in each folder.
 // The first failure anywhere shows its warning and ends the whole pass as Refused; a pass told
 // to find every problem shows the first one's warning and walks on, reporting each one.
-//
-// The walk keeps its own stack, so no tree is too deep for it, and enters every folder at most
-// once per pass: a link back to a folder already walked, or being walked, is passed over.
 // A stop request is honoured between two files, never in the middle of a rename.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "file_system.h"
@@ -25,6 +23,7 @@
 #include "rename_rule.h"
 #include "text.h"
 #include "stop_request.h"
+#include "tree_walk.h"
 
 namespace orvalis {
 
@@ -32,14 +31,14 @@ enum class PassMode { CheckOnly, Rename };
 
 enum class PassResult { Passed, Refused, Stopped };
 
+// What the pass needs of a job: which files (the selection), how deep, and the rule that gives
+// each its new name. The rule also brings the platform's text services, which put names in
+// natural order; a rule without them (only the classic one may lack them) leaves names in their
+// listing's order.
 struct PassOptions {
   Text extensionFilter{};  // empty, or beginning with "."
-  Text searchText{};
-  Text replacementText{};
   bool subfoldersOn = false;
-  bool replaceAllOn = false;
-  // How a new name is worked out; without one, the classic rule of the fields above.
-  std::shared_ptr<const RenameRule> rule{};
+  std::shared_ptr<const RenameRule> rule;  // never null
 };
 
 enum class ProblemKind {
@@ -89,19 +88,18 @@ class FolderPass {
 
  private:
   struct Frame;
-  class Numbered;
-  struct IdentityHash {
-    std::size_t operator()(const FolderIdentity& id) const noexcept;
-  };
 
-  // False when the folder is not entered: it cannot be listed (a problem) or was walked before.
-  bool enter(std::vector<Frame>& stack, const Text& folder);
-  // False when the pass must end: a problem it does not walk past, or a stop.
-  bool examineFile(Frame& frame, ListingEntry& entry);
+  // The folder the walk has opened, from its listing to its renames; false when the pass must
+  // end: a problem it does not walk past, or a stop.
+  bool walkFolder(TreeWalk& walk, PassMode mode);
+  void putInWalkOrder(const TreeWalk& walk, FolderPlan& plan);
+  // False when the pass must end. The rule applied to plan's file.
+  bool examineFile(Frame& frame, std::size_t file);
   bool tooComplex(TextView name);
   // False when the pass must end. The checks of plan's file, whose new name newName_ holds.
   bool checkNewName(FolderPlan& plan, std::size_t file);
-  // Gives the folder's numbered files their numbers and new names; false when the pass must end.
+  // Gives the folder's numbered files their numbers and new names; false when the pass must end,
+  // as it does when a number would not fit.
   bool numberFiles(Frame& frame);
   // Decides and orders the folder's renames of a job other than the classic one; false when the
   // pass must end.
@@ -109,8 +107,6 @@ class FolderPass {
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);
-  // False when the listed folder was walked before in this pass, or is being walked.
-  bool firstVisit(FolderListing& listing);
   bool isSelected(const ListingEntry& entry) const;
   // Reports a problem; true when the pass walks on past it.
   bool problem(ProblemKind kind, Text path, Text newPath);
@@ -125,9 +121,8 @@ class FolderPass {
   bool walkPastProblems_ = false;  // for the pass under way
   bool refused_ = false;
   bool stopped_ = false;
-  std::unordered_set<FolderIdentity, IdentityHash> walked_;
-  std::unordered_map<Text, std::uint64_t> firstNumbers_;  // numbering across folders only
-  Text path_;  // the folder being listed
+  std::uint64_t nextNumber_ = 0;  // the place of the next folder's first number
+  Text path_;  // the folder being handled
   Text newName_;  // of the file being examined
   Text source_;  // of the rename being made
   Text target_;

@@ -55,6 +55,24 @@ void FolderPlan::setNewName(std::size_t index, TextView newName) {
   file.newNameLength = static_cast<std::uint32_t>(newName.size());
 }
 
+// In place, one cycle of the permutation at a time: a folder of a million files is not held
+// twice over.
+void FolderPlan::reorder(const std::vector<std::size_t>& order) {
+  std::vector<bool> placed(order.size());
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (placed[start] || order[start] == start) continue;
+    const PlannedFile first = files_[start];
+    std::size_t at = start;
+    while (order[at] != start) {
+      files_[at] = files_[order[at]];
+      placed[at] = true;
+      at = order[at];
+    }
+    files_[at] = first;
+    placed[at] = true;
+  }
+}
+
 FileIdentity FolderPlan::identity(std::size_t index) const {
   const PlannedFile& file = files_[index];
   FileIdentity identity;

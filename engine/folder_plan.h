@@ -1,4 +1,4 @@
-// One folder's share of a job: its selected files in listing order, each with its new name and
+// One folder's share of a job: its selected files in the walk's order, each with its new name and
 // what the rename step does with it. The check pass, the rename pass, the dry run, the preview
 // and the journal all take these decisions from decideRenames(), so none of them can promise
 // what another will not do.
@@ -37,8 +37,8 @@ constexpr bool isLeftForItsName(FileDecision decision) {
   return decision == FileDecision::Unrepresentable || decision == FileDecision::UnusableName;
 }
 
-// A folder's files in listing order, which is the order of the renames, each with its new name
-// and its decision.
+// A folder's files in the walk's order (tree_walk.h), which is the order of the renames, each
+// with its new name and its decision.
 //
 // A folder may hold a million files: their names live end to end in the plan's blocks, and
 // each file takes 40 bytes beside them, rather than two strings and a whole FileIdentity apiece.
@@ -56,6 +56,8 @@ class FolderPlan {
   // The new file's place; its new name is empty until one is set.
   std::size_t add(TextView name, const FileIdentity& identity, FileDecision decision = FileDecision::Unchanged);
   void setNewName(std::size_t file, TextView newName);
+  // Puts the files in this order: order[i] is the place, before, of the file that comes i-th.
+  void reorder(const std::vector<std::size_t>& order);
 
   TextView name(std::size_t file) const { return names_.view(files_[file].name, files_[file].nameLength); }
   TextView newName(std::size_t file) const {

@@ -24,6 +24,7 @@ inline constexpr TextView kStoppedBeforeRenaming = u"リネームを中止しま
 // The rename rule's refusals.
 inline constexpr TextView kMissingGroup = u"置換文字列が正規表現にないグループを参照しています。";
 inline constexpr TextView kNumberMissing = u"連番を使うには置換文字列に {n} を書いてください。";
+inline constexpr TextView kNumberTooLarge = u"連番が大きすぎます。";
 inline constexpr TextView kTooComplex = u"正規表現の照合が複雑すぎるため実行できません。";
 // A pattern that does not compile, where (in characters, from 1) and, when Boost tells it, what
 // is wrong there (one of the kPattern texts below): "正規表現が正しくありません（4 文字目: ) がありません）。"

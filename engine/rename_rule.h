@@ -69,6 +69,12 @@ class RenameRule {
   bool numbersPerFolder() const { return numbering_.on && numbering_.perFolder; }
   bool convertsOnly() const { return convertOnly_; }
   const TextServices* textServices() const { return services_; }
+  // Whether the number of the file at this place (from 0) is at most 2^64 - 1, so that apply()
+  // gives it without wrapping round.
+  bool numberFits(std::uint64_t place) const {
+    const std::uint64_t room = UINT64_MAX - numbering_.start;
+    return numbering_.step == 0 || place <= room / numbering_.step;
+  }
 
   // The new name of a file; number (the file's place among the files the rule finds, from 0)
   // counts only when numbering is on. newName is the name itself unless Found.

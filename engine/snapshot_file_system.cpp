@@ -1,19 +1,13 @@
 #include "snapshot_file_system.h"
 
 #include <functional>
-#include <unordered_set>
 
 #include "path_join.h"
 #include "stop_request.h"
+#include "tree_walk.h"
 
 namespace orvalis {
 namespace {
-
-struct IdentityHash {
-  std::size_t operator()(const FolderIdentity& id) const noexcept {
-    return std::hash<std::uint64_t>{}(id.index * 0x9E3779B97F4A7C15ull ^ id.volume);
-  }
-};
 
 class SnapshotListing final : public FolderListing {
  public:
@@ -40,41 +34,32 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
                               RunProgress* progress) {
   folders_.clear();
   entryCount_ = 0;
-  // The folders still to read, last first, so that the walk goes depth first in listing order
-  // as a run's does: which of two paths to one folder is read in full depends on it.
-  std::vector<Text> toRead{root};
-  std::unordered_set<FolderIdentity, IdentityHash> read;
   const bool rootThere = source_.exists(root) && source_.isDirectory(root);
-  while (!toRead.empty()) {
-    if (stopRequested(stop)) {
-      folders_.clear();
-      entryCount_ = 0;
-      return false;
-    }
-    const Text path = std::move(toRead.back());
-    toRead.pop_back();
-    Folder& folder = folders_[path];
-    folder.there = path != root || rootThere;
-    std::unique_ptr<FolderListing> listing = source_.openListing(path);
-    if (!listing) continue;
+  // The run's own walk: the snapshot reads the folders a run enters, and of two paths to one
+  // folder it reads the one the run takes.
+  TreeWalk walk(source_, order_);
+  walk.start(root, subfolders);
+  for (TreeWalk::Step step; (step = walk.next()) != TreeWalk::Step::End && !stopRequested(stop);) {
+    Folder& folder = folders_[walk.path()];
+    folder.there = walk.path() != root || rootThere;
+    if (step == TreeWalk::Step::CannotList) continue;
     folder.listed = true;
-    folder.identity = listing->folderIdentity();
-    // A folder read before through another path: a run opens it and goes no further.
-    if (folder.identity && !read.insert(*folder.identity).second) continue;
-    std::vector<Text> below;
+    folder.identity = walk.identity();
+    // Read before through another path: a run opens it and goes no further.
+    if (step == TreeWalk::Step::WalkedBefore) continue;
+    FolderListing& listing = walk.listing();
+    folder.entries.reserve(listing.sizeHint());
     ListingEntry entry;
-    while (listing->next(entry)) {
+    while (listing.next(entry)) {
       if (entry.name == u"." || entry.name == u"..") continue;
       if ((entryCount_ & 0x3FF) == 0 && stopRequested(stop)) break;
-      if (subfolders && (entry.attributes & kAttributeDirectory) && entry.representable) {
-        below.push_back(joinPath(path, entry.name));
-      }
+      if (subfolders && (entry.attributes & kAttributeDirectory) && entry.representable) walk.enterLater(entry.name);
       folder.entries.push_back(std::move(entry));
       ++entryCount_;
       if (progress) progress->checking(entryCount_);
     }
+    walk.closeListing();
     index(folder);
-    toRead.insert(toRead.end(), std::make_move_iterator(below.rbegin()), std::make_move_iterator(below.rend()));
   }
   if (stopRequested(stop)) {
     folders_.clear();

@@ -2,8 +2,8 @@
 // that a plan can be made again and again (while a rule is being typed, say) without a walk of
 // the disk each time.
 //
-// take() walks the tree as a run walks it: the folder, and with subfolders every folder entry
-// below it that a run would enter, each folder once whatever link reached it. What was not read
+// take() walks the tree as a run walks it (tree_walk.h): the folder, and with subfolders every
+// folder entry below it that a run would enter, each folder once whatever link reached it. What was not read
 // then does not exist here: a listing of a folder the walk never reached fails, and a path in no
 // listing read is not there. Names are the source's (its VolumeNames, handed on whole). The snapshot never moves a
 // file: it is for planning, and a run goes to the disk.
@@ -20,16 +20,20 @@
 
 namespace orvalis {
 
+class TextServices;
+
 class SnapshotFileSystem final : public FileSystem {
  public:
-  explicit SnapshotFileSystem(FileSystem& source) : source_(source) {}
+  // order: the text services the plans will be made with, whose natural order the walk takes
+  // (and so which of two paths to one folder a run reaches first); it must outlive the snapshot.
+  explicit SnapshotFileSystem(FileSystem& source, const TextServices* order = nullptr)
+      : source_(source), order_(order) {}
 
   // Reads the tree under root, replacing what was read before; false when stopped, which leaves
   // the snapshot empty. progress hears of every entry read, as checked.
   bool take(const Text& root, bool subfolders, const std::atomic<bool>* stop = nullptr,
             RunProgress* progress = nullptr);
-  // How many folders and entries the snapshot holds.
-  std::size_t folderCount() const { return folders_.size(); }
+  // How many entries the snapshot holds.
   std::size_t entryCount() const { return entryCount_; }
 
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
@@ -63,6 +67,7 @@ class SnapshotFileSystem final : public FileSystem {
   const ListingEntry* entryAt(const Text& path);
 
   FileSystem& source_;
+  const TextServices* order_;
   std::unordered_map<Text, Folder> folders_;  // by the path a run lists them under
   std::size_t entryCount_ = 0;
   Text key_;

@@ -21,13 +21,15 @@ class FirstWarning final : public Notifier {
 
 }  // namespace
 
+PreviewTree::PreviewTree(RenameRequest opened) : request(std::move(opened)), order(makePlatformTextServices()) {}
+
 PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const RunControl& control) {
   // Only the folder is Run's to refuse here: a replacement it would refuse is the rule's, which
   // the preview says in its summary while it is typed.
   std::optional<Text> folder = checkedFolder(tree.disk, notifier, tree.request.folder);
   if (!folder) return PlanOutcome::Invalid;
   tree.folder = std::move(*folder);
-  auto snapshot = std::make_unique<SnapshotFileSystem>(tree.disk);
+  auto snapshot = std::make_unique<SnapshotFileSystem>(tree.disk, tree.order.get());
   if (!snapshot->take(tree.folder, tree.request.subfoldersOn, control.stop, control.progress)) {
     return PlanOutcome::Stopped;
   }
@@ -111,7 +113,7 @@ void PreviewPlanner::make(const Pending& pending) {
     planned->outcome = PlanOutcome::Invalid;
   } else if (readAgain) {
     readOwed_ = true;
-    auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk);
+    auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk, tree_->order.get());
     if (!snapshot->take(request.folder, request.subfoldersOn, &stop_)) return;
     tree_->snapshot = std::move(snapshot);
     readOwed_ = false;

@@ -37,10 +37,12 @@ inline constexpr UINT kMessagePlanned = WM_APP + 20;
 // The tree a preview was opened on: the main window's folder, extension and subfolder setting,
 // read once.
 struct PreviewTree {
-  explicit PreviewTree(RenameRequest opened) : request(std::move(opened)) {}
+  explicit PreviewTree(RenameRequest opened);
   RenameRequest request;  // as the main window's fields gave it
   Text folder;            // the folder read: request.folder, checked, whole and clean
   Win32FileSystem disk;
+  // The order the snapshot's walk takes, which is the run's.
+  std::unique_ptr<TextServices> order;
   std::unique_ptr<SnapshotFileSystem> snapshot;
 };
 

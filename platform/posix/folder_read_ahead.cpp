@@ -41,7 +41,6 @@ struct FolderReadAhead::Task {
   // Once done: the listing, or nullptr when the folder could not be opened here.
   std::unique_ptr<FolderListing> listing;
   int descriptor = -1;
-  SubfolderNames subfolders;
 };
 
 // A folder listed whose subfolders the walk has yet to enter, from the next one on.
@@ -119,7 +118,7 @@ std::optional<FolderReadAhead::Read> FolderReadAhead::take(TextView path, int pa
   // subfolder of the folder listed last, asked for at once (a chain of folders asks for nothing
   // else), and waiting for a thread to hand it over costs more than reading it.
   if (!task || !task->done || !task->listing) return std::nullopt;
-  Read read{std::move(task->listing), task->descriptor, std::move(task->subfolders)};
+  Read read{std::move(task->listing), task->descriptor};
   task->descriptor = -1;
   return read;
 }
@@ -178,12 +177,10 @@ void FolderReadAhead::work() {
     // As PosixFileSystem::openListing opens a folder, only from the parent's copy.
     const int descriptor = openat(task->parent->value, task->name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::unique_ptr<FolderListing> listing;
-    SubfolderNames subfolders;
-    if (descriptor >= 0) listing = readFolder(descriptor, &subfolders);
+    if (descriptor >= 0) listing = readFolder(descriptor);
     lock.lock();
     task->listing = std::move(listing);
     task->descriptor = descriptor;
-    task->subfolders = std::move(subfolders);
     task->done = true;
   }
 }

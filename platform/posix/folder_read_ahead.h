@@ -1,12 +1,12 @@
-// Reads folders ahead of a depth-first walk, on a few threads of its own, so that the walk
-// finds each folder's listing (and every birth time in it, a statx a file) already read when
-// it gets there. In a tree of many small folders that work is most of what the walk waits for,
-// and the kernel does it for different folders side by side.
+// Reads folders ahead of a walk of a tree (tree_walk.h), on a few threads of its own, so that the
+// walk finds each folder's listing (and every birth time in it, a statx a file) already read
+// when it gets there. In a tree of many small folders that work is most of what the walk waits
+// for, and the kernel does it for different folders side by side.
 //
-// The walk tells it of every folder it lists and asks it first for every folder it is about to
-// list. From the subfolders each listing showed it knows which folders come next, in the order
-// a depth-first walk enters them: the subfolders of the folder listed last, then those its
-// parent showed after it, and so on up. It reads at most a window of those ahead, each opened
+// The walk tells it, of every folder it has listed, the subfolders it will enter, in the order
+// it enters them (natural order), and asks it first for every folder it is about to list. So it
+// knows which folders come next: the subfolders of the folder listed last, then those its parent
+// will enter after it, and so on up. It reads at most a window of those ahead, each opened
 // from a copy of its parent's descriptor as PosixFileSystem opens it from the parent it
 // reaches. A folder asked for in another order (a subtree the walk did not enter, a link to a
 // folder walked before) makes it drop what it read for the folders passed over; a folder it
@@ -47,19 +47,17 @@ class FolderReadAhead {
   void stop();
   bool running() const { return !threads_.empty(); }
 
-  // A folder read ahead: its listing, the descriptor it was read through (now the caller's)
-  // and the subfolders it showed.
+  // A folder read ahead: its listing and the descriptor it was read through (now the caller's).
   struct Read {
     std::unique_ptr<FolderListing> listing;
     int descriptor = -1;
-    SubfolderNames subfolders;
   };
   // The folder at path (an engine path) as read ahead, or nothing, and the caller reads it
   // itself. parentDescriptor is the descriptor the caller reached path's folder with, which a
   // level that let its copy go copies again.
   std::optional<Read> take(TextView path, int parentDescriptor);
-  // The walk has just listed the folder at path, read through descriptor (lent, and copied
-  // here), which showed these subfolders.
+  // The walk has just listed the folder at path, reached through descriptor (lent, and copied
+  // here), and will enter these of its subfolders, in this order, each whole before the next.
   void listed(TextView path, int descriptor, SubfolderNames subfolders);
 
  private:

@@ -59,12 +59,26 @@ bool PosixFileSystem::statPath(const Text& path, struct stat& status, bool follo
   return fstatat(folder, name.c_str(), &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-void PosixFileSystem::expectDepthFirstWalk(bool on) {
+void PosixFileSystem::expectWalk(bool on) {
   if (on) {
     readAhead_.start();
   } else {
     readAhead_.stop();
   }
+}
+
+void PosixFileSystem::willEnter(const Text& folder, const std::vector<Text>& subfolders) {
+  if (!readAhead_.running()) return;
+  SubfolderNames names;
+  for (const Text& subfolder : subfolders) {
+    std::string bytes;
+    // A name with no UTF-8 form is never asked for; its place stays, unread.
+    appendUtf8(bytes, subfolder);
+    names.add(bytes);
+  }
+  // The folder the walk has just listed, which the trail holds.
+  const int descriptor = trail_.reach(folder);
+  if (descriptor >= 0) readAhead_.listed(folder, descriptor, std::move(names));
 }
 
 std::unique_ptr<FolderListing> PosixFileSystem::openListing(const Text& folder) {
@@ -73,18 +87,15 @@ std::unique_ptr<FolderListing> PosixFileSystem::openListing(const Text& folder) 
   if (!resolve(folder, parent, name)) return nullptr;
   std::unique_ptr<FolderListing> listing;
   int descriptor;
-  SubfolderNames subfolders;
   if (std::optional<FolderReadAhead::Read> read = readAhead_.take(folder, parent)) {
     listing = std::move(read->listing);
     descriptor = read->descriptor;
-    subfolders = std::move(read->subfolders);
   } else {
     // Opened afresh at every listing, so both passes work in the folder as it is now.
     descriptor = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
-    listing = readFolder(descriptor, readAhead_.running() ? &subfolders : nullptr);
+    listing = readFolder(descriptor);
   }
-  readAhead_.listed(folder, descriptor, std::move(subfolders));
   // Its subfolders and, after them, its own files are reached from here.
   if (isFolderBelow(splitPath(folder).name)) {
     trail_.descend(folder, descriptor);

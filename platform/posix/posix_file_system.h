@@ -15,7 +15,7 @@
 // worked in last (see FolderTrail), never as a whole: a file is renamed whatever the length of
 // its path, and the descriptors open stay few whatever the depth of the tree. A listing reads
 // its folder whole when it opens and keeps no descriptor (see readFolder); a walk that says it
-// goes depth first finds the next folders read ahead of it. Not for use from two threads at
+// names the folders it enters next finds them read ahead of it. Not for use from two threads at
 // once.
 #pragma once
 
@@ -47,8 +47,10 @@ class PosixFileSystem final : public FileSystem {
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-  // Starts or ends reading folders ahead of the walk (see FolderReadAhead).
-  void expectDepthFirstWalk(bool on) override;
+  // Starts or ends reading folders ahead of the walk (see FolderReadAhead), which names the
+  // folders it enters next.
+  void expectWalk(bool on) override;
+  void willEnter(const Text& folder, const std::vector<Text>& subfolders) override;
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;

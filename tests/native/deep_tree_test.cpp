@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/folder_pass.h"
+#include "support/classic_pass.h"
 #include "support/fake_volume_names.h"
 #include "support/recording_notifier.h"
 #include "support/vector_listing.h"
@@ -35,28 +36,28 @@ class ChainFileSystem final : public FileSystem {
   bool isDirectory(const Text&) override { return true; }
   MoveResult move(const Text& source, const Text&) override {
     renamedDepths.push_back(depthOf(source.size() - 6));
+    renamed_[renamedDepths.back()] = true;
     return MoveResult::Moved;
   }
   const VolumeNames& names() const override { return testing::exactNames(); }
 
  private:
   static std::size_t depthOf(std::size_t folderLength) { return (folderLength - kRoot.size()) / 2; }
-  bool isRenamed(std::size_t depth) const {
-    return !renamedDepths.empty() && depth >= renamedDepths.back();
-  }
+  bool isRenamed(std::size_t depth) const { return renamed_[depth]; }
+  std::vector<bool> renamed_ = std::vector<bool>(kDepth + 1);
 };
 
-TEST(DeepTree, IsWalkedToTheBottomAndRenamedFromTheBottomUp) {
+TEST(DeepTree, IsWalkedToTheBottomAndRenamedFromTheTopDown) {
   ChainFileSystem fs;
   testing::RecordingNotifier notifier;
-  FolderPass pass(fs, notifier, {.searchText = u"x", .replacementText = u"y", .subfoldersOn = true});
+  FolderPass pass(fs, notifier, testing::passOptionsFor({.searchText = u"x", .replacementText = u"y", .subfoldersOn = true}));
 
   ASSERT_EQ(pass.run(kRoot, PassMode::CheckOnly), PassResult::Passed);
   ASSERT_EQ(pass.run(kRoot, PassMode::Rename), PassResult::Passed);
   EXPECT_TRUE(notifier.shown.empty());
   ASSERT_EQ(fs.renamedDepths.size(), kDepth + 1);
-  EXPECT_EQ(fs.renamedDepths.front(), kDepth);
-  EXPECT_EQ(fs.renamedDepths.back(), 0u);
+  EXPECT_EQ(fs.renamedDepths.front(), 0u);
+  EXPECT_EQ(fs.renamedDepths.back(), kDepth);
 }
 
 }  // namespace

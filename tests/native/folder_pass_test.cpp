@@ -6,6 +6,7 @@
 
 #include "case_name.h"
 #include "engine/messages.h"
+#include "support/classic_pass.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
 #include "support/shown_messages.h"
@@ -20,11 +21,11 @@ class FolderPassTest : public ::testing::Test {
  protected:
   FolderPassTest() { fs.addFolder(u"C:\\t"); }
 
-  bool pass(PassMode mode, PassOptions options, const Text& folder = u"C:\\t") {
-    return FolderPass(fs, notifier, std::move(options)).run(folder, mode) == PassResult::Passed;
+  bool pass(PassMode mode, const ClassicJob& job, const Text& folder = u"C:\\t") {
+    return FolderPass(fs, notifier, passOptionsFor(job)).run(folder, mode) == PassResult::Passed;
   }
   // Both passes as a run makes them: the rename pass only after a successful check.
-  bool checkThenRename(const PassOptions& options) {
+  bool checkThenRename(const ClassicJob& options) {
     return pass(PassMode::CheckOnly, options) && pass(PassMode::Rename, options);
   }
 
@@ -201,7 +202,7 @@ TEST_F(FolderPassTest, AListingThatEndsEarlyIsCheckedAndRenamedOnWhatWasRead) {
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"y1.txt", u"x2.txt"})) << fs;
 }
 
-TEST_F(FolderPassTest, SubfoldersAreRenamedInFullBeforeTheirParentsFilesInListingOrder) {
+TEST_F(FolderPassTest, AFoldersOwnFilesAreRenamedInNaturalOrderBeforeEachSubfolderInFullInTurn) {
   fs.addFile(u"C:\\t\\x2.txt");
   fs.addFolder(u"C:\\t\\s1");
   fs.addFile(u"C:\\t\\s1\\x.txt");
@@ -214,8 +215,8 @@ TEST_F(FolderPassTest, SubfoldersAreRenamedInFullBeforeTheirParentsFilesInListin
   EXPECT_TRUE(checkThenRename({.searchText = u"x", .replacementText = u"y", .subfoldersOn = true}));
   std::vector<Text> sources;
   for (const auto& [source, target] : fs.moves()) sources.push_back(source);
-  EXPECT_EQ(sources, (std::vector<Text>{u"C:\\t\\s1\\deep\\x.txt", u"C:\\t\\s1\\x.txt", u"C:\\t\\s2\\x.txt",
-                                        u"C:\\t\\x2.txt", u"C:\\t\\x1.txt"}));
+  EXPECT_EQ(sources, (std::vector<Text>{u"C:\\t\\x1.txt", u"C:\\t\\x2.txt", u"C:\\t\\s1\\x.txt",
+                                        u"C:\\t\\s1\\deep\\x.txt", u"C:\\t\\s2\\x.txt"}));
 }
 
 TEST_F(FolderPassTest, AFailureDuringRenamingKeepsOnlyTheFoldersAlreadyFinished) {
@@ -224,13 +225,18 @@ TEST_F(FolderPassTest, AFailureDuringRenamingKeepsOnlyTheFoldersAlreadyFinished)
     fs.addFile(Text(folder) + u"\\x.txt");
   }
   fs.addFile(u"C:\\t\\x.txt");
-  const PassOptions options{.searchText = u"x", .replacementText = u"y", .subfoldersOn = true};
+  const ClassicJob options{.searchText = u"x", .replacementText = u"y", .subfoldersOn = true};
   ASSERT_TRUE(pass(PassMode::CheckOnly, options));
 
   fs.failListing(u"C:\\t\\mid\\bad");
   EXPECT_FALSE(pass(PassMode::Rename, options));
   EXPECT_EQ(notifier.shown, Messages{kCannotList});
-  EXPECT_EQ(fs.moves(), (std::vector<std::pair<Text, Text>>{{u"C:\\t\\done\\x.txt", u"C:\\t\\done\\y.txt"}})) << fs;
+  // In the walk's order the top folder, done, later and mid's own file come before mid\\bad.
+  EXPECT_EQ(fs.moves(), (std::vector<std::pair<Text, Text>>{{u"C:\\t\\x.txt", u"C:\\t\\y.txt"},
+                                                            {u"C:\\t\\done\\x.txt", u"C:\\t\\done\\y.txt"},
+                                                            {u"C:\\t\\later\\x.txt", u"C:\\t\\later\\y.txt"},
+                                                            {u"C:\\t\\mid\\x.txt", u"C:\\t\\mid\\y.txt"}}))
+      << fs;
 }
 
 TEST_F(FolderPassTest, ALinkBackToAFolderAlreadyWalkedIsNotWalkedAgain) {
@@ -304,7 +310,7 @@ TEST(FolderDecisions, InAFolderOfManyFilesEveryFileThatWouldShareANameIsFound) {
     void onProblem(const Problem& problem) override { paths.push_back(problem.path); }
   } problems;
   testing::RecordingNotifier notifier;
-  FolderPass pass(fs, notifier, {.searchText = u"a", .replacementText = u"b"});
+  FolderPass pass(fs, notifier, passOptionsFor({.searchText = u"a", .replacementText = u"b"}));
   pass.setListener(&problems);
   pass.findAllProblems(true);
   EXPECT_EQ(pass.run(u"C:\\t", PassMode::CheckOnly), PassResult::Refused);

@@ -62,12 +62,12 @@ const RenameRequest kRefusedRequest{.folder = u"C:\\t", .searchText = u"a", .rep
 
 const std::vector<Text> kRefusedRows{
     u"taken C:\\t\\aXa.txt -> C:\\t\\bXa.txt",
-    u"unlistable C:\\t\\s\\locked",
     u"same C:\\t\\s\\a1.txt -> C:\\t\\s\\b1.txt",
     u"same C:\\t\\s\\b1.txt -> C:\\t\\s\\b1.txt",
+    u"unlistable C:\\t\\s\\locked",
+    u"rename C:\\t\\bXa.txt -> C:\\t\\bXb.txt",
     u"rename C:\\t\\s\\a2.txt -> C:\\t\\s\\b2.txt",
     u"rename C:\\t\\z\\a3.txt -> C:\\t\\z\\b3.txt",
-    u"rename C:\\t\\bXa.txt -> C:\\t\\bXb.txt",
 };
 
 TEST(RenamePlan, ARefusedJobListsEveryReasonInTheWholeTreeFirstAndTellsOnlyTheFirst) {

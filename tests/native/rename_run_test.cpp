@@ -153,9 +153,9 @@ TEST_F(RenameRunTest, ARefusalOfTheRenamePassIsTheRunsLastWord) {
   EXPECT_EQ(runRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true}),
             RunOutcome::Refused);
   EXPECT_EQ(notifier.shown, (Messages{kCannotList}));
-  // s1 had finished before s2 turned up; the top folder's own file waited for its listing.
+  // The top folder's own file and s1 had their turns before s2's.
   EXPECT_EQ(fs.names(u"C:\\t\\s1"), Names{u"b.txt"}) << fs;
-  EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"a.txt", u"s1", u"s2"})) << fs;
+  EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"b.txt", u"s1", u"s2"})) << fs;
 }
 
 TEST_F(RenameRunTest, AFileCreatedAfterTheCheckThatTheRenamePassRefusesEndsTheRunWithTheRefusal) {

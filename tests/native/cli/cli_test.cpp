@@ -358,16 +358,16 @@ TEST(CliDryRun, PrintsThePlanInRenameOrderMarksWhatItLeavesAloneAndChangesNothin
                         "skipped\t" + root + "/IMG_\xff.jpg",
                         "skipped\t" + root + "/bad\xfe",
                     }));
-  // A subfolder's files are renamed before any file of the folder above it.
-  const auto firstTopLevelMove = std::find_if(planned.begin(), planned.end(), [&](const std::string& line) {
+  // A folder's own files are renamed before any file of its subfolders.
+  const auto lastTopLevelMove = std::find_if(planned.rbegin(), planned.rend(), [&](const std::string& line) {
     return line.starts_with(root + "/IMG_") && !line.starts_with(root + "/IMG_\\") &&
            !line.starts_with(root + "/IMG_\xff");
   });
-  const auto lastSubfolderMove = std::find_if(planned.rbegin(), planned.rend(), [&](const std::string& line) {
+  const auto firstSubfolderMove = std::find_if(planned.begin(), planned.end(), [&](const std::string& line) {
     return line.starts_with(root + "/sub/");
   });
-  ASSERT_NE(lastSubfolderMove, planned.rend());
-  EXPECT_LE(lastSubfolderMove.base() - planned.begin(), firstTopLevelMove - planned.begin());
+  ASSERT_NE(firstSubfolderMove, planned.end());
+  EXPECT_LE(lastTopLevelMove.base() - planned.begin(), firstSubfolderMove - planned.begin());
 
   // The real run does what the plan said, and leaves the names it cannot represent alone, with a
   // word on each and the exit status of a run in which not everything was renamed.

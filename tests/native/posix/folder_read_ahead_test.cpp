@@ -1,4 +1,4 @@
-// A depth-first walk told to the POSIX adapter finds its folders read ahead: what it lists must
+// The engine's walk told to the POSIX adapter finds its folders read ahead: what it lists must
 // be exactly what a walk that reads each folder itself lists, wherever it leaves the order the
 // read-ahead expected, and the descriptors held ahead of it stay few however deep it goes.
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 
 #include "cli/temp_folder.h"
 #include "engine/path_join.h"
+#include "engine/tree_walk.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/utf8_text.h"
 #include "posix/folder_chain.h"
+#include "support/test_text_services.h"
 
 namespace orvalis::testing {
 namespace {
@@ -34,44 +36,44 @@ struct SeenFolder {
   }
 };
 
-// Walks depth first as the engine does, entering each folder entry where the listing shows it,
-// except those enters() turns down; each folder is listed as it is entered.
+// Walks as the engine walks (tree_walk.h), entering each folder entry except those enters()
+// turns down; each folder is listed as it is entered.
 class Walk {
  public:
   Walk(PosixFileSystem& fileSystem, std::function<bool(const Text&)> enters)
       : fileSystem_(fileSystem), enters_(std::move(enters)) {}
 
   std::vector<SeenFolder> from(const Text& root, bool readAhead) {
-    fileSystem_.expectDepthFirstWalk(readAhead);
     seen_.clear();
-    visit(root);
-    fileSystem_.expectDepthFirstWalk(false);
+    TreeWalk walk(fileSystem_, &testTextServices());
+    walk.start(root, readAhead);
+    for (TreeWalk::Step step; (step = walk.next()) != TreeWalk::Step::End;) {
+      mostOpen_ = std::max(mostOpen_, openDescriptorCount());
+      if (step == TreeWalk::Step::CannotList) {
+        seen_.push_back({walk.path(), {"<cannot list>"}});
+        continue;
+      }
+      if (step == TreeWalk::Step::WalkedBefore) {
+        seen_.push_back({walk.path(), {"<walked before>"}});
+        continue;
+      }
+      SeenFolder& seen = seen_.emplace_back(SeenFolder{walk.path(), {}});
+      ListingEntry entry;
+      while (walk.listing().next(entry)) {
+        if (entry.name == u"." || entry.name == u"..") continue;
+        seen.entries.push_back(bytesOf(entry.name) + " " + std::to_string(entry.attributes) + " " +
+                               std::to_string(entry.identity.second) + " " + std::to_string(entry.identity.birth));
+        const Text path = joinPath(walk.path(), entry.name);
+        if ((entry.attributes & kAttributeDirectory) && entry.representable && enters_(path)) walk.enterLater(entry.name);
+      }
+      std::sort(seen.entries.begin(), seen.entries.end());
+    }
     return seen_;
   }
 
   std::size_t mostDescriptorsOpen() const { return mostOpen_; }
 
  private:
-  void visit(const Text& folder) {
-    std::unique_ptr<FolderListing> listing = fileSystem_.openListing(folder);
-    mostOpen_ = std::max(mostOpen_, openDescriptorCount());
-    if (!listing) {
-      seen_.push_back({folder, {"<cannot list>"}});
-      return;
-    }
-    const std::size_t at = seen_.size();
-    seen_.push_back({folder, {}});
-    ListingEntry entry;
-    while (listing->next(entry)) {
-      if (entry.name == u"." || entry.name == u"..") continue;
-      seen_[at].entries.push_back(bytesOf(entry.name) + " " + std::to_string(entry.attributes) + " " +
-                                  std::to_string(entry.identity.second) + " " + std::to_string(entry.identity.birth));
-      const Text path = joinPath(folder, entry.name);
-      if ((entry.attributes & kAttributeDirectory) && entry.representable && enters_(path)) visit(path);
-    }
-    std::sort(seen_[at].entries.begin(), seen_[at].entries.end());
-  }
-
   PosixFileSystem& fileSystem_;
   std::function<bool(const Text&)> enters_;
   std::vector<SeenFolder> seen_;

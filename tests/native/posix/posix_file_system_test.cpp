@@ -16,6 +16,7 @@
 #include "platform/posix/utf8_text.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
+#include "support/test_text_services.h"
 
 namespace orvalis::testing {
 namespace {
@@ -178,6 +179,24 @@ TEST(PosixFileSystem, AWholeRunLeavesNamesItCannotRepresentAloneWithAWarningAndW
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"IMG_\\2.jpg", "IMG_\xff.jpg", "bad\xfe/",
                                                      "bad\xfe/IMG_4.jpg", "sub/", "sub/up",
                                                      "sub/写真_3.jpg", "写真_1.jpg"}));
+}
+
+// t/x1.txt, t/x2.txt, t/b/x1.txt, t/b/x2.txt and the symbolic link t/a -> b: the walk reaches b
+// first as a, after t's own files, and numbers its files on from them.
+TEST(PosixFileSystem, NumbersAFolderReachedThroughASymbolicLinkOnceAfterTheFilesBeforeIt) {
+  TempFolder folder;
+  for (const char* name : {"x1.txt", "x2.txt", "b/x1.txt", "b/x2.txt"}) folder.addFile(name);
+  std::filesystem::create_directory_symlink("b", folder.path() + "/a");
+
+  PosixFileSystem fileSystem;
+  RecordingNotifier notifier;
+  RenameRequest request{.folder = engineText(folder.path()), .searchText = u"x", .replacementText = u"{n}_",
+                        .subfoldersOn = true};
+  request.numbering.on = true;
+  RunControl control;
+  control.textServices = &testTextServices();
+  EXPECT_EQ(runRename(fileSystem, notifier, request, control), RunOutcome::Completed);
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"1_1.txt", "2_2.txt", "a", "b/", "b/3_1.txt", "b/4_2.txt"}));
 }
 
 }  // namespace

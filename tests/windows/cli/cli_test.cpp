@@ -256,24 +256,17 @@ TEST(CliOnWindows, DryRunPlansAsIfEarlierMovesHadHappenedAndChangesNothing) {
   EXPECT_EQ(plan.error, "2 件を変更します（1 件はそのまま）。\r\n");
   EXPECT_EQ(folder.tree(), before);
   const std::string root = u8(folder.path());
-  // The listing order is the host volume's, so either of the two files may come first.
-  const std::string expected = root + "\\sub\\写真x\t" + root + "\\sub\\写真a\r\n" +
-                               "skipped\t" + root + "\\Ax.txt\t" + root + "\\Aa.txt\r\n" +
-                               root + "\\xA.txt\t" + root + "\\aA.txt\r\n";
-  const std::string reversed = root + "\\sub\\写真x\t" + root + "\\sub\\写真a\r\n" +
-                               root + "\\Ax.txt\t" + root + "\\Aa.txt\r\n" +
-                               "skipped\t" + root + "\\xA.txt\t" + root + "\\aA.txt\r\n";
-  EXPECT_TRUE(plan.output == expected || plan.output == reversed) << plan.output;
+  // A folder's own files in natural order (Ax.txt before xA.txt, letter case aside), then its
+  // subfolders.
+  const std::string expected = root + "\\Ax.txt\t" + root + "\\Aa.txt\r\n" +
+                               "skipped\t" + root + "\\xA.txt\t" + root + "\\aA.txt\r\n" +
+                               root + "\\sub\\写真x\t" + root + "\\sub\\写真a\r\n";
+  EXPECT_EQ(plan.output, expected);
 
   const CliResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 0u);
   EXPECT_EQ(run.output, kCompleted);
-  const std::vector<std::string> after = folder.tree();
-  if (plan.output == expected) {
-    EXPECT_EQ(after, (std::vector<std::string>{"Ax.txt", "aA.txt", "sub/", "sub/写真a"}));
-  } else {
-    EXPECT_EQ(after, (std::vector<std::string>{"Aa.txt", "sub/", "sub/写真a", "xA.txt"}));
-  }
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"Aa.txt", "sub/", "sub/写真a", "xA.txt"}));
 }
 
 // Exactly as written, through the long form: the ordinary one would reach the device "con".
