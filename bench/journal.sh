@@ -10,7 +10,7 @@
 # Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_ROUNDS (default 9).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${ORVALIS_JOBS:-$(nproc)}
 rounds=${BENCH_ROUNDS:-9}
 million=1
 [ "${1:-}" = "--no-million" ] && million=0

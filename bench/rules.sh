@@ -8,7 +8,7 @@
 # Usage: bench/rules.sh     Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${ORVALIS_JOBS:-$(nproc)}
 repeat=${BENCH_REPEAT:-3}
 files=100000
 

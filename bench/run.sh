@@ -15,7 +15,7 @@
 # Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT, BENCH_WINE_REPEAT.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${ORVALIS_JOBS:-$(nproc)}
 with_wine=1
 [ "${1:-}" = "--no-wine" ] && with_wine=0
 repeat=${BENCH_REPEAT:-3}
