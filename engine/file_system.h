@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "photo_date/opened_file.h"
 #include "text.h"
 #include "volume_names.h"
 
@@ -120,6 +121,13 @@ class FileSystem {
   // Renames source to target within its folder. Never replaces an existing entry; a change of
   // letter case of one and the same file is a move like any other.
   virtual MoveResult move(const Text& source, const Text& target) = 0;
+  // The file at the path, open to read its bytes and its times (a date in a new name comes from
+  // them); nullptr when it is not a file or cannot be opened. A volume that keeps no contents
+  // opens none.
+  virtual std::unique_ptr<OpenedFile> openFile(const Text& path) {
+    (void)path;
+    return nullptr;
+  }
   // The volume's terms for names, whole: a layer over a volume hands on its source's.
   virtual const VolumeNames& names() const = 0;
 };

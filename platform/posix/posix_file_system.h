@@ -57,6 +57,7 @@ class PosixFileSystem final : public FileSystem {
   // A relative path put after the working folder.
   Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
+  std::unique_ptr<OpenedFile> openFile(const Text& path) override;  // posix_opened_file.cpp
   const VolumeNames& names() const override { return names_; }
 
  private:

@@ -48,6 +48,7 @@ class Win32FileSystem final : public FileSystem {
   // rooted on no drive ("\\photos") on the working folder's drive.
   Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
+  std::unique_ptr<OpenedFile> openFile(const Text& path) override;  // win32_opened_file.cpp
   const VolumeNames& names() const override { return names_; }
 
  private:

@@ -38,6 +38,8 @@ struct FakeFileSystem::Node {
   Node* linkTarget = nullptr;
   std::vector<std::unique_ptr<Node>> children;  // in listing order
   std::unordered_map<Text, Node*> byName;        // the same, by folded name
+  std::vector<std::uint8_t> contents;            // what openFile reads
+  std::optional<UtcTime> modifiedTime, createdTime;
 
   bool isFolder() const { return (attributes & kAttributeDirectory) != 0; }
   Node* followed() { return linkTarget ? linkTarget : this; }
@@ -174,6 +176,40 @@ std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
     entries.push_back({child.name, child.attributes, identity});
   }
   return std::make_unique<VectorListing>(std::move(entries), FolderIdentity{1, node->index});
+}
+
+void FakeFileSystem::setContents(const Text& path, std::vector<std::uint8_t> contents,
+                                 std::optional<UtcTime> modified, std::optional<UtcTime> created) {
+  Node* node = find(path);
+  node->contents = std::move(contents);
+  node->modifiedTime = modified;
+  node->createdTime = created;
+}
+
+namespace {
+
+class FakeOpenedFile final : public OpenedFile {
+ public:
+  FakeOpenedFile(const std::vector<std::uint8_t>& contents, std::optional<UtcTime> modified,
+                 std::optional<UtcTime> created)
+      : bytes_(contents), modified_(modified), created_(created) {}
+  std::uint64_t size() const override { return bytes_.size(); }
+  std::size_t read(std::uint64_t offset, std::span<std::uint8_t> into) override { return bytes_.read(offset, into); }
+  std::optional<UtcTime> modified() const override { return modified_; }
+  std::optional<UtcTime> created() const override { return created_; }
+
+ private:
+  photo_date::MemoryBytes bytes_;
+  std::optional<UtcTime> modified_, created_;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenedFile> FakeFileSystem::openFile(const Text& path) {
+  ++filesOpened_;
+  const Node* node = find(path);
+  if (!node || node->isFolder()) return nullptr;
+  return std::make_unique<FakeOpenedFile>(node->contents, node->modifiedTime, node->createdTime);
 }
 
 bool FakeFileSystem::exists(const Text& path) { return find(path) != nullptr; }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -49,6 +50,12 @@ class FakeFileSystem final : public FileSystem {
   void failMove(const Text& source) { unmovable_.insert(asciiLower(source)); }
   std::function<void(const Text& folder)> beforeListing;
 
+  // What openFile gives for the file (one added without it opens empty, with no times).
+  void setContents(const Text& path, std::vector<std::uint8_t> contents, std::optional<UtcTime> modified = {},
+                   std::optional<UtcTime> created = {});
+  // How many times openFile was asked, for any path.
+  std::size_t filesOpened() const { return filesOpened_; }
+
   // Every move that succeeded, in order, as the two paths the engine gave.
   const std::vector<std::pair<Text, Text>>& moves() const { return moves_; }
   // The names in a folder, in listing order, without "." and "..".
@@ -59,6 +66,7 @@ class FakeFileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
+  std::unique_ptr<OpenedFile> openFile(const Text& path) override;
   // A move refuses a name these do not accept and stores a name in their form.
   const VolumeNames& names() const override { return names_; }
 
@@ -76,6 +84,7 @@ class FakeFileSystem final : public FileSystem {
   std::set<Text> unmovable_;
   std::vector<std::pair<Text, std::size_t>> listingLimits_;
   std::vector<std::pair<Text, Text>> moves_;
+  std::size_t filesOpened_ = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const FakeFileSystem& fileSystem);

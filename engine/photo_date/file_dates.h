@@ -1,0 +1,52 @@
+// The dates a file's tokens show: {taken} from the photo's or video's own bytes, {modified} and
+// {created} from the file's times in local time. The file is opened at most once and each date
+// read at most once, however many tokens ask.
+//
+// Without the fallback, a file whose photo date cannot be read has no {taken}; with it, {taken}
+// is the modified time and says so (DateFrom::Modified), so that nothing falls back unseen.
+#pragma once
+
+#include <optional>
+
+#include "engine/date_format.h"
+#include "engine/file_system.h"
+#include "engine/photo_date/photo_date.h"
+
+namespace orvalis {
+
+enum class DateFrom {
+  Exif,      // a photo's Exif block
+  Video,     // a video's movie header
+  Modified,  // the file's last write
+  Created,   // the file's birth
+};
+
+struct FileDate {
+  DateTime time;
+  DateFrom from = DateFrom::Exif;
+  friend bool operator==(const FileDate&, const FileDate&) = default;
+};
+
+class FileDates {
+ public:
+  // volume and path must outlive the object.
+  FileDates(FileSystem& volume, const Text& path, LocalTimeOf localTimeOf, bool takenFallsBackToModified);
+
+  // Empty when the file has no such date: the file is then left as it is.
+  std::optional<FileDate> date(DateSource source);
+
+ private:
+  OpenedFile* file();
+  std::optional<FileDate> fileTime(const std::optional<UtcTime>& moment, DateFrom from) const;
+
+  FileSystem& volume_;
+  const Text& path_;
+  LocalTimeOf localTimeOf_;
+  bool fallback_;
+  bool opened_ = false;
+  std::unique_ptr<OpenedFile> file_;
+  bool takenRead_ = false;
+  std::optional<FileDate> taken_;
+};
+
+}  // namespace orvalis
