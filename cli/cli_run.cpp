@@ -17,6 +17,7 @@
 #include "engine/messages.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_run.h"
+#include "list_export.h"
 #include "plan_printer.h"
 #include "progress_line.h"
 #include "usage.h"
@@ -220,6 +221,9 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
       // Written as it is: the notifier would show a "\\" of the name as a separator.
       writeLine(Stream::Error, aboutPath(messages::kFolderNotFound, request.folder));
       return kExitRefused;
+    }
+    if (commandLine.exportList) {
+      return exportList(platform, notifier, request, commandLine.ruleGiven, *commandLine.exportList, commandLine.force);
     }
     if (commandLine.dryRunOn) return dryRun(platform, notifier, request);
   }

@@ -17,7 +17,7 @@ namespace {
 enum class Option {
   Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
   Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension, Keep,
-  WholeName, ConvertScope,
+  WholeName, ConvertScope, ExportList, Force,
 };
 
 struct OptionName {
@@ -27,7 +27,7 @@ struct OptionName {
   char16_t shortName = 0;  // the one-letter form, -n for --dry-run; 0 for none
 };
 
-constexpr std::array<OptionName, 23> kOptions{{
+constexpr std::array<OptionName, 25> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true, u'e'},
     {u"--search", Option::Search, true},
@@ -51,14 +51,16 @@ constexpr std::array<OptionName, 23> kOptions{{
     {u"--keep", Option::Keep, false},
     {u"--whole-name", Option::WholeName, false},
     {u"--convert-scope", Option::ConvertScope, true},
+    {u"--export-list", Option::ExportList, true},
+    {u"--force", Option::Force, false},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
-constexpr std::array<Option, 17> kRequestOptions{
+constexpr std::array<Option, 19> kRequestOptions{
     Option::Folder,      Option::Extension,  Option::Search,      Option::Replace,     Option::Subfolders,
     Option::All,         Option::Regex,      Option::IgnoreCase,  Option::Number,      Option::NumberStart,
     Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension,
-    Option::WholeName,   Option::ConvertScope};
+    Option::WholeName,   Option::ConvertScope, Option::ExportList, Option::Force};
 
 // The options of a search, which the whole name has none of.
 constexpr std::array<Option, 4> kSearchOptions{Option::Search, Option::Regex, Option::IgnoreCase, Option::All};
@@ -286,6 +288,8 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       }
       case Option::WholeName: request.wholeNameOn = true; break;
       case Option::Keep: result.commandLine.action = Action::Keep; break;
+      case Option::ExportList: result.commandLine.exportList = std::move(*value); break;
+      case Option::Force: result.commandLine.force = true; break;
     }
     return std::nullopt;
   };
@@ -379,12 +383,21 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       if (given(option)) return usageError(u"--whole-name と一緒には使えません: ", nameOf(option));
     }
   }
+  if (given(Option::Force) && !given(Option::ExportList)) {
+    return usageError(u"--export-list と一緒に指定してください: ", u"--force");
+  }
+  if (given(Option::ExportList) && given(Option::DryRun)) {
+    return usageError(u"一緒には使えません: ", u"--export-list --dry-run");
+  }
   if (!given(Option::Folder)) return usageError(u"指定が必要です: ", u"--folder");
+  result.commandLine.ruleGiven = given(Option::Search) || given(Option::Convert) || given(Option::WholeName);
   // The whole name needs its replacement; it has no search.
   if (given(Option::WholeName)) {
     if (!given(Option::Replace)) return usageError(u"指定が必要です: ", u"--replace");
     return result;
   }
+  // A list is written with or without a rule: without one each file's new name is its name.
+  if (given(Option::ExportList) && !given(Option::Search) && !given(Option::Replace)) return result;
   // Conversions alone need neither: without a search every selected file is converted.
   if (!given(Option::Convert)) {
     if (!given(Option::Search)) return usageError(u"指定が必要です: ", u"--search");

@@ -33,6 +33,10 @@ struct CommandLine {
   bool dryRunOn = false;
   std::optional<Text> journal;  // --journal FILE
   bool noJournal = false;
+  // --export-list FILE: write the selected files' names to FILE instead of renaming them.
+  std::optional<Text> exportList;
+  bool force = false;       // --force: an existing FILE is written over
+  bool ruleGiven = false;   // a search or a conversion: the new names are the rule's
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError, ShortUsage };

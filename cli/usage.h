@@ -17,6 +17,7 @@ inline constexpr TextView kVersionLine = u"orvalis-cli " ORVALIS_VERSION_TEXT;
   u"            [--journal FILE | --no-journal]\n"                                   \
   u"orvalis-cli DIR --search TEXT --replace TEXT ...   (--folder DIR と同じ)\n"      \
   u"orvalis-cli --folder DIR --convert LIST [規則のオプション] ...\n"                \
+  u"orvalis-cli --folder DIR [規則] --export-list FILE [--force]\n"                  \
   u"orvalis-cli --undo [--dry-run] [--journal FILE]\n"                               \
   u"orvalis-cli --resume [--journal FILE]\n"                                         \
   u"orvalis-cli --keep [--journal FILE]\n"                                           \
@@ -34,6 +35,7 @@ u"  --folder DIR          名前を変えるファイルのあるフォルダ (�
     u"  --search TEXT         ファイル名の中で探す文字列 (大文字と小文字を区別する)\n"
     u"  --replace TEXT        置き換える文字列 (検索文字列を消すには --replace '')\n"
     u"  -s, --subfolders      サブフォルダのファイルも対象にする\n"
+
     u"  -a, --all             すべて置換する (省略すると最初の 1 か所だけ)\n"
     u"\n"
     u"規則のオプション:\n"
@@ -60,6 +62,11 @@ u"  --folder DIR          名前を変えるファイルのあるフォルダ (�
     u"                        extension (拡張子だけ)、both (名前と拡張子)\n"
     u"  --convert-extension   --convert-scope both と同じ\n"
     u"\n"
+    u"  --export-list FILE    名前を変えずに、対象のファイルをエクスプローラーの順に\n"
+    u"                        一覧 (元の名前,新しい名前) として FILE に書く。UTF-8\n"
+    u"                        (BOM 付き)、.tsv と .txt はタブ区切り。規則がなければ\n"
+    u"                        新しい名前は今の名前 (--search も --replace もいらない)\n"
+    u"  --force               --export-list の FILE がすでにあっても書き直す\n"
     u"  -n, --dry-run         名前を変えずに、変える順に計画を標準出力に書く。1 行に\n"
     u"                        1 件、欄はタブで区切る:\n"
     u"      refused<TAB>taken<TAB>旧パス<TAB>新パス\n"

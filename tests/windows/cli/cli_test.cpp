@@ -501,4 +501,31 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleTableOnWindows, ::testing::ValuesIn(orvalis:
                            return info.param.title;
                          });
 
+// --export-list through orvalis-cli.exe: folders joined by "\\", the spreadsheet's quoting, and an
+// existing list left alone unless --force is given.
+TEST(CliOnWindows, ExportsTheSelectedFilesAsAListAndNeverWritesOverOneUnlessForced) {
+  TempFolder folder;
+  for (const wchar_t* name : {L"d\\a,b.jpg", L"d\\sub\\IMG_9.jpg"}) {
+    folder.addFile(name);
+  }
+  const fs::path list = folder.path() / L"names.csv";
+  const CliResult written = runCli({(folder.path() / L"d").wstring(), L"--subfolders", L"--search", L"IMG_",
+                                    L"--replace", L"P_", L"--export-list", list.wstring()});
+  EXPECT_EQ(written.exitStatus, 0u) << written.error;
+  const std::string header = "\xEF\xBB\xBF元の名前,新しい名前\r\n";
+  const std::string expected = readAll(list);
+  // Which rows, whatever the order of the folders' listings.
+  EXPECT_TRUE(expected == header + "\"a,b.jpg\",\"a,b.jpg\"\r\nsub\\IMG_9.jpg,P_9.jpg\r\n" ||
+              expected == header + "sub\\IMG_9.jpg,P_9.jpg\r\n\"a,b.jpg\",\"a,b.jpg\"\r\n")
+      << expected;
+  EXPECT_EQ(countNamesStartingWith(folder.path() / L"d" / L"sub", L"P_"), 0u);
+
+  const CliResult refused = runCli({(folder.path() / L"d").wstring(), L"--export-list", list.wstring()});
+  EXPECT_EQ(refused.exitStatus, 1u);
+  EXPECT_EQ(readAll(list), expected);
+  const CliResult forced = runCli({(folder.path() / L"d").wstring(), L"--export-list", list.wstring(), L"--force"});
+  EXPECT_EQ(forced.exitStatus, 0u) << forced.error;
+  EXPECT_EQ(readAll(list), "\xEF\xBB\xBF元の名前,新しい名前\r\n\"a,b.jpg\",\"a,b.jpg\"\r\n");
+}
+
 }  // namespace

@@ -1,0 +1,137 @@
+#include "list_export.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "console.h"
+#include "engine/checked_request.h"
+#include "engine/count_text.h"
+#include "engine/folder_pass.h"
+#include "engine/messages.h"
+#include "engine/name_list/name_list_writer.h"
+#include "list_file.h"
+
+namespace orvalis::cli {
+
+namespace {
+
+// A message about a path: its sentence, then the path on a line of its own.
+Text aboutPath(TextView sentence, TextView path) { return Text(sentence) + u"\n" + displayPath(path); }
+
+// The pass's warnings are the pass's: the export speaks only of what keeps it from writing.
+class QuietNotifier final : public Notifier {
+ public:
+  void showWarning(const Text&) override {}
+  void showCompletion(const Text&) override {}
+};
+
+// Takes each folder's files as the walk plans them, and notes what leaves the list incomplete.
+class ListCollector final : public PassListener {
+ public:
+  ListCollector(const Text& root, NameListWriter& writer, char16_t separator)
+      : root_(root), writer_(writer), separator_(separator) {}
+
+  void onProblem(const Problem& problem) override {
+    // A name taken or shared is the rule's problem, for the edit to mend; a folder not read or
+    // a name the rule could not work out is a file missing from the list.
+    if ((problem.kind == ProblemKind::CannotList || problem.kind == ProblemKind::TooComplex) && !incomplete_) {
+      incomplete_ = problem;
+    }
+  }
+
+  void onFolderPlanned(const FolderPlan& plan) override {
+    TextView below = TextView(plan.folder).substr(std::min(plan.folder.size(), root_.size()));
+    while (!below.empty() && (below.front() == u'\\' || below.front() == u'/')) below.remove_prefix(1);
+    Text folder(below);
+    for (char16_t& c : folder) {
+      if (c == u'\\') c = separator_;
+    }
+    for (std::size_t file = 0; file < plan.size(); ++file) {
+      // A name the platform cannot represent is only a form to show; no list can name it back.
+      if (plan.decision(file) == FileDecision::Unrepresentable) {
+        unwritable_.push_back(joinedPath(plan, file));
+        continue;
+      }
+      const TextView name = plan.name(file);
+      const TextView newName = plan.newName(file).empty() ? name : plan.newName(file);
+      relative_.assign(folder);
+      if (!relative_.empty()) relative_.push_back(separator_);
+      relative_.append(name);
+      if (writer_.add(relative_, newName)) {
+        ++written_;
+      } else {
+        unwritable_.push_back(joinedPath(plan, file));
+      }
+    }
+  }
+
+  const std::optional<Problem>& incomplete() const { return incomplete_; }
+  const std::vector<Text>& unwritable() const { return unwritable_; }
+  std::size_t written() const { return written_; }
+
+ private:
+  static Text joinedPath(const FolderPlan& plan, std::size_t file) {
+    return plan.folder + u"\\" + Text(plan.name(file));
+  }
+
+  const Text& root_;
+  NameListWriter& writer_;
+  char16_t separator_;
+  Text relative_;
+  std::optional<Problem> incomplete_;
+  std::vector<Text> unwritable_;
+  std::size_t written_ = 0;
+};
+
+}  // namespace
+
+int exportList(Platform& platform, Notifier& notifier, const RenameRequest& asked, bool ruleGiven, const Text& file,
+               bool replace) {
+  RenameRequest request = asked;
+  if (!ruleGiven) {
+    // No name holds a separator, so a search for one finds nothing: every file keeps its name,
+    // through the same walk, selection and order as a rule's.
+    request.searchText = u"/";
+    request.replacementText.clear();
+  }
+  const std::optional<CheckedRequest> checked = checkRequest(platform.fileSystem, notifier, request, platform.textServices);
+  if (!checked) return kExitRefused;
+
+  NameListWriter writer(separatorForListFile(file));
+  ListCollector collector(checked->request.folder, writer, platform.folderMayHoldBackslash ? u'\\' : u'/');
+  QuietNotifier quiet;
+  FolderPass pass(platform.fileSystem, quiet, checked->options);
+  pass.setListener(&collector);
+  pass.setStopSignal(platform.stop);
+  pass.findAllProblems(true);
+  if (pass.run(checked->request.folder, PassMode::CheckOnly) == PassResult::Stopped) {
+    notifier.showWarning(u"一覧の書き出しを中止しました。");
+    return kExitStopped;
+  }
+  if (const std::optional<Problem>& problem = collector.incomplete()) {
+    notifier.showWarning(Text(problem->kind == ProblemKind::CannotList ? messages::kCannotList : messages::kTooComplex) +
+                         u"\n" + displayPath(problem->path));
+    return kExitRefused;
+  }
+
+  switch (writeListFile(file, writer.bytes(), replace)) {
+    case ListFileResult::Done:
+      break;
+    case ListFileResult::Exists:
+      notifier.showWarning(aboutPath(u"一覧のファイルがすでにあります。上書きするには --force を付けてください。", file));
+      return kExitRefused;
+    default:
+      notifier.showWarning(aboutPath(u"一覧のファイルを書けません。", file));
+      return kExitRefused;
+  }
+  if (!collector.unwritable().empty()) {
+    notifier.showWarning(messages::pathListMessage(u"名前を扱えないため、一覧に書かなかったファイルがあります。",
+                                                   collector.unwritable()));
+  }
+  if (!writer.formulaLike().empty()) notifier.showWarning(messages::listFormulaWarningMessage(writer.formulaLike()));
+  writeLine(Stream::Error, aboutPath(countText(collector.written()) + u" 件のファイルを一覧に書き出しました。", file));
+  return kExitCompleted;
+}
+
+}  // namespace orvalis::cli

@@ -1,0 +1,111 @@
+// orvalis-cli --export-list: the selected files in Explorer's order, as the list the reader takes
+// back, with the rule's new names or their own; an existing list is never written over unless
+// told, and nothing is renamed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+#include "temp_folder.h"
+
+namespace orvalis::testing {
+namespace {
+
+const std::string kHeader = "\xEF\xBB\xBF元の名前,新しい名前\r\n";
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The list's first line, then its rows (each with its CRLF) in byte order: which files it names
+// and how, whatever the order of the folders' listings.
+std::vector<std::string> headerAndSortedRows(const std::string& list) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t end = list.find("\r\n", start);
+    rows.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  if (!rows.empty()) std::sort(rows.begin() + 1, rows.end());
+  return rows;
+}
+
+class ExportList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"IMG_10.jpg", "IMG_9.jpg", "a,b.jpg", "=x.txt", ".hidden", "sub/c.jpg", "sub/deep/d.jpg"}) {
+      folder_.addFile(std::string("d/") + name);
+    }
+  }
+  std::string tree() const { return ::testing::PrintToString(folder_.tree()); }
+  std::string at(const char* name) const { return folder_.path() + "/" + name; }
+  TempFolder folder_;
+};
+
+TEST_F(ExportList, WithoutARuleWritesEachSelectedFileWithItsOwnName) {
+  folder_.addFile("names.csv");
+  const std::string before = tree();
+  std::remove(at("names.csv").c_str());
+  const ChildResult result = runCli({at("d"), "--subfolders", "--export-list", at("names.csv")});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  EXPECT_EQ(headerAndSortedRows(readAll(at("names.csv"))),
+            (std::vector<std::string>{kHeader, "\"a,b.jpg\",\"a,b.jpg\"\r\n", "=x.txt,=x.txt\r\n",
+                                      "IMG_10.jpg,IMG_10.jpg\r\n", "IMG_9.jpg,IMG_9.jpg\r\n", "sub/c.jpg,c.jpg\r\n",
+                                      "sub/deep/d.jpg,d.jpg\r\n"}));
+  EXPECT_NE(result.error.find("「=」「+」「-」「@」で始まる名前があります。表計算ソフトで開くと数式として読まれることがあります。\n=x.txt\n"),
+            std::string::npos)
+      << result.error;
+  EXPECT_NE(result.error.find("6 件のファイルを一覧に書き出しました。"), std::string::npos) << result.error;
+  // Nothing renamed: the list is all that is new.
+  folder_.addFile("names.csv");
+  EXPECT_EQ(tree(), before);
+}
+
+TEST_F(ExportList, WithARuleWritesItsNewNamesTabSeparatedForATsvFile) {
+  const ChildResult result =
+      runCli({at("d"), "--ext", "jpg", "--search", "IMG_", "--replace", "P_", "--export-list", at("names.tsv")});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  EXPECT_EQ(headerAndSortedRows(readAll(at("names.tsv"))),
+            (std::vector<std::string>{"\xEF\xBB\xBF元の名前\t新しい名前\r\n", "IMG_10.jpg\tP_10.jpg\r\n",
+                                      "IMG_9.jpg\tP_9.jpg\r\n", "a,b.jpg\ta,b.jpg\r\n"}));
+  EXPECT_EQ(countNamesStartingWith(at("d"), "P_"), 0u);
+}
+
+TEST_F(ExportList, NeverWritesOverAnExistingFileUnlessForced) {
+  folder_.addFile("names.csv");
+  const std::string old = readAll(at("names.csv"));
+  const ChildResult refused = runCli({at("d"), "--export-list", at("names.csv")});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_NE(refused.error.find("一覧のファイルがすでにあります。上書きするには --force を付けてください。"), std::string::npos)
+      << refused.error;
+  EXPECT_EQ(readAll(at("names.csv")), old);
+  const ChildResult forced = runCli({at("d"), "--export-list", at("names.csv"), "--force"});
+  EXPECT_EQ(forced.exitStatus, 0) << forced.error;
+  EXPECT_EQ(headerAndSortedRows(readAll(at("names.csv"))).size(), 5u);  // the folder's own four files
+}
+
+TEST_F(ExportList, ThatCannotBeWrittenIsRefused) {
+  const ChildResult result = runCli({at("d"), "--export-list", at("no folder/names.csv")});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.error.find("一覧のファイルを書けません。"), std::string::npos) << result.error;
+}
+
+TEST(ExportListUsage, ForceAloneAndADryRunBesideAnExportAreUsageErrors) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"x", "--search", "a", "--replace", "b", "--force"},
+        {"x", "--export-list", "l.csv", "--dry-run"}, {"x", "--export-list", "l.csv", "--search", "a"},
+        {"--undo", "--export-list", "l.csv"}}) {
+    const ChildResult result = runCli(arguments);
+    EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments);
+  }
+}
+
+}  // namespace
+}  // namespace orvalis::testing
