@@ -150,6 +150,14 @@ NameSpans spansOf(const std::vector<bool>& marked) {
   return spans;
 }
 
+// A mark on either half of a surrogate pair covers the pair: a character is written whole.
+void markWholeCharacters(std::vector<bool>& marked, TextView text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (pair && (marked[i] || marked[i + 1])) marked[i] = marked[i + 1] = true;
+  }
+}
+
 std::vector<bool> marksOf(const NameSpans& spans, std::size_t size) {
   std::vector<bool> marked(size);
   for (const NameSpan& span : spans) {
@@ -207,6 +215,7 @@ void RenameRule::convertMarking(Text& name, NameSpans& written) const {
     // One unit for one, as case and most width and script conversions go: a unit is the rule's
     // when the replacement wrote it or the conversion changed it.
     for (std::size_t i = 0; i < to.size(); ++i) marked[part.start + i] = was[part.start + i] || from[i] != to[i];
+    markWholeCharacters(marked, name);
     written = spansOf(marked);
     return;
   }
@@ -247,6 +256,7 @@ void RenameRule::convertMarking(Text& name, NameSpans& written) const {
     }
     for (std::size_t i = first; i < last; ++i) marked[part.start + run.start + i] = true;
   }
+  markWholeCharacters(marked, name);
   written = spansOf(marked);
 }
 

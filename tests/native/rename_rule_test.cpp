@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpansCase{"KanaJoinedAfterAReplacement",
                   ruleOf(u"x", u"ﾃﾞ", [](RenameRequest& r) { r.conversions.kana = WidthConversion::Full; }),
                   u"xｶﾞ_ab.txt", 0, u"デガ_ab.txt", {{0, 2}}},
+        // A character beyond U+FFFF whose case changes only in its second half is marked whole.
+        SpansCase{"CharacterBeyondTheBasicPlaneWhole",
+                  ruleOf(u"", u"", [](RenameRequest& r) { r.conversions.letterCase = CaseConversion::Upper; }),
+                  u"a\U00010428.txt", 0, u"A\U00010400.txt", {{0, 3}}},
         // The whole name before the extension.
         SpansCase{"WholeName",
                   ruleOf(u"", u"trip_{n}", [](RenameRequest& r) {
