@@ -299,7 +299,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
     local dry_run=$median
     printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s lines\n' "orvalis-cli.exe --dry-run" "$median" "1.00" \
            "$peak_mib" "$(grep -c . "$work/out")"
-    local all=() keys=() slowest=0 unanswered=0 peak=0 report="" rows=""
+    local all=() keys=() sorts=() sorted_keys=() slowest=0 unanswered=0 peak=0 report="" rows=""
     for _ in $(seq "$wine_repeat"); do
       fresh flat "$work/tree" "$files"
       rm -rf "$work/preview-program"
@@ -310,22 +310,28 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
       higher() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a ? b : a) }'; }
       all+=("$(field seconds)")
       keys+=("$(field keystroke_ms)")
+      sorts+=("$(field sort_ms)")
+      sorted_keys+=("$(field sorted_keystroke_ms)")
       slowest=$(higher "$slowest" "$(field keystroke_max_ms)")
       unanswered=$(higher "$unanswered" "$(field unanswered_max_ms)")
       peak=$(higher "$peak" "$(field peak_mib)")
       rows=$(field rows)
     done
     median=$(printf '%s\n' "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
     local key_median
-    key_median=$(printf '%s\n' "${keys[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    key_median=$(middle "${keys[@]}")
     printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s rows\n' "orvalis.exe preview" "$median" \
            "$(ratio "$median" "$dry_run")" "$peak" "$rows"
     printf '%-34s %9s ms (slowest %s ms)  window unanswered at most %s ms\n' "a keystroke, after the pause" \
            "$key_median" "$slowest" "$unanswered"
+    printf '%-34s %9s ms\n' "a click sorting by 新しい名前" "$(middle "${sorts[@]}")"
+    printf '%-34s %9s ms\n' "a keystroke, sorted, after the pause" "$(middle "${sorted_keys[@]}")"
   }
 
   echo "(the preview's time runs from the menu command to the drawn list; its peak memory is orvalis.exe's own;"
-  echo " a keystroke's runs from the end of the preview's 150 ms pause after it to the list drawn again)"
+  echo " a keystroke's runs from the end of the preview's 150 ms pause after it to the list drawn again, the"
+  echo " click's from the click on the header to the list drawn sorted)"
   bench_preview "10,000 files in one folder" 10000
   bench_preview "100,000 files in one folder" 100000
 )
