@@ -220,6 +220,7 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
       if (code == BN_CLICKED) insertNumberPlace(state.dialog);
       return;
     case IDC_WORKBENCH_NUMBERING:
+    case IDC_WORKBENCH_WHOLE_NAME:
       if (code != BN_CLICKED) return;
       enablePreviewFields(state.dialog);
       onFieldChanged(state);

@@ -84,6 +84,12 @@ void enableWithLabel(HWND dialog, int id, bool on) {
 }  // namespace
 
 void enablePreviewFields(HWND dialog) {
+  // The whole name has no search, and so none of the search's options.
+  const bool searching = !isChecked(dialog, IDC_WORKBENCH_WHOLE_NAME);
+  enableWithLabel(dialog, IDC_WORKBENCH_SEARCH, searching);
+  for (const int id : {IDC_WORKBENCH_REPLACE_ALL, IDC_WORKBENCH_REGEX, IDC_WORKBENCH_IGNORE_CASE}) {
+    EnableWindow(GetDlgItem(dialog, id), searching);
+  }
   const bool numbering = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
   for (const int id : {IDC_WORKBENCH_NUMBER_START, IDC_WORKBENCH_NUMBER_STEP, IDC_WORKBENCH_NUMBER_WIDTH}) {
     enableWithLabel(dialog, id, numbering);
@@ -131,6 +137,13 @@ TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameR
   request.replaceAllOn = isChecked(dialog, IDC_WORKBENCH_REPLACE_ALL);
   request.regexOn = isChecked(dialog, IDC_WORKBENCH_REGEX);
   request.ignoreCaseOn = isChecked(dialog, IDC_WORKBENCH_IGNORE_CASE);
+  request.wholeNameOn = isChecked(dialog, IDC_WORKBENCH_WHOLE_NAME);
+  if (request.wholeNameOn) {
+    // As orvalis-cli --whole-name: a search and its options beside it would be refused, so the
+    // greyed fields, kept as typed for when the box is cleared, are not part of the rule.
+    request.searchText.clear();
+    request.replaceAllOn = request.regexOn = request.ignoreCaseOn = false;
+  }
   Numbering& numbering = request.numbering;
   numbering.on = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
   numbering.perFolder = isChecked(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER);

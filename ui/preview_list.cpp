@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/conversions.h"
 #include "engine/text.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_text_services.h"
@@ -147,11 +148,14 @@ COLORREF rowColour(const PreviewList& list, const PlanRow& row) {
   return GetSysColor(COLOR_WINDOWTEXT);
 }
 
-// The new name with the characters the rule changed in bold and in the link colour, each piece
+// The new name with the characters the rule wrote in bold and in the link colour, each piece
 // spelled out as the cell would spell the whole name.
 LRESULT drawNewName(const PreviewList& list, const PlanRow& row, NMLVCUSTOMDRAW& draw) {
-  const ChangedRun run = changedRun(row.name, row.newName);
-  if (run.length == 0 || list.changedFont == nullptr) return CDRF_NEWFONT;
+  if (!list.rule || list.changedFont == nullptr) return CDRF_NEWFONT;
+  const std::vector<NamePiece> pieces = newNamePieces(row.newName, list.rule->writtenSpans(row.name, row.newName));
+  if (std::none_of(pieces.begin(), pieces.end(), [](const NamePiece& piece) { return piece.written; })) {
+    return CDRF_NEWFONT;
+  }
 
   RECT cell{};
   cell.top = static_cast<LONG>(PreviewColumn::NewName);  // LVM_GETSUBITEMRECT's subitem
@@ -172,15 +176,13 @@ LRESULT drawNewName(const PreviewList& list, const PlanRow& row, NMLVCUSTOMDRAW&
   RECT text = cell;
   text.left += 6;
   text.right -= 2;
-  const TextView newName = row.newName;
-  SetTextColor(dc, fore);
-  drawText(dc, text, toWide(visibleText(newName.substr(0, run.start))));
-  const HGDIOBJ before = SelectObject(dc, list.changedFont);
-  SetTextColor(dc, changed);
-  drawText(dc, text, toWide(visibleText(newName.substr(run.start, run.length))));
+  const HGDIOBJ before = GetCurrentObject(dc, OBJ_FONT);
+  for (const NamePiece& piece : pieces) {
+    SelectObject(dc, piece.written ? list.changedFont : before);
+    SetTextColor(dc, piece.written ? changed : fore);
+    drawText(dc, text, toWide(piece.text));
+  }
   SelectObject(dc, before);
-  SetTextColor(dc, fore);
-  drawText(dc, text, toWide(visibleText(newName.substr(run.start + run.length))));
   return CDRF_SKIPDEFAULT;
 }
 
@@ -238,6 +240,14 @@ void closePreviewList(PreviewList& list) {
 
 void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
   list.shown = std::move(planned);
+  // The rule the plan was made with, as the plan made it (the characters this volume's names
+  // cannot hold included), to tell which characters of each new name it wrote.
+  list.rule.reset();
+  if (list.shown) {
+    list.rule = std::make_unique<RenameRule>(list.shown->request, list.textServices.get(),
+                                             kCharactersWindowsNamesCannotHold);
+    if (list.rule->problem() != RuleProblem::None) list.rule.reset();
+  }
   list.stale = false;
   sortRows(list);
   const std::size_t rows = list.shown ? list.shown->plan.rows().size() : 0;

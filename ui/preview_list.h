@@ -1,5 +1,5 @@
 // The workbench's list: an owner-data list view that holds no rows of its own but reads, for each
-// cell it draws, the plan shown; the new name is drawn with the characters the rule changed in
+// cell it draws, the plan shown; the new name is drawn with the characters the rule wrote in
 // bold and in the link colour, and typing in the list finds a row by its original name. A row
 // that makes the job refused is drawn in red with the system's warning icon, a file left alone
 // (スキップ) in grey, and every row in grey while the rule as typed cannot be planned: they are
@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/rename_rule.h"
 #include "engine/text_services.h"
 #include "ui/preview_planner.h"
 
@@ -37,6 +38,7 @@ struct PreviewList {
   bool descending = false;
   std::vector<std::uint32_t> order;       // sorted: the plan's row at each place of the list
   std::unique_ptr<TextServices> textServices;  // the natural order, on the dialog's thread
+  std::unique_ptr<RenameRule> rule;             // shown's, to tell the characters it wrote
 };
 
 // Once the dialog's controls are made: the columns with their titles, and the font of the changed

@@ -47,7 +47,8 @@ TextView relativeFolder(TextView root, TextView folder) {
 }
 
 bool ruleAsksNothing(const RenameRequest& request) {
-  return request.searchText.empty() && request.replacementText.empty() && !request.conversions.any();
+  return request.searchText.empty() && request.replacementText.empty() && !request.conversions.any() &&
+         !request.wholeNameOn;
 }
 
 Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root) {
@@ -100,22 +101,23 @@ bool samePlan(const RenamePlan& first, const RenamePlan& second) {
   return true;
 }
 
-ChangedRun changedRun(TextView shownName, TextView shownNewName) {
-  std::size_t start = 0;
-  const std::size_t shorter = std::min(shownName.size(), shownNewName.size());
-  while (start < shorter && shownName[start] == shownNewName[start]) ++start;
-  std::size_t end = 0;
-  while (end < shorter - start &&
-         shownName[shownName.size() - 1 - end] == shownNewName[shownNewName.size() - 1 - end]) {
-    ++end;
+std::vector<NamePiece> newNamePieces(TextView newName, const NameSpans& written) {
+  std::vector<NamePiece> pieces;
+  const auto add = [&](std::size_t start, std::size_t end, bool isWritten) {
+    if (end > start) pieces.push_back({visibleText(newName.substr(start, end - start)), isWritten});
+  };
+  std::size_t kept = 0;
+  for (const NameSpan& span : written) {
+    // Spans past the name (a name the volume stored shorter) are cut to it.
+    const std::size_t start = std::min(std::max(span.start, kept), newName.size());
+    const std::size_t end = std::min(span.start + span.length, newName.size());
+    if (end <= start) continue;
+    add(kept, start, false);
+    add(start, end, true);
+    kept = end;
   }
-  // A run never begins or ends between the two halves of a surrogate pair.
-  auto isLow = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-  while (start > 0 && start < shownNewName.size() && isLow(shownNewName[start])) --start;
-  std::size_t stop = shownNewName.size() - end;
-  while (stop < shownNewName.size() && isLow(shownNewName[stop])) ++stop;
-  if (stop <= start) return {};
-  return {start, stop - start};
+  add(kept, newName.size(), false);
+  return pieces;
 }
 
 }  // namespace orvalis::ui

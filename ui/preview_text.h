@@ -6,6 +6,9 @@
 // the spelled-out tab.
 #pragma once
 
+#include <vector>
+
+#include "engine/name_span.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_request.h"
 #include "engine/text.h"
@@ -31,7 +34,7 @@ TextView relativeFolder(TextView root, TextView folder);
 Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root);
 
 // A rule that would do nothing to any name: no search, no replacement, no conversion, and not
-// the whole name. The workbench asks for one of them instead of listing every file.
+// the whole name (whose empty replacement the rule itself refuses). The workbench asks for one of them instead of listing every file.
 bool ruleAsksNothing(const RenameRequest& request);
 inline constexpr TextView kRuleAsksNothing = u"検索文字列を入力するか、変換を選んでください。";
 
@@ -59,12 +62,15 @@ inline constexpr TextView kTreeChanged = u"フォルダの内容が変わった�
 // Whether two plans hold the same rows in the same order, each with the same folder and names.
 bool samePlan(const RenamePlan& first, const RenamePlan& second);
 
-// The part of a new name the rule changed, as shown (visibleText): what is left once the longest
-// start and end it shares with the name are taken off. Empty for a name that stays.
-struct ChangedRun {
-  std::size_t start = 0;
-  std::size_t length = 0;
+// A new name in the pieces the list draws it in: the characters the rule wrote (its
+// replacement, the number, what a group brought in, what a conversion changed; the rule's own
+// spans, RenameRule::writtenSpans) and those it kept, each piece spelled out as visibleText
+// spells the whole name. No piece is empty; a name with no written characters is one piece.
+struct NamePiece {
+  Text text;
+  bool written = false;
+  friend bool operator==(const NamePiece&, const NamePiece&) = default;
 };
-ChangedRun changedRun(TextView shownName, TextView shownNewName);
+std::vector<NamePiece> newNamePieces(TextView newName, const NameSpans& written);
 
 }  // namespace orvalis::ui

@@ -1,46 +1,90 @@
-// What the workbench says without a window: the characters of a new name the rule changed, and
+// What the workbench says without a window: the characters of a new name the rule wrote, and
 // the summary of a rule that cannot run or has nothing to rename.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include <memory>
+#include <vector>
+
+#include "engine/conversions.h"
 #include "engine/rename_plan.h"
+#include "engine/rename_rule.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_text_services.h"
 #include "ui/preview_text.h"
 
 namespace orvalis::ui {
+
+void PrintTo(const NamePiece& piece, std::ostream* out) {
+  *out << (piece.written ? "written " : "kept ") << ::testing::PrintToString(toWide(piece.text));
+}
+
 namespace {
 
-struct RunCase {
+using Pieces = std::vector<NamePiece>;
+
+// The pieces a new name is drawn in, for the characters a rule says it wrote.
+TEST(NewNamePieces, AreTheWrittenAndKeptRunsOfTheNameEachSpelledOut) {
+  EXPECT_EQ(newNamePieces(u"trip_1.jpg", {{0, 5}}), (Pieces{{u"trip_", true}, {u"1.jpg", false}}));
+  EXPECT_EQ(newNamePieces(u"a_01_b.txt", {{2, 2}, {5, 1}}),
+            (Pieces{{u"a_", false}, {u"01", true}, {u"_", false}, {u"b", true}, {u".txt", false}}));
+  EXPECT_EQ(newNamePieces(u"a.txt", {}), (Pieces{{u"a.txt", false}}));
+  EXPECT_EQ(newNamePieces(u"ab", {{0, 2}}), (Pieces{{u"ab", true}}));
+  // A tab the rule wrote is spelled out within its piece.
+  EXPECT_EQ(newNamePieces(u"x\ty", {{1, 1}}), (Pieces{{u"x", false}, {u"\\t", true}, {u"y", false}}));
+  // A span past the end of a name stored shorter is cut to it.
+  EXPECT_EQ(newNamePieces(u"abc", {{1, 5}}), (Pieces{{u"a", false}, {u"bc", true}}));
+  EXPECT_EQ(newNamePieces(u"", {}), Pieces{});
+}
+
+// What the workbench highlights in a new name is what the rule wrote, not what differs from the
+// old name: all of 京都_009 where DSC_9 and 京都_009 share their last character.
+struct HighlightCase {
   const char* edge;
+  RenameRequest rule;
   Text name, newName;
-  std::size_t start, length;
-  friend void PrintTo(const RunCase& c, std::ostream* out) { *out << c.edge; }
+  Pieces pieces;
+  friend void PrintTo(const HighlightCase& c, std::ostream* out) { *out << c.edge; }
 };
 
-class ChangedCharacters : public ::testing::TestWithParam<RunCase> {};
+class WrittenCharacters : public ::testing::TestWithParam<HighlightCase> {};
 
-TEST_P(ChangedCharacters, AreWhatIsLeftOnceTheSharedStartAndEndAreTakenOff) {
-  const ChangedRun run = changedRun(GetParam().name, GetParam().newName);
-  EXPECT_EQ(run.start, GetParam().start);
-  EXPECT_EQ(run.length, GetParam().length);
+TEST_P(WrittenCharacters, AreTheOnesTheRuleWrote) {
+  const std::unique_ptr<TextServices> services = makePlatformTextServices();
+  const HighlightCase& c = GetParam();
+  const RenameRule rule(c.rule, services.get(), kCharactersWindowsNamesCannotHold);
+  ASSERT_EQ(rule.problem(), RuleProblem::None);
+  Text newName;
+  ASSERT_EQ(rule.apply(c.name, 0, newName), RuleMatch::Found);
+  ASSERT_EQ(toWide(newName), toWide(c.newName));
+  EXPECT_EQ(newNamePieces(newName, rule.writtenSpans(c.name, newName)), c.pieces);
+}
+
+RenameRequest numbered() {
+  RenameRequest request{.searchText = u"DSC_\\d+", .replacementText = u"京都_{n}", .regexOn = true};
+  request.numbering = {.on = true, .start = 9, .step = 1, .width = 3};
+  return request;
+}
+
+RenameRequest fullKana() {
+  RenameRequest request;
+  request.conversions.kana = WidthConversion::Full;
+  return request;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, ChangedCharacters,
+    Rules, WrittenCharacters,
     ::testing::Values(
-        RunCase{"number_put_in_front", u"a.txt", u"01_a.txt", 0, 3},
-        RunCase{"text_replaced", u"IMG_1.jpg", u"trip_1.jpg", 0, 4},
-        RunCase{"extension_changed", u"a.txt", u"a.TXT", 2, 3},
-        // a repeated letter is shared with the start first, not counted twice
-        RunCase{"letter_doubled", u"ab.txt", u"abb.txt", 2, 1},
-        // nothing of the new name is new
-        RunCase{"characters_taken_out", u"a_b.txt", u"ab.txt", 0, 0},
-        RunCase{"unchanged", u"a.txt", u"a.txt", 0, 0},
-        // 😀 and 😁 share their first half: the run takes the whole pair
-        RunCase{"one_of_a_surrogate_pair", u"a\U0001F600.txt", u"a\U0001F601.txt", 1, 2}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.edge); });
+        HighlightCase{"number_written_after_a_word", numbered(), u"DSC_9.jpg", u"京都_009.jpg",
+                      {{u"京都_009", true}, {u".jpg", false}}},
+        HighlightCase{"kana_made_full_width", fullKana(), u"ｶﾞｸｾｲ.txt", u"ガクセイ.txt",
+                      {{u"ガクセイ", true}, {u".txt", false}}},
+        HighlightCase{"two_parts_swapped",
+                      {.searchText = u"^(\\w+)-(\\w+)", .replacementText = u"$2-$1", .regexOn = true},
+                      u"kyoto-2024.jpg", u"2024-kyoto.jpg", {{u"2024-kyoto", true}, {u".jpg", false}}}),
+    [](const ::testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.edge); });
 
 TEST(WorkbenchSummary, SaysTheReasonForAnInvalidRuleAndThatNothingChangesAndLetsNeitherRun) {
   const RenamePlan empty;

@@ -29,7 +29,7 @@ constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1
 constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kReplaceAll = 1114, kRegex = 1112,
               kIgnoreCase = 1113, kNumbering = 1115, kNumberStart = 1116, kNumberStep = 1117,
               kNumberWidth = 1118, kPerFolder = 1119, kWidth = 1120, kScript = 1121, kCase = 1122,
-              kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130, kInsertNumber = 1139;
+              kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130, kWholeName = 1138, kInsertNumber = 1139;
 
 const std::wstring kCompleted = L"リネームが完了しました。";
 
@@ -161,7 +161,11 @@ TEST_P(WorkbenchOption, ChangesTheRowsAsTheCommandLinePlansTheSameRule) {
     EXPECT_NE(std::ranges::find(shown, row), shown.end()) << ::testing::PrintToString(shown);
   }
 
-  std::vector<std::wstring> arguments{L"--folder", photos, L"--search", c.search, L"--replace", c.replacement};
+  std::vector<std::wstring> arguments{L"--folder", photos, L"--replace", c.replacement};
+  // The whole name has no search: orvalis-cli refuses one beside it.
+  if (std::ranges::find(c.cliOptions, L"--whole-name") == c.cliOptions.end()) {
+    arguments.insert(arguments.end(), {L"--search", c.search});
+  }
   arguments.insert(arguments.end(), c.cliOptions.begin(), c.cliOptions.end());
   const DryRun cli = dryRun(arguments);
   EXPECT_EQ(cli.exitStatus, 0u);
@@ -184,6 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                             p.tick(kNumbering);
                    },
                    {L"--number", L"--number-start", L"7", L"--number-step", L"3", L"--number-width", L"3"}},
+        // The search typed stays in its greyed field and counts for nothing; no pattern is needed
+        // to number every file.
+        OptionCase{"whole_name_numbered", L"img_", L"photo_{n}",
+                   [](const PreviewWindow& p) { return p.tick(kRegex) && p.tick(kWholeName) && p.tick(kNumbering); },
+                   {L"--whole-name", L"--number"}, {L"変更", L"abc abc.txt", L"photo_1.txt"}},
         OptionCase{"numbering_per_folder", L"img_", L"{n}_",
                    [](const PreviewWindow& p) {
                      return p.tick(kNumbering) && p.tick(kPerFolder) && p.tick(kIgnoreCase) && p.type(kNumberStart, L"5");
@@ -337,6 +346,13 @@ TEST_F(Workbench, TheNumberingsFieldsAreGreyedWhileNumberingIsOffAndInsertPutsIt
   }
   EXPECT_FALSE(enabled(kPerFolder));
   EXPECT_TRUE(enabled(kInsertNumber));
+  // The whole name has no search, nor the search's options.
+  ASSERT_TRUE(preview->tick(kWholeName));
+  for (const int id : {kRuleSearch, kReplaceAll, kRegex, kIgnoreCase}) EXPECT_FALSE(enabled(id)) << id;
+  EXPECT_FALSE(labelEnabled(kRuleSearch));
+  EXPECT_EQ(preview->fieldText(kRuleSearch), L"a1");
+  ASSERT_TRUE(preview->tick(kWholeName));
+  for (const int id : {kRuleSearch, kReplaceAll, kRegex, kIgnoreCase}) EXPECT_TRUE(enabled(id)) << id;
   ASSERT_TRUE(preview->tick(kNumbering));
   for (const int id : {kNumberStart, kNumberStep, kNumberWidth, kPerFolder}) EXPECT_TRUE(enabled(id)) << id;
   EXPECT_TRUE(labelEnabled(kNumberStart));
