@@ -151,7 +151,10 @@ COLORREF rowColour(const PreviewList& list, const PlanRow& row) {
 // The new name with the characters the rule wrote in bold and in the link colour, each piece
 // spelled out as the cell would spell the whole name.
 LRESULT drawNewName(const PreviewList& list, const PlanRow& row, NMLVCUSTOMDRAW& draw) {
-  if (!list.rule || list.changedFont == nullptr) return CDRF_NEWFONT;
+  // A name the regular expression gave up on has no new name, and asking again would cost as much.
+  if (!list.rule || list.changedFont == nullptr || row.newName.empty() || row.kind == PlanRowKind::RefusedTooComplex) {
+    return CDRF_NEWFONT;
+  }
   const std::vector<NamePiece> pieces = newNamePieces(row.newName, list.rule->writtenSpans(row.name, row.newName));
   if (std::none_of(pieces.begin(), pieces.end(), [](const NamePiece& piece) { return piece.written; })) {
     return CDRF_NEWFONT;
