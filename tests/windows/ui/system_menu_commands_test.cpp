@@ -8,6 +8,7 @@
 #include <shobjidl.h>
 #include <aclapi.h>
 
+#include <cstdio>
 #include <cwctype>
 #include <map>
 #include <string>
@@ -90,6 +91,31 @@ TEST_F(ProgramCommands, EveryItemOfTheSystemMenuHasAnAccessKeyNoOtherItemHas) {
                        << ") and " << ::testing::PrintToString(other->second);
   }
   EXPECT_GE(items, 11u);  // the system's six and the program's five
+  closeWithExit();
+}
+
+// The guide (docs/README-ja.txt.in) names the program's own items as the menu shows them, the key
+// in brackets: 「送る」メニューに表示する(E).
+TEST_F(ProgramCommands, TheGuideNamesEachOfTheProgramsItemsAsTheMenuShowsIt) {
+  std::FILE* file = _wfopen(hostPathToWindows(ORVALIS_GUIDE).c_str(), L"rb");
+  ASSERT_NE(file, nullptr);
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+  std::fclose(file);
+  std::wstring guide(bytes.size(), L'\0');
+  guide.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), guide.data(),
+                                   static_cast<int>(guide.size())));
+  std::size_t ours = 0;
+  for (const MenuItem& item : menu()) {
+    if (item.separator || item.id >= 0xF000) continue;  // the system's own
+    ++ours;
+    std::wstring shown = item.text;
+    const std::size_t key = shown.find(L'&');
+    if (key != std::wstring::npos) shown.erase(key, 1);
+    EXPECT_NE(guide.find(shown), std::wstring::npos) << ::testing::PrintToString(shown);
+  }
+  EXPECT_EQ(ours, 5u);
   closeWithExit();
 }
 

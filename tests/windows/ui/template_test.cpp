@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,6 +193,34 @@ TEST_F(BuiltResources, CommandLineToolManifestDeclaresCurrentWindowsAndLongPaths
   // A console program draws no window of its own.
   EXPECT_FALSE(holds(manifest, "dpiAware"));
   EXPECT_FALSE(holds(manifest, "Common-Controls"));
+}
+
+// The user guide (docs/README-ja.txt.in, UTF-8) as wide text.
+std::wstring guideText() {
+  std::FILE* file = _wfopen(hostPathToWindows(ORVALIS_GUIDE).c_str(), L"rb");
+  if (file == nullptr) return {};
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+  std::fclose(file);
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                  static_cast<int>(text.size())));
+  return text;
+}
+
+// The guide calls each label and button of the main window by the text it shows, its access
+// key in brackets as the window underlines it ("フォルダ(F)").
+TEST_F(BuiltResources, TheGuideNamesEveryLabelAndButtonOfTheMainWindowAsItShows) {
+  const std::wstring guide = guideText();
+  ASSERT_FALSE(guide.empty());
+  for (const TemplateControl& control : readDialogTemplate(program, 101).controls) {
+    std::wstring shown = control.text;
+    const std::size_t key = shown.find(L'&');
+    if (key == std::wstring::npos) continue;
+    shown.erase(key, 1);
+    EXPECT_NE(guide.find(shown), std::wstring::npos) << ::testing::PrintToString(shown);
+  }
 }
 
 }  // namespace
