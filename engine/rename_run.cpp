@@ -218,6 +218,8 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
                                             : messages::stoppedWhileRenamingMessage(renamed.count, control.undoHint));
     return RunOutcome::Stopped;
   }
+  // A run of which every rename failed has said so: there is nothing to complete.
+  if (renamed.count == 0 && (!renamed.failed.empty() || !renamed.unrepresentable.empty())) return outcome;
   notifier.showCompletion(Text(messages::kCompleted));
   return outcome;
 }

@@ -58,7 +58,10 @@ JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64
     if (first) {
       first = false;
       entry.kind = entryKindOf(tagOf(line));
-      if (!readHeader(entry, line, version)) markDamaged(entry, at);
+      if (!readHeader(entry, line, version)) {
+        markDamaged(entry, at);
+        entry.known = false;
+      }
       continue;
     }
     const std::optional<Record> record = decode(line, version);
@@ -69,8 +72,8 @@ JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64
     const bool inRun = entry.kind == EntryKind::Run;
     switch (record->kind) {
       case RecordKind::Planned:
-        // After the plan too: the rename pass records a folder that changed since the check.
-        if (!inRun) markDamaged(entry, at);
+        // The renames are made from the plan as it stood when it was complete.
+        if (!inRun || entry.planComplete) markDamaged(entry, at);
         ++renames;
         break;
       case RecordKind::PlanComplete:
@@ -79,6 +82,8 @@ JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64
         break;
       case RecordKind::Done:
         if (!((inRun && entry.planComplete) || entry.kind == EntryKind::Resume)) markDamaged(entry, at);
+        // A resume's marks are checked against its run's plan (recorded_run.h).
+        if (record->number == 0 || (inRun && record->number > renames)) markDamaged(entry, at);
         break;
       case RecordKind::Reversed:
         if (entry.kind != EntryKind::Undo) markDamaged(entry, at);
@@ -92,6 +97,9 @@ JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64
     if (sink) sink(*record, at);
   }
   readable = !reader.failed();
+  // A run whose lines cannot all be read may have renamed whatever they say; it is never passed
+  // over as one that renamed nothing.
+  if (entry.damagedAt && entry.kind == EntryKind::Run) entry.planComplete = true;
   return entry;
 }
 
@@ -121,9 +129,16 @@ class EntryWalker {
       return false;
     }
     if (start == floor_ && !isEntryTag(tagOf(line))) {
-      // Records before any entry's first line belong to nothing: the journal begins after them.
+      // Lines before any entry's first line were written by nothing this program does (random
+      // bytes, an editor): a run of which nothing can be read, damaged at its first line.
+      entry = JournalEntry{};
+      entry.offset = floor_;
+      entry.limit = position_;
+      entry.planComplete = true;
+      entry.damagedAt = floor_;
+      entry.known = false;
       position_ = floor_;
-      return false;
+      return true;
     }
     bool readable = true;
     entry = readEntryLines(file_, start, position_, version_, readable);
@@ -214,6 +229,7 @@ const JournalEntry* JournalSummary::newestRunNotUndone() const {
 }
 
 bool JournalSummary::isUndone(const JournalEntry& run) const {
+  if (!run.known) return false;
   return std::ranges::any_of(entries, [&run](const JournalEntry& entry) {
     return entry.kind == EntryKind::Undo && entry.run == run.id && entry.end == EndOutcome::Undone &&
            entry.offset > run.offset;
@@ -221,7 +237,7 @@ bool JournalSummary::isUndone(const JournalEntry& run) const {
 }
 
 bool JournalSummary::isCutShort(const JournalEntry& run) const {
-  if (!run.planComplete || run.end) return false;
+  if (!run.planComplete || run.end || !run.known) return false;
   return std::ranges::none_of(entries, [&run](const JournalEntry& entry) {
     return entry.kind == EntryKind::Resume && entry.run == run.id && entry.end && entry.offset > run.offset;
   });

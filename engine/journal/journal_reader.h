@@ -42,6 +42,10 @@ struct JournalEntry {
   bool planComplete = false; // Run: renames may have started
   std::optional<EndOutcome> end;
   std::optional<std::uint64_t> damagedAt;  // the offset of the first line in it that could not be read
+  // False when its first line could not be read (or there was none: lines before any entry's
+  // first line): nothing of it is known but that it is there. Such a run may have renamed, so
+  // it is the newest run, damaged, never one that was cut short or undone.
+  bool known = true;
 };
 
 enum class JournalStatus {

@@ -89,6 +89,7 @@ bool forEachRecord(JournalFile& file, const JournalEntry& entry, std::uint64_t v
   bool first = true;
   bool planComplete = false;
   bool ended = false;
+  std::uint64_t planned = 0;  // rename records so far
   auto damage = [&damaged](std::uint64_t offset) {
     if (!damaged || offset < *damaged) damaged = offset;
   };
@@ -109,11 +110,12 @@ bool forEachRecord(JournalFile& file, const JournalEntry& entry, std::uint64_t v
     const bool inRun = entry.kind == EntryKind::Run;
     switch (record->kind) {
       case RecordKind::Planned:
-        // After the plan too: the rename pass records a folder that changed since the check.
-        if (!inRun) damage(at);
+        // The renames are made from the plan as it stood when it was complete.
+        if (!inRun || planComplete) damage(at);
+        ++planned;
         break;
       case RecordKind::PlanComplete:
-        if (!inRun || planComplete) damage(at);
+        if (!inRun || planComplete || record->number != planned) damage(at);
         planComplete = true;
         break;
       case RecordKind::Done:
@@ -209,8 +211,9 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     if (record.kind != RecordKind::Planned) return mark(record, at);
     const SplitPath oldPath = splitPath(record.oldPath);
     const SplitPath newPath = splitPath(record.newPath);
+    // A rename to the very name it had is none this program plans.
     if (!namesAFile(fileSystem, oldPath.name) || !namesAFile(fileSystem, newPath.name) ||
-        recorded.renameCount >= UINT32_MAX) {
+        record.oldPath == record.newPath || recorded.renameCount >= UINT32_MAX) {
       found(RecordProblem::Kind::Damaged, at);
     } else if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, run.request.folder)) {
       found(RecordProblem::Kind::Untrusted, at);

@@ -158,6 +158,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
                                       : messages::stoppedWhileRenamingMessage(renamed, control.undoHint));
     return outcome;
   }
+  if (renamed == 0 && !failed.empty()) return outcome;
   notifier.showCompletion(Text(messages::kCompleted));
   return outcome;
 }

@@ -193,6 +193,16 @@ TEST_F(RenameRunTest, FailedRenamesAreListedBeforeTheCompletionMessage) {
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"a.txt", u"b2.txt", u"a3.txt"})) << fs;
 }
 
+TEST_F(RenameRunTest, ARunWhoseEveryRenameFailedEndsWithItsFailuresAlone) {
+  fs.addFile(u"C:\\t\\a2.txt");
+  fs.failMove(u"C:\\t\\a.txt");
+  fs.failMove(u"C:\\t\\a2.txt");
+
+  EXPECT_EQ(runRename(fs, notifier, {.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}),
+            RunOutcome::CompletedWithFailures);
+  EXPECT_EQ(notifier.shown, (Messages{u"warning: リネームできなかったファイルがあります。\nC:\\t\\a.txt\nC:\\t\\a2.txt"}));
+}
+
 TEST_F(RenameRunTest, MoreThanTenFailedRenamesAreCountedAfterTheFirstTen) {
   Text expected = u"warning: リネームできなかったファイルがあります。";
   fs.failMove(u"C:\\t\\a.txt");
@@ -206,7 +216,8 @@ TEST_F(RenameRunTest, MoreThanTenFailedRenamesAreCountedAfterTheFirstTen) {
   expected += u"\nほか 2 件";
 
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"z"}));
-  EXPECT_EQ(notifier.shown, (Messages{expected, kCompleted}));
+  // Every rename failed: the failures are the run's last word.
+  EXPECT_EQ(notifier.shown, (Messages{expected}));
 }
 
 }  // namespace

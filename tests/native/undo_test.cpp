@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "engine/journal/journal_reader.h"
@@ -225,6 +226,23 @@ std::function<void(std::string&)> edited(std::string from, std::string to) {
   };
 }
 
+// The run's time made fixed, so that its line's checksum is too, and then every checksum written
+// in upper case, as a tool that "tidies" hex digits would.
+void upperCaseChecksums(std::string& journal) {
+  const std::size_t time = journal.find("\nrun\t1\t") + 7;
+  journal.replace(time, journal.find('\t', time) - time, "2027-01-02T03:04:05Z");
+  resign(journal);
+  for (std::size_t end = journal.find('\n'); end != std::string::npos; end = journal.find('\n', end + 1)) {
+    if (end < 9 || journal[end - 9] != '\t') continue;
+    for (std::size_t i = end - 8; i < end; ++i) journal[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(journal[i])));
+  }
+}
+
+// Everything after the version line overwritten with bytes that are no records.
+void randomBytesAfterTheVersionLine(std::string& journal) {
+  journal = "orvalis-journal\t2\n\x8f\x01zq\tx\xff\n\xfe\xc3( 12\t\t9\n\x7f\x7f\n";
+}
+
 Text damagedAt(int line) {
   return u"元に戻すための記録の " + messages::countText(static_cast<std::size_t>(line)) +
          u" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。";
@@ -261,6 +279,18 @@ INSTANTIATE_TEST_SUITE_P(Journals, BadJournal, ::testing::Values(
   BadJournalCase{"a version that is not a number", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\tv2"); },
                  damagedAt(1)},
   BadJournalCase{"not a journal", [](std::string& j) { j = "garbage\n" + j; }, damagedAt(1)},
+  BadJournalCase{"every checksum in upper case", upperCaseChecksums, damagedAt(2)},
+  BadJournalCase{"random bytes after the version line", randomBytesAfterTheVersionLine, damagedAt(2)},
+  BadJournalCase{"a rename to the name it had", edited("\tC:\\\\t\\\\x_1\t", "\tC:\\\\t\\\\IMG_1\t"), damagedAt(3)},
+  BadJournalCase{"a planned count that is not the number of renames before it", edited("\nplanned\t2\t", "\nplanned\t3\t"),
+                 damagedAt(5)},
+  BadJournalCase{"a mark above the planned count", edited("\nd\t2\t", "\nd\t3\t"), damagedAt(7)},
+  BadJournalCase{"a rename recorded after the plan was complete",
+                 [](std::string& j) { replace(j, "\nd\t1\t", "\np\tC:\\\\t\\\\a\tC:\\\\t\\\\b\t1:1\t0\nd\t1\t"); resign(j); },
+                 damagedAt(6)},
+  // The run's process ended before its last mark and its end: the disk says what was made.
+  BadJournalCase{"fewer marks than planned is a run cut short",
+                 [](std::string& j) { j.erase(j.find("\nd\t2\t") + 1); }, u""},
   BadJournalCase{"a new path in another folder", edited("\tC:\\\\t\\\\x_1\t", "\tC:\\\\other\\\\x_1\t"),
                  kUntrustedThirdLine},
   BadJournalCase{"a path outside the run's folder",

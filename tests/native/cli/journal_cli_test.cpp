@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -277,6 +279,45 @@ TEST(CliJournal, ANewRunAfterACutRunWhoseRecordsAreDamagedPointsToTheJournalToMo
   // Moved aside, the journal is a new one.
   ASSERT_EQ(std::rename(journal.c_str(), (journal + ".old").c_str()), 0);
   EXPECT_EQ(runCli({"--folder", folder.path(), "--search", "x_", "--replace", "y_", "--journal", journal}).exitStatus, 0);
+}
+
+TEST(CliJournal, AJournalOfWhichNoRecordReadsIsDamagedForANewRunAndForUndo) {
+  struct Case {
+    const char* what;
+    std::string (*edit)(std::string);
+  };
+  const Case cases[] = {
+      {"every checksum in upper case",
+       [](std::string j) {
+         for (std::size_t end = j.find('\n'); end != std::string::npos; end = j.find('\n', end + 1)) {
+           if (end < 9 || j[end - 9] != '\t') continue;
+           for (std::size_t i = end - 8; i < end; ++i) j[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(j[i])));
+         }
+         return j;
+       }},
+      {"random bytes after the version line",
+       [](std::string j) { return j.substr(0, j.find('\n') + 1) + "\x8f\x01zq\tx\xff\n\xfe\xc3( 12\t\t9\n"; }},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    TempFolder state;
+    folder.addFile("IMG_1");
+    const std::string journal = state.path() + "/orvalis.journal";
+    const std::vector<std::string> run{"--folder", folder.path(), "--search", "IMG_", "--replace", "x_", "--journal", journal};
+    ASSERT_EQ(runCli(run).exitStatus, 0);
+    writeFile(journal, c.edit(contentOf(journal)));
+    const std::vector<std::string> after = folder.tree();
+
+    const ChildResult again = runCli({"--folder", folder.path(), "--search", "x_", "--replace", "y_", "--journal", journal});
+    EXPECT_EQ(again.exitStatus, 1) << c.what;
+    EXPECT_TRUE(again.error.starts_with("元に戻すための記録 (" + journal + ") の ")) << c.what << again.error;
+    EXPECT_NE(again.error.find(" 行目が壊れています。新しいリネームを始めるには"), std::string::npos) << c.what << again.error;
+    const ChildResult undo = runCli({"--undo", "--journal", journal});
+    EXPECT_EQ(undo.exitStatus, 1) << c.what;
+    EXPECT_NE(undo.error.find(" 行目が壊れているため、このリネームは元に戻せません。何も変えていません。"), std::string::npos)
+        << c.what << undo.error;
+    EXPECT_EQ(folder.tree(), after) << c.what;
+  }
 }
 
 TEST(CliJournal, AJournalAnotherOrvalisHoldsIsBusyForARunAnUndoAndAResume) {

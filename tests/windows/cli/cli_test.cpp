@@ -324,8 +324,8 @@ TEST(CliOnWindows, LeavesADeviceNameAloneAsUnusableAndWorksInAFolderNamedLikeOne
   const CliResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 3u);
   EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.error, "名前を扱えないため、名前を変えなかったファイルがあります。\n" + x +
-                           "\r\n変更するファイルはありませんでした。\r\n");
+  // Its one rename could not be made: that is the run's last word.
+  EXPECT_EQ(run.error, "名前を扱えないため、名前を変えなかったファイルがあります。\n" + x + "\r\n");
   EXPECT_TRUE(existsAsWritten(folder.path() / L"x.txt"));
 
   // The folder "con" is walked, and named by --folder, like any other.
@@ -353,6 +353,20 @@ TEST(CliOnWindows, AFolderTypedWithDotsOrDoubledSeparatorsIsPlannedAsItsCleanWho
     EXPECT_EQ(plan.output, d + "IMG_1\t" + d + "x_1\r\n") << u8(typed);
   }
   SetCurrentDirectoryW(before);
+}
+
+TEST(CliOnWindows, ARunWhoseEveryRenameTheSystemRefusesEndsWithItsFailuresAloneAndExitsThree) {
+  TempFolder folder;
+  folder.addFile(L"IMG_1.txt");
+  // Held open without FILE_SHARE_DELETE: the system refuses to rename it.
+  const HANDLE held = CreateFileW((folder.path() / L"IMG_1.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const CliResult run = runCli({L"--folder", folder.path(), L"--search", L"IMG_", L"--replace", L"x_", L"--no-journal"});
+  CloseHandle(held);
+  EXPECT_EQ(run.exitStatus, 3u);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.error, "リネームできなかったファイルがあります。\n" + u8(folder.path() / L"IMG_1.txt") + "\r\n");
 }
 
 TEST(CliOnWindows, DryRunQuotesAPathHoldingAControlCharacterAndNoOther) {

@@ -147,7 +147,8 @@ TEST(VolumeNameWarning, ListsTheFilesLeftAloneForAnUnusableNewName) {
   testing::RecordingNotifier notifier;
   EXPECT_EQ(runRename(fs, notifier, {.folder = fromWide(temp.path()), .searchText = u"x", .replacementText = u"CON"}),
             RunOutcome::CompletedWithFailures);
-  EXPECT_EQ(notifier.shown, (Messages{kUnusable + u"\n" + fromWide(temp.at(L"x.txt")), kCompleted}));
+  // Its one rename could not be made: that is the run's last word.
+  EXPECT_EQ(notifier.shown, (Messages{kUnusable + u"\n" + fromWide(temp.at(L"x.txt"))}));
 }
 
 TEST(DeviceNamedFolder, IsListedAndWalkedLikeAnyOtherAndCanBeTheRunsFolder) {
