@@ -123,10 +123,9 @@ int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
 }
 
 constexpr TextView kUndoHint = u"元に戻すには orvalis-cli --undo を実行してください。";
-constexpr TextView kNothingChanged = u"変更するファイルはありませんでした。";
 
-// Holds the completion message back until the run has told how many files it renamed: a run
-// that renamed none says so instead, as a note on standard error.
+// Holds the completion message back until the run has told how many files it renamed: the word
+// of a run that renamed none is a note on standard error, not a result on standard output.
 class RunNotifier final : public Notifier {
  public:
   explicit RunNotifier(ConsoleNotifier& console) : console_(console) {}
@@ -135,7 +134,7 @@ class RunNotifier final : public Notifier {
   void finish(std::size_t renamed) {
     if (!completion_) return;
     if (renamed == 0) {
-      console_.showWarning(Text(kNothingChanged));
+      console_.showWarning(*completion_);
     } else {
       console_.showCompletion(*completion_);
     }

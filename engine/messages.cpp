@@ -61,8 +61,33 @@ Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint) {
 }
 
 Text undoQuestionMessage(TextView localTime, TextView folder, std::uint64_t renames) {
-  return Text(localTime) + u" に " + Text(folder) + u" で行った " + countText(renames) + u" 件のリネームを元に戻しますか？";
+  return u"次のリネームを元に戻しますか？\n\n" + Text(localTime) + u"\n" + Text(folder) + u"\n" + countText(renames) +
+         u" 件のファイル";
 }
+
+Text completedMessage(std::uint64_t renamed, std::uint64_t leftAlone) {
+  if (renamed == 0) return Text(kNothingChanged);
+  Text message = Text(kCompleted) + u"\n" + countText(renamed) + u" 件のファイル名を変更しました。";
+  if (leftAlone > 0) {
+    message.append(u"\n").append(countText(leftAlone)).append(u" 件は新しい名前がすでに使われていたため、そのままにしました。");
+  }
+  return message;
+}
+
+namespace {
+
+Text withMore(Text line, std::size_t more) {
+  if (more > 0) line.append(u" ほか ").append(countText(more)).append(u" 件");
+  return line;
+}
+
+}  // namespace
+
+Text refusalDetail(TextView oldName, TextView newName, std::size_t more) {
+  return withMore(Text(oldName) + u" → " + Text(newName), more);
+}
+
+Text refusalDetail(TextView folderPath, std::size_t more) { return withMore(Text(folderPath), more); }
 
 Text undoStatementMessage(TextView localTime, TextView folder, std::uint64_t renames) {
   return Text(localTime) + u" に " + Text(folder) + u" で行った " + countText(renames) + u" 件のリネームを元に戻します。";

@@ -20,6 +20,10 @@ inline constexpr TextView kUnrepresentable = u"名前を扱えないため、名
 inline constexpr TextView kCompleted = u"リネームが完了しました。";
 inline constexpr TextView kStopped = u"リネームを中止しました。";
 inline constexpr TextView kStoppedBeforeRenaming = u"リネームを中止しました。ファイル名は変わっていません。";
+// A run that renamed nothing and had nothing fail says only this, where it would say kCompleted.
+inline constexpr TextView kNothingChanged = u"変更するファイルはありませんでした。";
+// The window's last line under a refusal of the check: where the user sees every file it names.
+inline constexpr TextView kSeeInWorkbench = u"［詳細設定とプレビュー］で確かめられます。";
 
 // The rename rule's refusals.
 inline constexpr TextView kMissingGroup = u"置換文字列が正規表現にないグループを参照しています。";
@@ -105,6 +109,15 @@ Text failedRenamesMessage(std::span<const Text> failedPaths);
 // The undo hint as the window gives it; orvalis-cli names its own command instead.
 inline constexpr TextView kUndoHint = u"「元に戻す」で元の名前に戻せます。";
 Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint = kUndoHint);
+
+// How a run that renamed ended: kCompleted, how many files it renamed and, on a line of its
+// own, how many it left alone because their new names were taken; kNothingChanged alone when it
+// renamed none.
+Text completedMessage(std::uint64_t renamed, std::uint64_t leftAlone);
+// The line a refusal of the check adds under its sentence: the first file it names ("old → new",
+// bare names), or for a folder that cannot be listed its path, and how many more there are.
+Text refusalDetail(TextView oldName, TextView newName, std::size_t more);
+Text refusalDetail(TextView folderPath, std::size_t more);
 
 // Undo names the run it acts on before it starts: localTime as localMinuteText gives it. The
 // window asks the question; orvalis-cli makes the statement and goes on.

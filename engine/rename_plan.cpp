@@ -6,6 +6,7 @@
 
 #include "folder_pass.h"
 #include "path_join.h"
+#include "check_refusal.h"
 #include "checked_request.h"
 
 namespace orvalis {
@@ -99,9 +100,11 @@ class SilentNotifier final : public Notifier {
 // The first walk of a streamed plan: its problems, as met.
 class ProblemStreamer final : public PassListener {
  public:
-  ProblemStreamer(PlanRowSink& sink, RunProgress* progress) : sink_(sink), progress_(progress) {}
+  ProblemStreamer(PlanRowSink& sink, RunProgress* progress, CheckRefusal& refusal)
+      : sink_(sink), progress_(progress), refusal_(refusal) {}
 
   void onProblem(const Problem& problem) override {
+    refusal_.count(problem);
     switch (problem.kind) {
       case ProblemKind::CannotList: sink_.onRow(PlanRowKind::RefusedUnlistable, problem.path, {}); return;
       case ProblemKind::TooComplex: sink_.onRow(PlanRowKind::RefusedTooComplex, problem.path, {}); return;
@@ -116,6 +119,7 @@ class ProblemStreamer final : public PassListener {
  private:
   PlanRowSink& sink_;
   RunProgress* progress_;
+  CheckRefusal& refusal_;
   std::size_t checked_ = 0;
 };
 
@@ -152,12 +156,14 @@ PlanOutcome streamPlan(FileSystem& fileSystem, Notifier& notifier, const RenameR
   PassOptions& options = checkedRequest->options;
   PassResult checked;
   {
-    FolderPass pass(fileSystem, notifier, options);
-    ProblemStreamer problems(sink, control.progress);
+    CheckRefusal refusal(notifier);
+    FolderPass pass(fileSystem, refusal, options);
+    ProblemStreamer problems(sink, control.progress, refusal);
     pass.setListener(&problems);
     pass.setStopSignal(control.stop);
     pass.findAllProblems(true);
     checked = pass.run(folder, PassMode::CheckOnly);
+    refusal.say(control.refusalHint);
   }
   if (checked == PassResult::Stopped) return PlanOutcome::Stopped;
   SilentNotifier silent;

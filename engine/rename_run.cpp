@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "check_refusal.h"
 #include "journal/recorded_run.h"
 #include "journal/run_journal.h"
 #include "rename_rule.h"
@@ -28,23 +29,34 @@ std::vector<Text> inNaturalOrder(const std::vector<Text>& paths, const TextServi
 }
 
 // Follows the check pass for the caller's progress and the journal, and, without a journal, the
-// rename pass too.
+// rename pass too: the problems the check meets, and the files each pass leaves alone.
 class RunListener final : public PassListener {
  public:
-  RunListener(RunProgress* progress, RunJournal* journal) : progress_(progress), journal_(journal) {}
+  RunListener(RunProgress* progress, RunJournal* journal, CheckRefusal& refusal)
+      : progress_(progress), journal_(journal), refusal_(refusal) {}
 
+  void onProblem(const Problem& problem) override {
+    ++problems_;
+    refusal_.count(problem);
+  }
   void onFileChecked() override {
     if (progress_) progress_->checking(++checked_);
   }
   void onFolderPlanned(const FolderPlan& plan) override {
+    std::size_t& taken = renaming_ ? takenWhenRenamed_ : takenWhenChecked_;
+    for (std::size_t file = 0; file < plan.size(); ++file) taken += plan.decision(file) == FileDecision::NameTaken;
     if (renaming_) return;
     for (std::size_t file = 0; file < plan.size(); ++file) {
       toRename_ += plan.decision(file) == FileDecision::Rename;
       if (isLeftForItsName(plan.decision(file))) unrepresentable_.push_back(joinPath(plan.folder, plan.name(file)));
     }
-    if (journal_) journal_->recordPlan(plan);
+    // A refused job renames nothing: what follows its first problem is not worth recording.
+    if (journal_ && problems_ == 0) journal_->recordPlan(plan);
   }
-  void onRenamed(const FolderPlan&, std::size_t, MoveResult) override { renamedOne(); }
+  void onRenamed(const FolderPlan&, std::size_t, MoveResult result) override {
+    takenWhenRenamed_ += result == MoveResult::TargetExists;
+    renamedOne();
+  }
   void startRenaming() {
     renaming_ = true;
     if (progress_) progress_->renaming(0, toRename_);
@@ -54,13 +66,22 @@ class RunListener final : public PassListener {
   }
   // The files of the checked plan the platform cannot name, in plan order.
   std::vector<Text>& unrepresentable() { return unrepresentable_; }
+  // The files the check found left alone for their names taken; without a journal, those the
+  // rename pass left so, which decides again.
+  std::size_t takenWhenChecked() const { return takenWhenChecked_; }
+  std::size_t takenWhenRenamed() const { return takenWhenRenamed_; }
+  std::size_t problems() const { return problems_; }
 
  private:
   RunProgress* progress_;
   RunJournal* journal_;
+  CheckRefusal& refusal_;
   std::size_t checked_ = 0;
   std::size_t toRename_ = 0;
   std::size_t done_ = 0;
+  std::size_t takenWhenChecked_ = 0;
+  std::size_t takenWhenRenamed_ = 0;
+  std::size_t problems_ = 0;
   bool renaming_ = false;
   std::vector<Text> unrepresentable_;
 };
@@ -69,6 +90,7 @@ class RunListener final : public PassListener {
 struct Renamed {
   PassResult result = PassResult::Passed;
   std::size_t count = 0;
+  std::size_t taken = 0;  // left alone: the new name was taken by the time of its rename
   std::vector<Text> failed;
   std::vector<Text> unrepresentable;
   bool planUnreadable = false;
@@ -95,6 +117,8 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
       journal.renamed(rename.number);
     } else if (result == MoveResult::Failed) {
       renamed.failed.push_back(std::move(rename.oldPath));
+    } else {
+      ++renamed.taken;
     }
     listener.renamedOne();
   }
@@ -102,16 +126,18 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
     renamed.planUnreadable = true;
     renamed.result = PassResult::Stopped;
   }
+  renamed.taken += listener.takenWhenChecked();
   renamed.unrepresentable = std::move(listener.unrepresentable());
   return renamed;
 }
 
 // Without a journal there is no plan kept: the rename pass walks the tree again and renames by
 // the same decisions, refusing the job if the tree has come to need it.
-Renamed renameByWalkingAgain(FolderPass& pass, const Text& folder) {
+Renamed renameByWalkingAgain(FolderPass& pass, const RunListener& listener, const Text& folder) {
   Renamed renamed;
   renamed.result = pass.run(folder, PassMode::Rename);
   renamed.count = pass.renamedCount();
+  renamed.taken = listener.takenWhenRenamed();
   renamed.failed = pass.failedRenames();
   renamed.unrepresentable = pass.unrepresentable();
   return renamed;
@@ -174,11 +200,17 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
     }
   }
 
-  FolderPass pass(fileSystem, notifier, std::move(checked->options));
-  RunListener listener(control.progress, journal);
+  CheckRefusal refusal(notifier);
+  FolderPass pass(fileSystem, refusal, std::move(checked->options));
+  RunListener listener(control.progress, journal, refusal);
   pass.setListener(&listener);
   pass.setStopSignal(control.stop);
-  const PassResult result = pass.run(folder, PassMode::CheckOnly);
+  // Walked whole even once refused, so that the refusal can say how many files it names.
+  pass.findAllProblems(true);
+  // A stop that comes once the job is refused leaves it refused.
+  const PassResult walked = pass.run(folder, PassMode::CheckOnly);
+  const PassResult result = listener.problems() > 0 ? PassResult::Refused : walked;
+  refusal.say(control.refusalHint);
   if (result != PassResult::Passed && journal) journal->discard();
   if (result == PassResult::Refused) return RunOutcome::Refused;
   if (result == PassResult::Stopped) {
@@ -194,7 +226,7 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
 
   listener.startRenaming();
   const Renamed renamed = journal ? renameAsPlanned(fileSystem, *journal, listener, control.stop)
-                                  : renameByWalkingAgain(pass, folder);
+                                  : renameByWalkingAgain(pass, listener, folder);
   const RunOutcome outcome = outcomeOf(renamed);
   // A journal that stopped taking writes (its end included) leaves the run as a kill would.
   const bool journalFailed = journal && !journal->end(outcome, renamed.count);
@@ -220,7 +252,7 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   }
   // A run of which every rename failed has said so: there is nothing to complete.
   if (renamed.count == 0 && (!renamed.failed.empty() || !renamed.unrepresentable.empty())) return outcome;
-  notifier.showCompletion(Text(messages::kCompleted));
+  notifier.showCompletion(messages::completedMessage(renamed.count, renamed.taken));
   return outcome;
 }
 

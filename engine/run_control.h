@@ -35,6 +35,9 @@ struct RunControl {
   const TextServices* textServices = nullptr;
   // How the user undoes what a stopped run renamed, as its caller says it.
   TextView undoHint = u"「元に戻す」で元の名前に戻せます。";
+  // The last line of a refusal of the check: where the caller lets the user see every file it
+  // names (the window's workbench). None by default.
+  TextView refusalHint = {};
   // Told, when the run has ended, how many files it renamed.
   std::size_t* renamedCount = nullptr;
   // The run's journal as messages name it (a path), for the refusal of a journal that cannot be

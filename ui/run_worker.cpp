@@ -141,6 +141,7 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
                      [this, window, stop] { return ask(window, stop, Text(messages::kRenameWithoutJournal)); },
                      textServices.get()};
   control.journalPath = fromWide(job.journalPath);
+  control.refusalHint = messages::kSeeInWorkbench;
   auto end = std::make_unique<JobEnd>();
   {
     // Closed before the state is read again below, so that read sees every byte written.

@@ -321,40 +321,4 @@ std::size_t lineNumberAt(JournalFile& file, std::uint64_t offset) {
   return lines;
 }
 
-RunRenames readRunRenames(JournalFile& file, const JournalSummary& summary, const JournalEntry& run) {
-  RunRenames result;
-  auto damaged = [&result](const std::optional<std::uint64_t>& at) {
-    if (at && (!result.damagedAt || *at < *result.damagedAt)) result.damagedAt = at;
-  };
-  auto marks = [&](const Record& record, std::uint64_t at) {
-    if (record.kind != RecordKind::Done) return;
-    if (record.number == 0 || record.number > result.renames.size()) {
-      damaged(at);
-      return;
-    }
-    result.renames[record.number - 1].marked = true;
-  };
-  bool readable = true;
-  const JournalEntry read = readEntryLines(file, run.offset, run.limit, summary.version, readable,
-                                           [&](const Record& record, std::uint64_t at) {
-                                             if (record.kind != RecordKind::Planned) return marks(record, at);
-                                             PlannedRename rename;
-                                             rename.number = result.renames.size() + 1;
-                                             rename.oldPath = record.oldPath;
-                                             rename.newPath = record.newPath;
-                                             rename.identity = record.identity;
-                                             rename.offset = at;
-                                             result.renames.push_back(std::move(rename));
-                                           });
-  damaged(read.damagedAt);
-  result.readable = readable;
-  for (const JournalEntry& entry : summary.entries) {
-    if (entry.kind != EntryKind::Resume || entry.run != run.id || entry.offset <= run.offset) continue;
-    const JournalEntry resume = readEntryLines(file, entry.offset, entry.limit, summary.version, readable, marks);
-    damaged(resume.damagedAt);
-    result.readable = result.readable && readable;
-  }
-  return result;
-}
-
 }  // namespace orvalis::journal

@@ -95,23 +95,4 @@ std::optional<std::uint64_t> oldestEntryId(JournalFile& file, const JournalSumma
 // only for a message.
 std::size_t lineNumberAt(JournalFile& file, std::uint64_t offset);
 
-struct PlannedRename {
-  std::uint64_t number = 0;  // from 1, in plan order
-  Text oldPath;
-  Text newPath;
-  FileIdentity identity{};
-  std::uint64_t offset = 0;  // of its record
-  bool marked = false;  // a mark says it was made (by the run or a resume of it)
-};
-
-struct RunRenames {
-  bool readable = true;  // false when the file could not be read again
-  std::vector<PlannedRename> renames;
-  std::optional<std::uint64_t> damagedAt;  // in the run or in a resume of it
-};
-
-// The run's renames and what its own marks, and those of its resumes, say was made. The
-// summary is one that holds the run.
-RunRenames readRunRenames(JournalFile& file, const JournalSummary& summary, const JournalEntry& run);
-
 }  // namespace orvalis::journal

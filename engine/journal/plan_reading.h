@@ -11,6 +11,13 @@
 
 namespace orvalis::journal {
 
+struct PlannedRename {
+  std::uint64_t number = 0;  // from 1, in plan order
+  Text oldPath;
+  Text newPath;
+  FileIdentity identity{};
+};
+
 class PlanReading {
  public:
   // The plan's records lie between the two offsets of the file, ending with its "planned" line.

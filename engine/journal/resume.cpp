@@ -48,6 +48,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   journal::PathSample failed;
   failed.order = control.textServices;
   std::size_t toMake = 0;
+  std::uint64_t taken = 0;  // left alone: the new name is taken
   {
     FolderRenames folder;
     std::size_t checked = 0;
@@ -66,8 +67,10 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
         } else if (!rename.newNameTaken) {
           decisions.set(rename.number, static_cast<std::uint8_t>(Decision::Make));
           ++toMake;
+        } else {
+          // A new name someone else holds now leaves the file alone, as the run would.
+          ++taken;
         }
-        // A new name someone else holds now leaves the file alone without a word, as the run would.
       }
     }
   }
@@ -131,6 +134,8 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
         writer.mark(journal::RecordKind::Done, rename.number);
       } else if (result == MoveResult::Failed) {
         failed.add(from);
+      } else {
+        ++taken;
       }
       if (control.progress) control.progress->renaming(++done, toMake);
     }
@@ -159,7 +164,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
     return outcome;
   }
   if (renamed == 0 && !failed.empty()) return outcome;
-  notifier.showCompletion(Text(messages::kCompleted));
+  notifier.showCompletion(messages::completedMessage(renamed, taken));
   return outcome;
 }
 

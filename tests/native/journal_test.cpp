@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "engine/journal/journal_reader.h"
+#include "engine/journal/recorded_run.h"
 #include "engine/journal/resume.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
@@ -74,10 +75,12 @@ TEST(RunJournal, RecordsEveryRenameBeforeItAndMarksWhatWasMade) {
   ASSERT_EQ(summary.entries.size(), 1u);
   const journal::JournalEntry& run = summary.entries[0];
   EXPECT_EQ(run.request.folder, u"C:\\t");
-  const journal::RunRenames renames = journal::readRunRenames(journal, summary, run);
-  EXPECT_EQ(renames.renames.size(), 4u);
-  EXPECT_EQ(std::ranges::count_if(renames.renames, [](const auto& rename) { return rename.marked; }), 4);
-  EXPECT_FALSE(renames.damagedAt.has_value());
+  journal::RecordedRun recorded;
+  bool readable = false;
+  EXPECT_FALSE(journal::readRecordedRun(fs, journal, summary, run, recorded, readable));
+  EXPECT_TRUE(readable);
+  EXPECT_EQ(recorded.renameCount, 4u);
+  EXPECT_EQ(std::ranges::count(recorded.marked, true), 4);
   EXPECT_TRUE(run.planComplete);
   EXPECT_EQ(run.end, journal::EndOutcome::Completed);
   EXPECT_FALSE(summary.isCutShort(run));
@@ -172,13 +175,15 @@ TEST(RunJournal, AFolderChangedAfterTheCheckGetsOneRecordPerRenameAndItsCutRunIs
   {
     CrashedRunOverAChangingTree whole(-1);
     EXPECT_EQ(whole.outcome, RunOutcome::Completed);
-    EXPECT_EQ(whole.notifier.shown, Messages{kCompleted});
+    EXPECT_EQ(whole.notifier.shown, Messages{completed(3, 1)});
     const journal::JournalSummary summary = journal::readSummary(whole.journal);
     ASSERT_EQ(summary.entries.size(), 1u);
-    const journal::RunRenames renames = journal::readRunRenames(whole.journal, summary, summary.entries[0]);
-    EXPECT_EQ(renames.renames.size(), 4u) << whole.journal.content;
-    EXPECT_EQ(std::ranges::count_if(renames.renames, [](const auto& rename) { return rename.marked; }), 3)
-        << whole.journal.content;
+    journal::RecordedRun recorded;
+    bool readable = false;
+    EXPECT_FALSE(journal::readRecordedRun(whole.disk, whole.journal, summary, summary.entries[0], recorded, readable));
+    EXPECT_TRUE(readable);
+    EXPECT_EQ(recorded.renameCount, 4u) << whole.journal.content;
+    EXPECT_EQ(std::ranges::count(recorded.marked, true), 3) << whole.journal.content;
     EXPECT_EQ(whole.disk.toString(), planned);
   }
   long steps = 0;
@@ -207,7 +212,14 @@ TEST(RunJournal, AFolderChangedAfterTheCheckGetsOneRecordPerRenameAndItsCutRunIs
       EXPECT_EQ(forResume.disk.toString(), original.toString());
     } else {
       EXPECT_EQ(resumed, RunOutcome::Completed);
-      EXPECT_EQ(resumeNotifier.shown, Messages{kCompleted});
+      // What is left of the run, and IMG_4.jpg left alone; or, when the disk shows every rename
+      // made, nothing.
+      ASSERT_EQ(resumeNotifier.shown.size(), 1u);
+      const Text& said = resumeNotifier.shown[0];
+      EXPECT_TRUE(said == kNothingChanged ||
+                  (said.starts_with(u"completion: リネームが完了しました。\n") &&
+                   said.ends_with(u" 件のファイル名を変更しました。\n1 件は新しい名前がすでに使われていたため、そのままにしました。")))
+          << printable(said);
       EXPECT_EQ(forResume.disk.toString(), planned);
     }
   }
@@ -300,9 +312,10 @@ TEST(RunJournal, MarksReachTheJournalInBatchesAndAStopIsAnEndNotACut) {
   const journal::JournalSummary summary = journal::readSummary(journal);
   ASSERT_EQ(summary.entries.size(), 1u);
   EXPECT_EQ(summary.entries[0].end, journal::EndOutcome::Stopped);
-  const journal::RunRenames renames = journal::readRunRenames(journal, summary, summary.entries[0]);
-  EXPECT_EQ(std::ranges::count_if(renames.renames, [](const auto& rename) { return rename.marked; }),
-            static_cast<long>(journal::kMarksPerBatch + 3));
+  journal::RecordedRun recorded;
+  bool readable = false;
+  EXPECT_FALSE(journal::readRecordedRun(fs, journal, summary, summary.entries[0], recorded, readable));
+  EXPECT_EQ(std::ranges::count(recorded.marked, true), static_cast<long>(journal::kMarksPerBatch + 3));
   EXPECT_FALSE(summary.isCutShort(summary.entries[0]));
   ASSERT_FALSE(notifier.shown.empty());
   EXPECT_TRUE(notifier.shown.back().starts_with(u"warning: リネームを中止しました。\n4,099 件")) << printable(notifier.shown.back());

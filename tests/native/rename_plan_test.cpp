@@ -96,7 +96,7 @@ TEST(RenamePlan, AStreamedPlanHandsOutTheSameRowsInTheSameOrderWithoutHoldingThe
   } collected;
   RecordingNotifier notifier;
   EXPECT_EQ(streamPlan(fs, notifier, kRefusedRequest, collected), PlanOutcome::Refused);
-  EXPECT_EQ(notifier.shown, Messages{kNameTaken});
+  EXPECT_EQ(notifier.shown, Messages{kNameTaken + u"\naXa.txt → bXa.txt ほか 3 件"});
   EXPECT_EQ(collected.rows, kRefusedRows);
 }
 

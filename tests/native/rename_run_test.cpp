@@ -38,7 +38,7 @@ TEST_F(RenameRunTest, OneRequestFromFolderToCompletion) {
 
   EXPECT_TRUE(run({.folder = u"C:\\photos", .extensionFilter = u"jpg", .searchText = u"IMG_",
                    .replacementText = u"trip_", .replaceAllOn = true}));
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  EXPECT_EQ(notifier.shown, Messages{completed(2)});
   EXPECT_EQ(fs.names(u"C:\\photos"),
             (Names{u"trip_0001.jpg", u"trip_0002.JPG", u"IMG_0003.png", u"IMG_0004.jpg", u"IMG_sub"})) << fs;
   EXPECT_EQ(fs.names(u"C:\\photos\\IMG_sub"), Names{u"IMG_0005.jpg"}) << fs;
@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Validation, RefusedRequestTest, ::testing::Values(
 TEST_F(RenameRunTest, ASemicolonAndASearchTextWithReservedCharactersAreAccepted) {
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"a;b"}));
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"x:y", .replacementText = u"z"}));
-  EXPECT_EQ(notifier.shown, (Messages{kCompleted, kCompleted}));
+  // The second finds no name that holds its search text.
+  EXPECT_EQ(notifier.shown, (Messages{completed(1), kNothingChanged}));
   EXPECT_EQ(fs.names(u"C:\\t"), Names{u"a;b.txt"});
 }
 
@@ -107,13 +108,14 @@ TEST_F(RenameRunTest, ACollisionInAnySubfolderRenamesNothingAnywhere) {
 
   const std::string before = fs.toString();
   EXPECT_FALSE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true}));
-  EXPECT_EQ(notifier.shown, Messages{kSameName});
+  // The first of the files it names, and how many more.
+  EXPECT_EQ(notifier.shown, Messages{kSameName + u"\na1.txt → b1.txt ほか 1 件"});
   EXPECT_EQ(fs.toString(), before);
 }
 
 TEST_F(RenameRunTest, NoMatchingFileStillCompletes) {
   EXPECT_TRUE(run({.folder = u"C:\\t", .extensionFilter = u"doc", .searchText = u"a", .replacementText = u"b"}));
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  EXPECT_EQ(notifier.shown, Messages{kNothingChanged});
   EXPECT_EQ(fs.names(u"C:\\t"), Names{u"a.txt"});
 }
 
@@ -126,18 +128,19 @@ TEST_F(RenameRunTest, AnEmptySearchTextPutsTheReplacementInFrontOnceWithOrWithou
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"", .replacementText = u"x_"}));
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"", .replacementText = u"y_", .replaceAllOn = true}));
   EXPECT_EQ(fs.names(u"C:\\t"), Names{u"y_x_a.txt"});
-  EXPECT_EQ(notifier.shown, (Messages{kCompleted, kCompleted}));
+  EXPECT_EQ(notifier.shown, (Messages{completed(1), completed(1)}));
 }
 
 TEST_F(RenameRunTest, EmptySearchAndReplacementStopAtTheFirstFile) {
   EXPECT_FALSE(run({.folder = u"C:\\t", .searchText = u"", .replacementText = u"", .replaceAllOn = true}));
-  EXPECT_EQ(notifier.shown, Messages{kNameTaken});
+  EXPECT_EQ(notifier.shown, Messages{kNameTaken + u"\na.txt → a.txt"});
 }
 
 TEST_F(RenameRunTest, AFolderThatCannotBeListedIsRefused) {
   fs.failListing(u"C:\\t");
   EXPECT_FALSE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}));
-  EXPECT_EQ(notifier.shown, Messages{kCannotList});
+  // The refusal names the folder by its path.
+  EXPECT_EQ(notifier.shown, Messages{kCannotList + u"\nC:\\t"});
 }
 
 TEST_F(RenameRunTest, ARefusalOfTheRenamePassIsTheRunsLastWord) {
@@ -177,7 +180,8 @@ TEST_F(RenameRunTest, ANameTakenAfterTheCheckLeavesTheFileAloneSilently) {
     if (++listingsOpened == 2) fs.addFolder(u"C:\\t\\b.txt");
   };
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}));
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  // It renamed nothing, and nothing failed.
+  EXPECT_EQ(notifier.shown, Messages{kNothingChanged});
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"a.txt", u"b.txt"})) << fs;
 }
 
@@ -189,7 +193,7 @@ TEST_F(RenameRunTest, FailedRenamesAreListedBeforeTheCompletionMessage) {
 
   EXPECT_TRUE(run({.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b"}));
   EXPECT_EQ(notifier.shown,
-            (Messages{u"warning: リネームできなかったファイルがあります。\nC:\\t\\a.txt\nC:\\t\\a3.txt", kCompleted}));
+            (Messages{u"warning: リネームできなかったファイルがあります。\nC:\\t\\a.txt\nC:\\t\\a3.txt", completed(1)}));
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"a.txt", u"b2.txt", u"a3.txt"})) << fs;
 }
 

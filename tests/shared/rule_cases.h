@@ -63,12 +63,12 @@ inline const std::vector<RuleCase>& ruleCases() {
       // The classic request keeps its checks word for word: a new name equal to the name that
       // still holds the search text is refused.
       refused("ClassicKeepsItsCheck", {"a.txt"}, {"--search", "a", "--replace", "a"},
-       "置換すると存在するファイル名になるファイルがあります。"),
+       "置換すると存在するファイル名になるファイルがあります。\na.txt → a.txt"),
       // Another file at the new name, which the search still matches, refuses the job.
       // A new name something the job leaves in place holds (here a folder) is taken, and refuses
       // the job while the search still finds something in it...
       refused("NewNameOfAnotherFile", {"a.txt", "ab.txt/x"}, {"--regex", "--search", "^a", "--replace", "ab"},
-       "置換すると存在するファイル名になるファイルがあります。"),
+       "置換すると存在するファイル名になるファイルがあります。\na.txt → ab.txt"),
       // ... but a name another file of the job leaves is free once it has left.
       renamed("NewNameAnotherFileLeaves", {"a.txt", "ab.txt"}, {"--regex", "--search", "^a", "--replace", "ab"},
               {"ab.txt", "abb.txt"}),
@@ -131,7 +131,7 @@ inline const std::vector<RuleCase>& ruleCases() {
       // nfc composes a decomposed name (as a Mac writes it) before the search.
       renamed("ComposedBeforeTheSearch", {"か\u3099.txt"}, {"--convert", "nfc", "--search", "が", "--replace", "ga"}, {"ga.txt"}),
       refused("ConvertedNameOfAnotherFile", {"Ａ.txt", "A.txt"}, {"--convert", "half-alnum"},
-              "置換すると存在するファイル名になるファイルがあります。"),
+              "置換すると存在するファイル名になるファイルがあります。\nＡ.txt → A.txt ほか 1 件"),
       // The whole name before the extension is the replacement: renumbering needs no pattern.
       renamed("WholeNameRenumbersWithoutAPattern", {"DSC_10.jpg", "DSC_9.jpg", "notes.txt"},
               {"--ext", "jpg", "--whole-name", "--replace", "京都_{n}", "--number", "--number-width", "3"},
@@ -141,7 +141,7 @@ inline const std::vector<RuleCase>& ruleCases() {
               {"trip1.JPG", "trip2"}),
       // A new name held by something outside the job (here a folder) refuses the job.
       refused("WholeNameHeldOutsideTheJob", {"a.jpg", "trip.jpg/x.txt"}, {"--whole-name", "--replace", "trip"},
-              "置換すると存在するファイル名になるファイルがあります。"),
+              "置換すると存在するファイル名になるファイルがあります。\na.jpg → trip.jpg"),
       // The rule's refusals.
       // A pattern's fault says where it is and, as Boost tells it, what is wrong there.
       refused("PatternThatDoesNotCompile", {"a.txt"}, {"--regex", "--search", "a(b", "--replace", "x"},

@@ -13,7 +13,10 @@
 namespace orvalis::testing {
 namespace {
 
-const std::string kCompleted = "リネームが完了しました。\n";
+// A run's last lines on standard output: its sentence and how many files it renamed.
+std::string completed(int renamed) {
+  return "リネームが完了しました。\n" + std::to_string(renamed) + " 件のファイル名を変更しました。\n";
+}
 
 std::vector<std::string> sortedLines(const std::string& text) {
   std::vector<std::string> result;
@@ -52,7 +55,7 @@ TEST(CliNames, ANameThatIsNotUtf8IsMatchedByItsReadablePartAndShownByItsBytes) {
 
   const ChildResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 3);  // they count as failed renames
-  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.output, completed(1));
   EXPECT_EQ(sortedLines(run.error), (std::vector<std::string>{
                                         root + "/写真_\\2.jpg",
                                         root + "/写真_\xfe",
@@ -80,7 +83,7 @@ TEST(CliNames, AFileWhoseNewNameIsEmptyIsLeftAloneSilently) {
 
   const ChildResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.output, completed(1) + "1 件は新しい名前がすでに使われていたため、そのままにしました。\n");
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"_", "a"}));
 }
@@ -111,7 +114,7 @@ TEST(CliNames, NamesWindowsTrimsOrReservesAreOrdinaryHereAndANameTooLongIsLeftAl
 
   const ChildResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 3);
-  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.output, completed(2));
   EXPECT_EQ(run.error, "名前を扱えないため、名前を変えなかったファイルがあります。\n" + root + "/" + longest + "\n");
   EXPECT_EQ(runCli(trimmed).exitStatus, 0);
   EXPECT_EQ(runCli(device).exitStatus, 0);

@@ -16,7 +16,10 @@
 namespace orvalis::testing {
 namespace {
 
-const std::string kCompleted = "リネームが完了しました。\n";
+// A run's last lines on standard output: its sentence and how many files it renamed.
+std::string completed(int renamed) {
+  return "リネームが完了しました。\n" + std::to_string(renamed) + " 件のファイル名を変更しました。\n";
+}
 
 
 std::vector<std::string> lines(const std::string& text) {
@@ -260,7 +263,10 @@ TEST(CliRun, ACollisionInASubfolderRefusesTheWholeJob) {
   const ChildResult result =
       runCli({"--folder", folder.path(), "--search", "a", "--replace", "b", "--subfolders"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.error, "置換すると同じファイル名になるファイルがあります。\n");
+  // The first file of the two it names, as the volume lists them, and that there is one more.
+  EXPECT_TRUE(result.error == "置換すると同じファイル名になるファイルがあります。\na1.txt → b1.txt ほか 1 件\n" ||
+              result.error == "置換すると同じファイル名になるファイルがあります。\nb1.txt → b1.txt ほか 1 件\n")
+      << result.error;
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(folder.tree(), before);
 
@@ -269,21 +275,22 @@ TEST(CliRun, ACollisionInASubfolderRefusesTheWholeJob) {
   taken.addFile("bXa.txt");  // the new name still holds "a" and is taken
   const ChildResult takenResult = runCli({"--folder", taken.path(), "--search", "a", "--replace", "b"});
   EXPECT_EQ(takenResult.exitStatus, 1);
-  EXPECT_EQ(takenResult.error, "置換すると存在するファイル名になるファイルがあります。\n");
+  EXPECT_EQ(takenResult.error, "置換すると存在するファイル名になるファイルがあります。\naXa.txt → bXa.txt\n");
 }
 
 TEST(CliRun, RenamesWithTheOptionsGivenAndPrintsTheCompletion) {
   struct Case {
     std::vector<std::string> options;
     std::vector<std::string> expected;
+    int renamed;
   };
   const Case cases[] = {
       {{"--replace", "trip_"},
-       {".IMG_h.jpg", "sub/", "sub/IMG_4.jpg", "trip_1.jpg", "trip_3.png", "trip_IMG_2.JPG"}},
+       {".IMG_h.jpg", "sub/", "sub/IMG_4.jpg", "trip_1.jpg", "trip_3.png", "trip_IMG_2.JPG"}, 3},
       {{"--replace", "trip_", "--ext", "jpg", "--all", "--subfolders"},
-       {".IMG_h.jpg", "IMG_3.png", "sub/", "sub/trip_4.jpg", "trip_1.jpg", "trip_trip_2.JPG"}},
+       {".IMG_h.jpg", "IMG_3.png", "sub/", "sub/trip_4.jpg", "trip_1.jpg", "trip_trip_2.JPG"}, 3},
       {{"--ext=.png", "--replace=", "--subfolders"},  // "=" forms, an empty replacement
-       {".IMG_h.jpg", "3.png", "IMG_1.jpg", "IMG_IMG_2.JPG", "sub/", "sub/IMG_4.jpg"}},
+       {".IMG_h.jpg", "3.png", "IMG_1.jpg", "IMG_IMG_2.JPG", "sub/", "sub/IMG_4.jpg"}, 1},
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -294,7 +301,7 @@ TEST(CliRun, RenamesWithTheOptionsGivenAndPrintsTheCompletion) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const ChildResult result = runCli(arguments);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, kCompleted);
+    EXPECT_EQ(result.output, completed(c.renamed));
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(folder.tree(), c.expected);
   }
@@ -307,7 +314,7 @@ TEST(CliRun, JapaneseAndEmojiNamesAreRenamedThroughUtf8) {
   const ChildResult result =
       runCli({"--folder", folder.path(), "--search", "_0", "--replace", "🎌旅行"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, kCompleted);
+  EXPECT_EQ(result.output, completed(2));
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"写真🎌旅行1.jpg", "😀🎌旅行2.jpg"}));
 }
 
@@ -373,7 +380,7 @@ TEST(CliDryRun, PrintsThePlanInRenameOrderMarksWhatItLeavesAloneAndChangesNothin
   // word on each and the exit status of a run in which not everything was renamed.
   const ChildResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 3);
-  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.output, completed(4) + "1 件は新しい名前がすでに使われていたため、そのままにしました。\n");
   std::vector<std::string> warning = lines(run.error);
   ASSERT_FALSE(warning.empty());
   std::sort(warning.begin() + 1, warning.end());
@@ -396,7 +403,7 @@ TEST(CliDryRun, ARefusedJobListsEveryFileThatMakesItRefusedAndKeepsTheMessageAnd
   const ChildResult result = runCli(
       {"--folder", root, "--search", "a", "--replace", "b", "--subfolders", "--dry-run"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.error, "置換すると存在するファイル名になるファイルがあります。\n");
+  EXPECT_EQ(result.error, "置換すると存在するファイル名になるファイルがあります。\naXa.txt → bXa.txt ほか 2 件\n");
   std::vector<std::string> refused;
   for (const std::string& line : lines(result.output)) {
     if (line.starts_with("refused\t")) refused.push_back(line);
@@ -447,11 +454,12 @@ TEST(CliDryRun, AFolderThatCannotBeListedIsNamedTheSameWayWithOrWithoutATrailing
   for (const std::string& given : {locked, locked + "/"}) {
     const ChildResult plan = run({"--folder", given, "--search", "a", "--replace", "b", "--dry-run"});
     EXPECT_EQ(plan.exitStatus, 1) << given;
-    EXPECT_EQ(plan.error, "該当するファイルが見つかりません。\n") << given;
+    EXPECT_EQ(plan.error, "該当するファイルが見つかりません。\n" + locked + "\n") << given;
     EXPECT_EQ(plan.output, "refused\tunlistable\t" + locked + "\n");
     const ChildResult renamed = run({"--folder", given, "--search", "a", "--replace", "b", "--no-journal"});
     EXPECT_EQ(renamed.exitStatus, 1) << given;
-    EXPECT_EQ(renamed.error, "該当するファイルが見つかりません。\n") << given;
+    // The refusal names the folder, as a path that is whole and clean, however it was typed.
+    EXPECT_EQ(renamed.error, "該当するファイルが見つかりません。\n" + locked + "\n") << given;
   }
   ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
 }

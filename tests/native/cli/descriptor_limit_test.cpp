@@ -35,7 +35,7 @@ TEST(CliDescriptorLimit, ATreeDeeperThanTheOpenFileLimitIsWalkedAndRenamed) {
                            "IMG_", "--replace", "PIC_", "--subfolders"});
   EXPECT_TRUE(result.finished) << "orvalis-cli overran its time-out";
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, "リネームが完了しました。\n");
+  EXPECT_EQ(result.output, "リネームが完了しました。\n1,101 件のファイル名を変更しました。\n");
   EXPECT_EQ(result.error, "");
   std::vector<std::vector<std::string>> expected;
   for (std::size_t level = 0; level <= kLevels; ++level) {

@@ -177,7 +177,9 @@ TEST_F(KilledRun, IsResumedToTheTreeAsPlanned) {
   ASSERT_NO_FATAL_FAILURE(killARun());
   const ChildResult resume = runCli({"--resume"});
   EXPECT_EQ(resume.exitStatus, 0) << resume.error;
-  EXPECT_EQ(resume.output, "リネームが完了しました。\n");
+  // The rest of the run, however many the kill left.
+  EXPECT_TRUE(resume.output.starts_with("リネームが完了しました。\n")) << resume.output;
+  EXPECT_TRUE(resume.output.ends_with(" 件のファイル名を変更しました。\n")) << resume.output;
   EXPECT_EQ(countNamesStartingWith(folder_->path(), "IMG_x"), files_);
   EXPECT_EQ(countNamesStartingWith(folder_->path(), "IMG_xx"), 0u);
   const ChildResult nothing = runCli({"--resume"});

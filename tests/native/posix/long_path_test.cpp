@@ -57,7 +57,7 @@ TEST(PosixLongPaths, EveryFileOfATreeFiveThousandLevelsDeepIsRenamedWithFewDescr
   RecordingNotifier notifier;
   const RenameRequest request{fromUtf8(folder.path()).value(), u"", u"IMG_", u"PIC_", true, false};
   EXPECT_EQ(runRename(fileSystem, notifier, request), RunOutcome::Completed);
-  EXPECT_EQ(notifier.shown, (std::vector<Text>{u"completion: リネームが完了しました。"}));
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{u"completion: リネームが完了しました。\n5,001 件のファイル名を変更しました。"}));
 
   std::vector<std::vector<std::string>> expected;
   for (std::size_t level = 0; level <= kLevels; ++level) {

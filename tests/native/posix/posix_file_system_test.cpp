@@ -175,7 +175,7 @@ TEST(PosixFileSystem, AWholeRunLeavesNamesItCannotRepresentAloneWithAWarningAndW
   EXPECT_EQ(warning, (std::vector<std::string>{"warning: 名前を扱えないため、名前を変えなかったファイルがあります。",
                                                folder.path() + "\\IMG_\\2.jpg", folder.path() + "\\IMG_\xff.jpg",
                                                folder.path() + "\\bad\xfe"}));
-  EXPECT_EQ(notifier.shown[1], u"completion: リネームが完了しました。");
+  EXPECT_EQ(notifier.shown[1], u"completion: リネームが完了しました。\n2 件のファイル名を変更しました。");
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"IMG_\\2.jpg", "IMG_\xff.jpg", "bad\xfe/",
                                                      "bad\xfe/IMG_4.jpg", "sub/", "sub/up",
                                                      "sub/写真_3.jpg", "写真_1.jpg"}));

@@ -142,7 +142,10 @@ CliResult runCli(const std::vector<std::wstring>& arguments) {
   return result;
 }
 
-const std::string kCompleted = "リネームが完了しました。\r\n";
+// A run's last lines on standard output: its sentence and how many files it renamed.
+std::string completed(int renamed) {
+  return "リネームが完了しました。\n" + std::to_string(renamed) + " 件のファイル名を変更しました。\r\n";
+}
 
 // Every test program gets a LOCALAPPDATA of its own, so the default journal of one test's runs
 // is never another's.
@@ -204,7 +207,7 @@ TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b|c"},
        "ファイル名に使えない文字が含まれます。\r\n"},
       {{L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b", L"--subfolders"},
-       "置換すると同じファイル名になるファイルがあります。\r\n"},
+       "置換すると同じファイル名になるファイルがあります。\na2.txt → b2.txt ほか 1 件\r\n"},
   };
   for (const Case& c : cases) {
     const CliResult result = runCli(c.arguments);
@@ -216,7 +219,7 @@ TEST(CliOnWindows, RefusalsExitOneWithTheEngineMessageAndTouchNothing) {
   const CliResult plan = runCli({L"--folder", folder.path(), L"--search", L"a", L"--replace", L"b",
                                  L"--subfolders", L"--dry-run"});
   EXPECT_EQ(plan.exitStatus, 1u);
-  EXPECT_EQ(plan.error, "置換すると同じファイル名になるファイルがあります。\r\n");
+  EXPECT_EQ(plan.error, "置換すると同じファイル名になるファイルがあります。\na2.txt → b2.txt ほか 1 件\r\n");
   EXPECT_EQ(plan.output, "refused\tsame\t" + sub + "\\a2.txt\t" + sub + "\\b2.txt\r\n" +
                          "refused\tsame\t" + sub + "\\b2.txt\t" + sub + "\\b2.txt\r\n" +
                          u8(folder.path() / L"a1.txt") + "\t" + u8(folder.path() / L"b1.txt") + "\r\n");
@@ -233,7 +236,7 @@ TEST(CliOnWindows, RenamesUnicodeNamesFromWideArgumentsAndSkipsHiddenFiles) {
   const CliResult result = runCli({L"--folder", folder.path(), L"--search", L"_0", L"--replace",
                                    L"🎌旅行", L"--ext", L"jpg", L"--subfolders"});
   EXPECT_EQ(result.exitStatus, 0u);
-  EXPECT_EQ(result.output, kCompleted);
+  EXPECT_EQ(result.output, completed(3));
   EXPECT_EQ(result.error, "");
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"sub/", "sub/写真🎌旅行4.jpg", "写真🎌旅行1.jpg",
                                                      "隠し_03.jpg", "😀🎌旅行2.JPG"}));
@@ -265,7 +268,8 @@ TEST(CliOnWindows, DryRunPlansAsIfEarlierMovesHadHappenedAndChangesNothing) {
 
   const CliResult run = runCli(arguments);
   EXPECT_EQ(run.exitStatus, 0u);
-  EXPECT_EQ(run.output, kCompleted);
+  EXPECT_EQ(run.output, "リネームが完了しました。\n2 件のファイル名を変更しました。\n"
+                        "1 件は新しい名前がすでに使われていたため、そのままにしました。\r\n");
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"Aa.txt", "sub/", "sub/写真a", "xA.txt"}));
 }
 

@@ -21,7 +21,7 @@ using testing::namesIn;
 using testing::TempFolder;
 using testing::writeFile;
 using Names = std::vector<std::wstring>;
-using testing::kCompleted;
+using testing::completed;
 using testing::Messages;
 
 // A chain of nested folders with 95-character names below `top`: each level adds 96 characters.
@@ -47,7 +47,7 @@ TEST(DeepTreeTest, EveryLevelIsRenamedPastTheOrdinaryLimitToAFewThousandCharacte
                         {.folder = fromWide(temp.path()), .searchText = u"IMG_",
                          .replacementText = u"trip_", .subfoldersOn = true}),
             RunOutcome::Completed);
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  EXPECT_EQ(notifier.shown, Messages{completed(31)});
   for (std::size_t level = 0; level < folders.size(); ++level) {
     Names expected{L"trip_1.jpg"};
     if (level + 1 < folders.size()) expected.push_back(folders[level + 1].substr(folders[level].size() + 1));
@@ -82,7 +82,7 @@ TEST_P(TrailingDotOrSpaceTest, ANewNameEndingInOneComesOutTheSameAtAnyDepth) {
                         {.folder = fromWide(temp.path()), .searchText = u".tmp",
                          .replacementText = GetParam().replacement, .subfoldersOn = true}),
             RunOutcome::Completed);
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  EXPECT_EQ(notifier.shown, Messages{completed(1)});
   EXPECT_EQ(namesIn(folder), Names{L"x"});
   EXPECT_EQ(testing::readFile(folder + L"\\x"), "content");
 }

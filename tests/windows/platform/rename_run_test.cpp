@@ -17,7 +17,7 @@ using testing::namesIn;
 using testing::TempFolder;
 using testing::writeFile;
 using Names = std::vector<std::wstring>;
-using testing::kCompleted;
+using testing::completed;
 using testing::Messages;
 
 class RenameRunTest : public ::testing::Test {
@@ -42,7 +42,7 @@ TEST_F(RenameRunTest, RenamesTheSelectedFilesOfTheWholeTree) {
 
   EXPECT_TRUE(run({.extensionFilter = u"jpg", .searchText = u"IMG_", .replacementText = u"trip_",
                    .subfoldersOn = true, .replaceAllOn = true}));
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  EXPECT_EQ(notifier.shown, Messages{completed(3)});
   EXPECT_EQ(namesIn(temp.path()),
             (Names{L"IMG_0003.png", L"IMG_0004.jpg", L"IMG_sub", L"trip_0001.jpg", L"trip_0002.JPG"}));
   EXPECT_EQ(namesIn(temp.at(L"IMG_sub")), Names{L"trip_trip_0005.jpg"});
@@ -56,7 +56,10 @@ TEST_F(RenameRunTest, ACollisionInASubfolderLeavesTheWholeTreeAsItWas) {
   ASSERT_TRUE(writeFile(temp.at(L"sub\\b1.txt"), "b"));
 
   EXPECT_FALSE(run({.searchText = u"a", .replacementText = u"b", .subfoldersOn = true}));
-  EXPECT_EQ(notifier.shown, Messages{testing::kSameName});
+  // Which of the two it names first is the volume's listing order.
+  ASSERT_EQ(notifier.shown.size(), 1u);
+  EXPECT_TRUE(notifier.shown[0] == testing::kSameName + u"\na1.txt → b1.txt ほか 1 件" ||
+              notifier.shown[0] == testing::kSameName + u"\nb1.txt → b1.txt ほか 1 件");
   EXPECT_EQ(namesIn(temp.path()), (Names{L"a0.txt", L"sub"}));
   EXPECT_EQ(namesIn(temp.at(L"sub")), (Names{L"a1.txt", L"b1.txt"}));
 }
@@ -68,13 +71,13 @@ TEST_F(RenameRunTest, AFileHeldOpenIsNamedInAWarningBeforeTheCompletionMessage) 
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  const bool completed = run({.searchText = u"a_", .replacementText = u"b_"});
+  const bool ended = run({.searchText = u"a_", .replacementText = u"b_"});
   CloseHandle(held);
 
-  EXPECT_TRUE(completed);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(notifier.shown,
             (Messages{u"warning: リネームできなかったファイルがあります。\n" + fromWide(temp.at(L"a_held.txt")),
-                      kCompleted}));
+                      completed(1)}));
   EXPECT_EQ(namesIn(temp.path()), (Names{L"a_held.txt", L"b_free.txt"}));
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 using Rows = std::vector<std::wstring>;
-using testing::kCompleted;
+using testing::completed;
 using testing::kFolderNotFound;
 using testing::kSameName;
 using testing::Messages;
@@ -168,7 +168,7 @@ TEST(DeviceNamedFolder, IsListedAndWalkedLikeAnyOtherAndCanBeTheRunsFolder) {
   EXPECT_EQ(runRename(fs, notifier, {.folder = fromWide(temp.at(L"con")), .searchText = u"x_", .replacementText = u"y_"}),
             RunOutcome::Completed);
   EXPECT_EQ(testing::namesIn(temp.at(L"con")), Names{L"y_1.jpg"});
-  EXPECT_EQ(notifier.shown, (Messages{kCompleted, kCompleted}));
+  EXPECT_EQ(notifier.shown, (Messages{completed(2), completed(1)}));
 }
 
 TEST(DeviceNamedFolder, ThatIsNotThereIsNoFolderRatherThanTheDevice) {

@@ -9,7 +9,13 @@
 namespace orvalis::e2e {
 namespace {
 
-const std::wstring kCompleted = L"リネームが完了しました。";
+// A run's last box: its sentence, how many files it renamed and how many it left alone
+// because their new names were taken.
+std::wstring completed(int renamed, int leftAlone = 0) {
+  std::wstring text = L"リネームが完了しました。\n" + std::to_wstring(renamed) + L" 件のファイル名を変更しました。";
+  if (leftAlone > 0) text += L"\n" + std::to_wstring(leftAlone) + L" 件は新しい名前がすでに使われていたため、そのままにしました。";
+  return text;
+}
 const std::wstring kNotSaved = L"設定を保存できませんでした。";
 
 TEST_F(PresetsTest, SavedPresetGoesOnTopSelectedAndItsSectionHoldsTheFiveOptionsInOrder) {
@@ -155,7 +161,7 @@ TEST_F(PresetRecall, SetsTheFieldsBothBoxesAndBothFlagsSoTheNextRunUsesThem) {
   program.press(kRun);
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_EQ(box->text, completed(2));
   EXPECT_EQ(root.names(L"photos"), (Lines{L"IMG_2.png", L"day1", L"trip_trip_1.jpg"}));
   EXPECT_EQ(root.names(L"photos\\day1"), Lines{L"trip_3.JPG"});
   closeWithExit();
@@ -182,7 +188,7 @@ TEST_F(PresetRecall, TheDownKeyInTheClosedBoxShowsEachPresetWithoutRecallingAndR
   program.press(kRun);
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_EQ(box->text, completed(1));
   EXPECT_EQ(root.names(L"photos"), Lines{L"trip_1.jpg"});
   EXPECT_EQ(program.text(kSearch), L"IMG_");
   EXPECT_EQ(program.listEntries(kPreset), (Lines{L"trip", L"gone", L"Other"}));

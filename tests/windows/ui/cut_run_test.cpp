@@ -129,6 +129,7 @@ TEST_P(CutRunAtStart, AsksOnceNamingTheRunAndDoesWhatTheButtonSays) {
   ASSERT_TRUE(waitUntilGone(question));
   for (std::wstring text : answer.boxes) {
     if (text.empty()) text = groupedCount(renamed_) + L" 件のファイル名を元に戻しました。";
+    if (text == L"リネームが完了しました。") text += L"\n" + groupedCount(kPhotos - renamed_) + L" 件のファイル名を変更しました。";
     const auto box = second.dismissMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, text);
@@ -169,7 +170,8 @@ TEST_P(CutRunAtStart, AsksOnceNamingTheRunAndDoesWhatTheButtonSays) {
 INSTANTIATE_TEST_SUITE_P(
     EachButton, CutRunAtStart,
     ::testing::Values(
-        // The count of names put back is the run's, known only once it has been cut: filled in.
+        // The counts of names put back and of the rest renamed are the run's, known only once it
+        // has been cut: filled in.
         StartAnswer{"UndoPutsBackWhatWasRenamed", kUndoButton, {L""}, StartAnswer::Outcome::AsBefore},
         StartAnswer{"ResumeRenamesTheRest", kResumeButton, {L"リネームが完了しました。"},
                     StartAnswer::Outcome::AsPlanned},
@@ -203,7 +205,8 @@ TEST_F(CutRun, ClosedWithoutAChoiceIsAskedAgainByRunAndKeepLetsTheRunGoAhead) {
   ASSERT_TRUE(waitUntilGone(question));
   const auto done = second.dismissMessageBox();
   ASSERT_TRUE(done);
-  EXPECT_EQ(done->text, L"リネームが完了しました。");
+  // The run renames what the cut run left.
+  EXPECT_EQ(done->text, L"リネームが完了しました。\n" + groupedCount(kPhotos - renamed_) + L" 件のファイル名を変更しました。");
   EXPECT_EQ(countStartingWith(root_.names(L"photos"), L"trip_"), kPhotos);
 
   // Undo still reverses both: the Run, then the kept run.

@@ -18,7 +18,13 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 
-const std::wstring kCompleted = L"リネームが完了しました。";
+// A run's last box: its sentence, how many files it renamed and how many it left alone
+// because their new names were taken.
+std::wstring completed(int renamed, int leftAlone = 0) {
+  std::wstring text = L"リネームが完了しました。\n" + std::to_wstring(renamed) + L" 件のファイル名を変更しました。";
+  if (leftAlone > 0) text += L"\n" + std::to_wstring(leftAlone) + L" 件は新しい名前がすでに使われていたため、そのままにしました。";
+  return text;
+}
 // A window that did the run on its own thread would go unanswered for the whole run, seconds
 // long; this bound catches that, yet leaves room for a machine busy with other tests, whose
 // scheduler alone can hold a process back for a tenth of a second.
@@ -169,7 +175,7 @@ TEST_F(LongRun, ARunThatEndsSoonerThanHalfASecondNeverShowsTheProgressDialog) {
     ASSERT_LT(GetTickCount64(), pressed + 20000) << "no box came";
     Sleep(10);
   }
-  EXPECT_EQ(program.dismissMessageBox()->text, kCompleted);
+  EXPECT_EQ(program.dismissMessageBox()->text, completed(5));
   EXPECT_EQ(program.progressDialog(), nullptr);
   EXPECT_EQ(countStartingWith(names(), L"trip_"), 5);
   EXPECT_EQ(program.listEntries(kFolder), Names{photos});
@@ -194,7 +200,7 @@ TEST_P(RepeatedRunPress, StartsOneRunOnly) {
   fill(L"IMG_", L"IMG_x");
   GetParam().press(program);
 
-  EXPECT_EQ(program.dismissMessageBox()->text, kCompleted);
+  EXPECT_EQ(program.dismissMessageBox()->text, completed(200));
   program.waitUntilIdle();
   EXPECT_FALSE(program.messageBoxOpen()) << "a second run finished";
   EXPECT_EQ(countStartingWith(names(), L"IMG_x"), 200);
@@ -343,7 +349,7 @@ TEST_P(JournalCannotBeWritten, AsksFirstAndRenamesOnlyWhenTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     YesOrNo, JournalCannotBeWritten,
-    ::testing::Values(JournalQuestionAnswer{"Yes", IDYES, 3, {kCompleted}},
+    ::testing::Values(JournalQuestionAnswer{"Yes", IDYES, 3, {completed(3)}},
                       // No: the run ends there, as a refusal whose reason the user just read.
                       JournalQuestionAnswer{"No", IDNO, 0, {}}),
     [](const ::testing::TestParamInfo<JournalQuestionAnswer>& info) {

@@ -30,7 +30,13 @@ using Rows = std::vector<PreviewRow>;
 constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1006,
               kReplacement = 1007, kReplaceAll = 1009;
 
-const std::wstring kCompleted = L"リネームが完了しました。";
+// A run's last box: its sentence, how many files it renamed and how many it left alone
+// because their new names were taken.
+std::wstring completed(std::ptrdiff_t renamed, std::ptrdiff_t leftAlone) {
+  std::wstring text = L"リネームが完了しました。\n" + std::to_wstring(renamed) + L" 件のファイル名を変更しました。";
+  if (leftAlone > 0) text += L"\n" + std::to_wstring(leftAlone) + L" 件は新しい名前がすでに使われていたため、そのままにしました。";
+  return text;
+}
 const std::wstring kSameName = L"置換すると同じファイル名になるファイルがあります。";
 
 class PreviewThroughWindow : public ::testing::Test {
@@ -295,7 +301,11 @@ TEST_P(PreviewPromise, RowsSayWhatRunThenDoes) {
   ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, kCompleted);
+  // What the rows said: the 変更 rows renamed, the スキップ rows left alone.
+  const auto rowsSaying = [&expected](const wchar_t* status) {
+    return std::ranges::count_if(expected, [status](const PreviewRow& row) { return row[0] == status; });
+  };
+  EXPECT_EQ(box->text, completed(rowsSaying(L"変更"), rowsSaying(L"スキップ")));
   EXPECT_FALSE(box->hasIcon);
   program.waitUntilIdle();
   EXPECT_FALSE(program.messageBoxOpen());

@@ -18,7 +18,13 @@ using Names = std::vector<std::wstring>;
 constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1006,
               kReplacement = 1007, kReplaceAll = 1009, kRun = 1;
 
-const std::wstring kCompleted = L"リネームが完了しました。";
+// A run's last box: its sentence, how many files it renamed and how many it left alone
+// because their new names were taken.
+std::wstring completed(int renamed, int leftAlone = 0) {
+  std::wstring text = L"リネームが完了しました。\n" + std::to_wstring(renamed) + L" 件のファイル名を変更しました。";
+  if (leftAlone > 0) text += L"\n" + std::to_wstring(leftAlone) + L" 件は新しい名前がすでに使われていたため、そのままにしました。";
+  return text;
+}
 
 class RenameThroughWindow : public ::testing::Test {
  protected:
@@ -55,7 +61,7 @@ TEST_F(RenameThroughWindow, OneRequestRenamesTheSelectedFilesAndPutsTheFolderOnT
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->caption, L"Orvalis");
-  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_EQ(box->text, completed(3));
   EXPECT_FALSE(box->hasIcon);
   EXPECT_EQ(root.names(L"photos"),
             (Names{L"IMG_0003.png", L"notes.txt", L"trip_0001.jpg", L"trip_0002.JPG",
@@ -82,7 +88,7 @@ TEST_F(RenameThroughWindow, SubfoldersAreRenamedOnlyWithTheirBoxTicked) {
   fill(photos, L"", L"a", L"b");
 
   program.press(kRun);
-  ASSERT_EQ(program.dismissMessageBox()->text, kCompleted);
+  ASSERT_EQ(program.dismissMessageBox()->text, completed(1));
   EXPECT_EQ(root.names(L"photos"), (Names{L"b.txt", L"day1"}));
   EXPECT_EQ(root.names(L"photos\\day1"), Names{L"a.txt"});
 
@@ -90,7 +96,7 @@ TEST_F(RenameThroughWindow, SubfoldersAreRenamedOnlyWithTheirBoxTicked) {
   program.setText(kSearch, L"a.");
   program.setText(kReplacement, L"c.");
   program.press(kRun);
-  ASSERT_EQ(program.dismissMessageBox()->text, kCompleted);
+  ASSERT_EQ(program.dismissMessageBox()->text, completed(1));
   EXPECT_EQ(root.names(L"photos\\day1"), Names{L"c.txt"});
   closeWithExit();
   EXPECT_EQ(program.setting(L"SubFolder"), L"ON");
@@ -103,6 +109,9 @@ struct RefusedRun {
   std::wstring search;
   std::wstring replacement;
   std::wstring message;
+  // The same refusal naming the other file first, as a volume that lists them the other way
+  // round names it.
+  std::wstring otherOrder = {};
 };
 
 void PrintTo(const RefusedRun& c, std::ostream* out) { *out << c.edge; }
@@ -121,7 +130,7 @@ TEST_P(RefusedRunThroughWindow, RenamesNothingAndLeavesTheHistoryAsItWas) {
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->caption, L"Orvalis");
-  EXPECT_EQ(box->text, run.message);
+  EXPECT_TRUE(box->text == run.message || (!run.otherOrder.empty() && box->text == run.otherOrder)) << box->text;
   EXPECT_TRUE(box->hasIcon);
   // The refusal is the only message: no completion follows it.
   program.waitUntilIdle();
@@ -149,11 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRun{"reserved character", {L"a.txt"}, L"photos", L"a", L"x:y",
                    L"ファイル名に使えない文字が含まれます。"},
         // a1 would become b1, which its sibling already is.
+        // A refusal of the check names its first file, how many more, and where to see them all.
         RefusedRun{"same name twice", {L"a1.txt", L"b1.txt"}, L"photos", L"a", L"b",
-                   L"置換すると同じファイル名になるファイルがあります。"},
+                   L"置換すると同じファイル名になるファイルがあります。\na1.txt → b1.txt ほか 1 件\n"
+                   L"［詳細設定とプレビュー］で確かめられます。",
+                   L"置換すると同じファイル名になるファイルがあります。\nb1.txt → b1.txt ほか 1 件\n"
+                   L"［詳細設定とプレビュー］で確かめられます。"},
         // The new name still holds the search text and is taken (here by the file itself).
         RefusedRun{"name taken", {L"a.txt", L"b.txt"}, L"photos", L"b", L"b",
-                   L"置換すると存在するファイル名になるファイルがあります。"}),
+                   L"置換すると存在するファイル名になるファイルがあります。\nb.txt → b.txt\n"
+                   L"［詳細設定とプレビュー］で確かめられます。"}),
     [](const ::testing::TestParamInfo<RefusedRun>& info) {
       std::string name = info.param.edge;
       for (char& c : name) {
@@ -174,7 +188,7 @@ TEST_F(RenameThroughWindow, ASuccessfulRunMovesItsFolderFromLowerInTheHistoryToT
   ASSERT_TRUE(program.start());
   fill(photos, L"", L"a", L"b");
   program.press(kRun);
-  ASSERT_EQ(program.dismissMessageBox()->text, kCompleted);
+  ASSERT_EQ(program.dismissMessageBox()->text, completed(1));
 
   EXPECT_EQ(program.listEntries(kFolder),
             (Names{photos, L"C:\\one", L"C:\\two", L"C:\\three", L"C:\\four", L"C:\\six"}));

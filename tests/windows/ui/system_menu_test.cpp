@@ -55,21 +55,23 @@ TEST_F(SystemMenu, UndoIsGreyedUntilARunRenamedAndAgainOnceItIsUndone) {
   program.setText(kReplacement, L"b");
   const std::wstring runStarted = localMinuteNow();
   program.press(kRun);
-  ASSERT_EQ(program.dismissMessageBox()->text, L"リネームが完了しました。");
+  ASSERT_EQ(program.dismissMessageBox()->text, L"リネームが完了しました。\n2 件のファイル名を変更しました。");
   const std::wstring runEnded = localMinuteNow();
   EXPECT_EQ(root.names(L"photos"), (Names{L"b1.txt", L"b2.txt"}));
   expectUndoItem(false);
 
   // Undo names the run and asks; いいえ, the default, changes nothing.
-  const std::wstring asked = L" に " + root.pathOf(L"photos") + L" で行った 2 件のリネームを元に戻しますか？";
+  const std::wstring asked = L"\n" + root.pathOf(L"photos") + L"\n2 件のファイル";
+  const std::wstring question = L"次のリネームを元に戻しますか？\n\n";
   for (const int answer : {IDNO, IDYES}) {
     PostMessageW(program.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);
-    const auto question = program.answerMessageBox(answer);
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->caption, L"Orvalis");
-    EXPECT_TRUE(question->text == runStarted + asked || question->text == runEnded + asked) << question->text;
-    EXPECT_EQ(question->buttons, (std::vector<int>{IDYES, IDNO}));
-    EXPECT_EQ(question->defaultButton, IDNO);
+    const auto asking = program.answerMessageBox(answer);
+    ASSERT_TRUE(asking);
+    EXPECT_EQ(asking->caption, L"Orvalis");
+    EXPECT_TRUE(asking->text == question + runStarted + asked || asking->text == question + runEnded + asked)
+        << asking->text;
+    EXPECT_EQ(asking->buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(asking->defaultButton, IDNO);
     if (answer == IDNO) {
       program.waitUntilIdle();
       EXPECT_FALSE(program.messageBoxOpen());
@@ -99,7 +101,7 @@ TEST_F(SystemMenu, UndoRefusesWhenAnOriginalNameIsTakenAndMovesNothing) {
   program.setText(kSearch, L"a");
   program.setText(kReplacement, L"b");
   program.press(kRun);
-  ASSERT_EQ(program.dismissMessageBox()->text, L"リネームが完了しました。");
+  ASSERT_EQ(program.dismissMessageBox()->text, L"リネームが完了しました。\n1 件のファイル名を変更しました。");
   root.addFile(L"photos\\a1.txt");
 
   PostMessageW(program.mainWindow(), WM_SYSCOMMAND, kUndoCommand, 0);

@@ -31,7 +31,13 @@ constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kReplaceAll = 1114, k
               kNumberWidth = 1118, kPerFolder = 1119, kWidth = 1120, kScript = 1121, kCase = 1122,
               kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130, kWholeName = 1138, kInsertNumber = 1139;
 
-const std::wstring kCompleted = L"リネームが完了しました。";
+// A run's last box: its sentence, how many files it renamed and how many it left alone
+// because their new names were taken.
+std::wstring completed(int renamed, int leftAlone = 0) {
+  std::wstring text = L"リネームが完了しました。\n" + std::to_wstring(renamed) + L" 件のファイル名を変更しました。";
+  if (leftAlone > 0) text += L"\n" + std::to_wstring(leftAlone) + L" 件は新しい名前がすでに使われていたため、そのままにしました。";
+  return text;
+}
 
 class Workbench : public ::testing::Test {
  protected:
@@ -397,7 +403,7 @@ TEST_F(Workbench, RunRenamesExactlyTheRowsShownByTheWorkbenchsRule) {
   ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_EQ(box->text, completed(3));
   program.waitUntilIdle();
   Names expected{L"notes.md"};
   for (const PreviewRow& row : shown) expected.push_back(row[2]);
@@ -425,7 +431,7 @@ TEST_F(Workbench, RunPressedBeforeTheRowsCaughtUpWithTheTypingShowsTheNewRowsAnd
   ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
   const auto box = program.dismissMessageBox();
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, kCompleted);
+  EXPECT_EQ(box->text, completed(1));
   program.waitUntilIdle();
   EXPECT_EQ(root.names(L"photos"), Names{L"c1.txt"});
   closeWithExit();
