@@ -131,7 +131,7 @@ inline const std::vector<RuleCase>& ruleCases() {
       // nfc composes a decomposed name (as a Mac writes it) before the search.
       renamed("ComposedBeforeTheSearch", {"か\u3099.txt"}, {"--convert", "nfc", "--search", "が", "--replace", "ga"}, {"ga.txt"}),
       refused("ConvertedNameOfAnotherFile", {"Ａ.txt", "A.txt"}, {"--convert", "half-alnum"},
-              "置換すると存在するファイル名になるファイルがあります。\nＡ.txt → A.txt ほか 1 件"),
+              "置換すると存在するファイル名になるファイルがあります。\nＡ.txt → A.txt"),
       // The whole name before the extension is the replacement: renumbering needs no pattern.
       renamed("WholeNameRenumbersWithoutAPattern", {"DSC_10.jpg", "DSC_9.jpg", "notes.txt"},
               {"--ext", "jpg", "--whole-name", "--replace", "京都_{n}", "--number", "--number-width", "3"},

@@ -209,7 +209,7 @@ TEST(CliShortOptions, TheFolderAsTheFirstArgumentIsRenamedIn) {
   folder.addFile("IMG_2.jpg");
   const ChildResult result = runCli({folder.path(), "--search", "IMG_", "--replace", "trip_", "--no-journal"});
   EXPECT_EQ(result.exitStatus, 0) << result.error;
-  EXPECT_EQ(result.output.substr(0, kCompleted.size()), kCompleted);
+  EXPECT_EQ(result.output, completed(2));
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"trip_1.jpg", "trip_2.jpg"}));
 }
 
