@@ -44,7 +44,7 @@ TEST(FolderLinkTest, ALinkBackToAnAncestorIsNotWalkedAgainAndTheRunEnds) {
                         {.folder = fromWide(tree), .searchText = u".txt",
                          .replacementText = u"_1.txt", .subfoldersOn = true}),
             RunOutcome::Completed);
-  EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: リネームが完了しました。"});
+  EXPECT_EQ(notifier.shown, std::vector<Text>{u"completion: リネームが完了しました。\n2 件のファイル名を変更しました。"});
   // A second walk through the link would have renamed a_1.txt once more.
   EXPECT_EQ(testing::namesIn(tree), (Names{L"a_1.txt", L"sub"}));
   EXPECT_EQ(testing::namesIn(tree + L"\\sub"), (Names{L"b_1.txt", L"up"}));
