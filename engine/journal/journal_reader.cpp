@@ -19,8 +19,15 @@ EntryKind entryKindOf(std::string_view tag) {
   return tag == "run" ? EntryKind::Run : tag == "undo" ? EntryKind::Undo : EntryKind::Resume;
 }
 
-void markDamaged(JournalEntry& entry, std::uint64_t offset) {
-  if (!entry.damagedAt) entry.damagedAt = offset;
+void markDamaged(JournalEntry& entry, std::uint64_t offset, Damage why) {
+  if (entry.damagedAt) return;
+  entry.damagedAt = offset;
+  entry.damage = why;
+}
+
+// Why a line that does not decode is damaged.
+Damage damageOf(std::string_view line, std::uint64_t version) {
+  return version >= 2 && !line.starts_with(kVersionTag) && !checkedBody(line) ? Damage::Checksum : Damage::Field;
 }
 
 // The entry's header, from its first line; false when that line is not one.
@@ -40,12 +47,10 @@ bool readHeader(JournalEntry& entry, std::string_view line, std::uint64_t versio
   return true;
 }
 
-using RecordSink = std::function<void(const Record&, std::uint64_t offset)>;
+}  // namespace
 
-// Every line of an entry, from its first to limit, checked in order: its records' shapes and
-// their places. Each record that reads well is handed to sink, if given.
-JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64_t limit, std::uint64_t version,
-                            bool& readable, const RecordSink& sink = {}) {
+JournalEntry readEntry(JournalFile& file, std::uint64_t offset, std::uint64_t limit, std::uint64_t version,
+                       bool& readable, const RecordSink& sink) {
   JournalEntry entry;
   entry.offset = offset;
   entry.limit = limit;
@@ -59,40 +64,45 @@ JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64
       first = false;
       entry.kind = entryKindOf(tagOf(line));
       if (!readHeader(entry, line, version)) {
-        markDamaged(entry, at);
+        const bool read = decode(line, version).has_value();
+        markDamaged(entry, at, read ? Damage::Place : damageOf(line, version));
         entry.known = false;
       }
       continue;
     }
     const std::optional<Record> record = decode(line, version);
-    if (!record || entry.end) {
-      markDamaged(entry, at);
+    if (!record) {
+      markDamaged(entry, at, damageOf(line, version));
+      continue;
+    }
+    if (entry.end) {
+      markDamaged(entry, at, Damage::Place);
       continue;
     }
     const bool inRun = entry.kind == EntryKind::Run;
     switch (record->kind) {
       case RecordKind::Planned:
         // The renames are made from the plan as it stood when it was complete.
-        if (!inRun || entry.planComplete) markDamaged(entry, at);
+        if (!inRun || entry.planComplete) markDamaged(entry, at, Damage::Place);
         ++renames;
         break;
       case RecordKind::PlanComplete:
-        if (!inRun || entry.planComplete || record->number != renames) markDamaged(entry, at);
+        if (!inRun || entry.planComplete || record->number != renames) markDamaged(entry, at, Damage::Place);
         entry.planComplete = entry.planComplete || inRun;
         break;
       case RecordKind::Done:
-        if (!((inRun && entry.planComplete) || entry.kind == EntryKind::Resume)) markDamaged(entry, at);
+        if (!((inRun && entry.planComplete) || entry.kind == EntryKind::Resume)) markDamaged(entry, at, Damage::Place);
         // A resume's marks are checked against its run's plan (recorded_run.h).
-        if (record->number == 0 || (inRun && record->number > renames)) markDamaged(entry, at);
+        if (record->number == 0 || (inRun && record->number > renames)) markDamaged(entry, at, Damage::Place);
         break;
       case RecordKind::Reversed:
-        if (entry.kind != EntryKind::Undo) markDamaged(entry, at);
+        if (entry.kind != EntryKind::Undo) markDamaged(entry, at, Damage::Place);
         break;
       case RecordKind::End:
         entry.end = record->outcome;
         break;
       default:
-        markDamaged(entry, at);
+        markDamaged(entry, at, Damage::Place);
     }
     if (sink) sink(*record, at);
   }
@@ -102,6 +112,8 @@ JournalEntry readEntryLines(JournalFile& file, std::uint64_t offset, std::uint64
   if (entry.damagedAt && entry.kind == EntryKind::Run) entry.planComplete = true;
   return entry;
 }
+
+namespace {
 
 // Steps back over a journal's entries, newest first.
 class EntryWalker {
@@ -136,12 +148,13 @@ class EntryWalker {
       entry.limit = position_;
       entry.planComplete = true;
       entry.damagedAt = floor_;
+      entry.damage = Damage::Place;
       entry.known = false;
       position_ = floor_;
       return true;
     }
     bool readable = true;
-    entry = readEntryLines(file_, start, position_, version_, readable);
+    entry = readEntry(file_, start, position_, version_, readable);
     if (!readable) {
       failed_ = true;
       return false;

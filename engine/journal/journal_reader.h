@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,17 @@ inline constexpr std::uint64_t kEntriesBeforeTrim = 3 * kRunsKept;
 
 enum class EntryKind { Run, Undo, Resume };
 
+// Why a line of the journal cannot be trusted as a record, for the tests and for whoever reads
+// the line the message names.
+enum class Damage : std::uint8_t {
+  Checksum,  // its checksum is missing, or not the one of its bytes
+  Field,     // it does not read as written: how many fields, a number, a text, an identity
+  Place,     // it reads, but no record of its kind stands there: a rename after the plan, a mark
+             // before the plan or numbered above its count, a count that is not the plan's, a
+             // second plan, anything after the end, lines before any entry's first line
+  Name,      // a name no file can have, a name the run gives twice, a rename to the path it had
+};
+
 struct JournalEntry {
   EntryKind kind = EntryKind::Run;
   std::uint64_t id = 0;
@@ -42,6 +54,7 @@ struct JournalEntry {
   bool planComplete = false; // Run: renames may have started
   std::optional<EndOutcome> end;
   std::optional<std::uint64_t> damagedAt;  // the offset of the first line in it that could not be read
+  Damage damage = Damage::Field;           // and why
   // False when its first line could not be read (or there was none: lines before any entry's
   // first line): nothing of it is known but that it is there. Such a run may have renamed, so
   // it is the newest run, damaged, never one that was cut short or undone.
@@ -84,6 +97,13 @@ struct JournalSummary {
 };
 
 JournalSummary readSummary(JournalFile& file, Reach reach = Reach::NewestRunNotUndone);
+
+// Every line of the entry from offset to limit, checked in order: each record's checksum and
+// fields, and its place in the entry. Each record that reads is handed to sink, if given, with
+// the offset of its line; readable is false when the file could not be read to limit.
+using RecordSink = std::function<void(const Record&, std::uint64_t offset)>;
+JournalEntry readEntry(JournalFile& file, std::uint64_t offset, std::uint64_t limit, std::uint64_t version,
+                       bool& readable, const RecordSink& sink = {});
 
 // The offset of the first line of the count-th newest run (entriesStart when there are fewer);
 // what a trim keeps from.

@@ -78,64 +78,6 @@ struct KeyAt {
   friend bool operator<(const KeyAt& a, const KeyAt& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 };
 
-using RecordSink = std::function<void(const Record&, std::uint64_t)>;
-
-// Each record of the entry, in order; the entry as read (its damage included).
-bool forEachRecord(JournalFile& file, const JournalEntry& entry, std::uint64_t version, std::optional<std::uint64_t>& damaged,
-                   const RecordSink& sink) {
-  LineReader reader(file, entry.offset, entry.limit);
-  std::string_view line;
-  std::uint64_t at = 0;
-  bool first = true;
-  bool planComplete = false;
-  bool ended = false;
-  std::uint64_t planned = 0;  // rename records so far
-  auto damage = [&damaged](std::uint64_t offset) {
-    if (!damaged || offset < *damaged) damaged = offset;
-  };
-  while (reader.next(line, at)) {
-    std::optional<Record> record = decode(line, version);
-    if (first) {
-      first = false;
-      if (!record || (record->kind != RecordKind::Run && record->kind != RecordKind::Undo &&
-                      record->kind != RecordKind::Resume)) {
-        damage(at);
-      }
-      continue;
-    }
-    if (!record || ended) {
-      damage(at);
-      continue;
-    }
-    const bool inRun = entry.kind == EntryKind::Run;
-    switch (record->kind) {
-      case RecordKind::Planned:
-        // The renames are made from the plan as it stood when it was complete.
-        if (!inRun || planComplete) damage(at);
-        ++planned;
-        break;
-      case RecordKind::PlanComplete:
-        if (!inRun || planComplete || record->number != planned) damage(at);
-        planComplete = true;
-        break;
-      case RecordKind::Done:
-        if (!((inRun && planComplete) || entry.kind == EntryKind::Resume)) damage(at);
-        break;
-      case RecordKind::Reversed:
-        if (entry.kind != EntryKind::Undo) damage(at);
-        break;
-      case RecordKind::End:
-        ended = true;
-        break;
-      default:
-        damage(at);
-        continue;
-    }
-    sink(*record, at);
-  }
-  return !reader.failed();
-}
-
 }  // namespace
 
 Text FolderRenames::oldName(const Rename& rename) const {
@@ -178,10 +120,12 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
   recorded.version = summary.version;
   recorded.cutShort = summary.isCutShort(run);
   std::optional<RecordProblem> problem;
-  auto found = [&problem](RecordProblem::Kind kind, std::uint64_t offset) {
-    if (!problem || offset < problem->offset) problem = RecordProblem{kind, offset};
+  auto found = [&problem](RecordProblem::Kind kind, std::uint64_t offset, Damage why) {
+    if (!problem || offset < problem->offset) problem = RecordProblem{kind, offset, why};
   };
-  std::optional<std::uint64_t> damaged;
+  auto foundInEntry = [&found](const JournalEntry& read) {
+    if (read.damagedAt) found(RecordProblem::Kind::Damaged, *read.damagedAt, read.damage);
+  };
   // A path names its folder, so a name used twice in the run is used twice in one folder: the
   // check holds one folder's paths at a time. A folder's records come together; a folder that
   // comes back after another one is no plan this program writes.
@@ -191,10 +135,10 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
   Text folder;
   auto endFolder = [&] {
     if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, oldPaths, false)) {
-      found(RecordProblem::Kind::Damaged, *repeat);
+      found(RecordProblem::Kind::Damaged, *repeat, Damage::Name);
     }
     if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, newPaths, true)) {
-      found(RecordProblem::Kind::Damaged, *repeat);
+      found(RecordProblem::Kind::Damaged, *repeat, Damage::Name);
     }
     oldPaths.clear();
     newPaths.clear();
@@ -202,21 +146,22 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
   auto mark = [&](const Record& record, std::uint64_t at) {
     if (record.kind != RecordKind::Done) return;
     if (record.number == 0 || record.number > recorded.marked.size()) {
-      found(RecordProblem::Kind::Damaged, at);
+      found(RecordProblem::Kind::Damaged, at, Damage::Place);
       return;
     }
     recorded.marked[record.number - 1] = true;
   };
-  readable = forEachRecord(file, run, summary.version, damaged, [&](const Record& record, std::uint64_t at) {
+  bool read = true;
+  foundInEntry(readEntry(file, run.offset, run.limit, summary.version, read, [&](const Record& record, std::uint64_t at) {
     if (record.kind != RecordKind::Planned) return mark(record, at);
     const SplitPath oldPath = splitPath(record.oldPath);
     const SplitPath newPath = splitPath(record.newPath);
     // A rename to the very name it had is none this program plans.
     if (!namesAFile(fileSystem, oldPath.name) || !namesAFile(fileSystem, newPath.name) ||
         record.oldPath == record.newPath || recorded.renameCount >= UINT32_MAX) {
-      found(RecordProblem::Kind::Damaged, at);
+      found(RecordProblem::Kind::Damaged, at, Damage::Name);
     } else if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, run.request.folder)) {
-      found(RecordProblem::Kind::Untrusted, at);
+      found(RecordProblem::Kind::Untrusted, at, Damage::Name);
     }
     if (recorded.folders.empty() || oldPath.folder != folder) {
       endFolder();
@@ -229,7 +174,8 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     recorded.marked.push_back(false);
     ++recorded.renameCount;
     ++recorded.folders.back().count;
-  });
+  }));
+  readable = read;
   endFolder();
   // A folder that comes twice: the first record of its second coming is the damaged one.
   std::sort(folderStarts.begin(), folderStarts.end());
@@ -238,15 +184,15 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     const std::optional<Record> a = recordAt(file, folderStarts[i - 1].offset, run.limit, summary.version);
     const std::optional<Record> b = recordAt(file, folderStarts[i].offset, run.limit, summary.version);
     if (a && b && splitPath(a->oldPath).folder == splitPath(b->oldPath).folder) {
-      found(RecordProblem::Kind::Damaged, folderStarts[i].offset);
+      found(RecordProblem::Kind::Damaged, folderStarts[i].offset, Damage::Place);
     }
   }
   for (const JournalEntry& entry : summary.entries) {
     if (entry.kind != EntryKind::Resume || entry.run != run.id || entry.offset <= run.offset) continue;
-    if (entry.damagedAt) found(RecordProblem::Kind::Damaged, *entry.damagedAt);
-    readable = forEachRecord(file, entry, summary.version, damaged, mark) && readable;
+    foundInEntry(entry);
+    foundInEntry(readEntry(file, entry.offset, entry.limit, summary.version, read, mark));
+    readable = readable && read;
   }
-  if (damaged) found(RecordProblem::Kind::Damaged, *damaged);
   return problem;
 }
 

@@ -93,6 +93,7 @@ struct RecordProblem {
     Untrusted,  // a rename that would move a file out of its folder, or of the run's
   } kind;
   std::uint64_t offset;  // of the record's line
+  Damage why;            // for Damaged
 };
 
 // The run's records read through once and checked, its marks and its folders; or the first

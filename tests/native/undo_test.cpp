@@ -10,6 +10,7 @@
 
 #include "engine/journal/journal_reader.h"
 #include "engine/journal/journal_format.h"
+#include "engine/journal/recorded_run.h"
 #include "engine/journal/run_journal.h"
 #include "engine/messages.h"
 #include "engine/rename_run.h"
@@ -297,6 +298,50 @@ INSTANTIATE_TEST_SUITE_P(Journals, BadJournal, ::testing::Values(
                  edited("p\tC:\\\\t\\\\IMG_1\tC:\\\\t\\\\x_1", "p\tC:\\\\other\\\\IMG_1\tC:\\\\other\\\\x_1"),
                  kUntrustedThirdLine}
 ), testing_support::CaseName{});
+
+// Why the reader finds the first damaged record of the run undo would act on, as the tests and
+// whoever opens the journal at the line the message names need to know.
+journal::Damage damageFound(FileSystem& fs, MemoryJournalFile& journal) {
+  const journal::JournalSummary summary = journal::readSummary(journal);
+  const journal::JournalEntry* run = summary.newestRunNotUndone();
+  if (run == nullptr) return journal::Damage::Field;
+  if (run->damagedAt) return run->damage;
+  journal::RecordedRun recorded;
+  bool readable = false;
+  const std::optional<journal::RecordProblem> problem =
+      journal::readRecordedRun(fs, journal, summary, *run, recorded, readable);
+  return problem ? problem->why : journal::Damage::Field;
+}
+
+TEST_F(UndoTest, TheReaderSaysWhyARecordIsDamaged) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> edit;
+    journal::Damage why;
+  };
+  const Case cases[] = {
+      {"a record edited without its checksum", [](std::string& j) { replace(j, "\\IMG_1\t", "\\zz.txt\t"); },
+       journal::Damage::Checksum},
+      {"every checksum in upper case", upperCaseChecksums, journal::Damage::Checksum},
+      {"a mark whose number is no number", edited("\nd\t1\t", "\nd\tone\t"), journal::Damage::Field},
+      {"a record after the end", [](std::string& j) { j += "d\t1\tffffffff\n"; resign(j); }, journal::Damage::Place},
+      {"a planned count that is not the number of renames before it", edited("\nplanned\t2\t", "\nplanned\t3\t"),
+       journal::Damage::Place},
+      {"a mark above the planned count", edited("\nd\t2\t", "\nd\t3\t"), journal::Damage::Place},
+      {"random bytes after the version line", randomBytesAfterTheVersionLine, journal::Damage::Place},
+      {"an old name used twice", edited("p\tC:\\\\t\\\\IMG_2", "p\tC:\\\\t\\\\IMG_1"), journal::Damage::Name},
+      {"a rename to the name it had", edited("\tC:\\\\t\\\\x_1\t", "\tC:\\\\t\\\\IMG_1\t"), journal::Damage::Name},
+  };
+  fs.addFile(u"C:\\t\\IMG_1");
+  fs.addFile(u"C:\\t\\IMG_2");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  const std::string written = journal.content;
+  for (const Case& c : cases) {
+    journal.content = written;
+    c.edit(journal.content);
+    EXPECT_EQ(damageFound(fs, journal), c.why) << c.what;
+  }
+}
 
 TEST_F(UndoTest, AVersionOneJournalIsStillUndoneAndRewrittenOnceAsVersionTwo) {
   fs.addFile(u"C:\\t\\IMG_1");
