@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "check_refusal.h"
+#include "journal/journal_job.h"
 #include "journal/recorded_run.h"
 #include "journal/run_journal.h"
 #include "rename_rule.h"
 #include "messages.h"
 #include "path_join.h"
 #include "text_services.h"
-#include "stop_request.h"
 
 namespace orvalis {
 
@@ -64,6 +64,7 @@ class RunListener final : public PassListener {
   void renamedOne() {
     if (progress_) progress_->renaming(++done_, toRename_);
   }
+  std::size_t toRename() const { return toRename_; }
   // The files of the checked plan the platform cannot name, in plan order.
   std::vector<Text>& unrepresentable() { return unrepresentable_; }
   // The files the check found left alone for their names taken; without a journal, those the
@@ -91,9 +92,27 @@ struct Renamed {
   PassResult result = PassResult::Passed;
   std::size_t count = 0;
   std::size_t taken = 0;  // left alone: the new name was taken by the time of its rename
-  std::vector<Text> failed;
+  journal::PathSample failed;
   std::vector<Text> unrepresentable;
   bool planUnreadable = false;
+};
+
+// The checked plan's renames as the journal holds it, read back one at a time.
+class PlannedMoves final : public journal::MoveSource {
+ public:
+  explicit PlannedMoves(RunJournal& journal) : journal_(journal) {}
+  bool next(journal::PlannedMove& move) override {
+    if (!journal_.nextPlanned(rename_)) return false;
+    move.number = rename_.number;
+    move.from = std::move(rename_.oldPath);
+    move.to = std::move(rename_.newPath);
+    return true;
+  }
+  bool unreadable() const override { return journal_.planUnreadable(); }
+
+ private:
+  RunJournal& journal_;
+  journal::PlannedRename rename_;
 };
 
 // Carries out the checked plan as the journal holds it, in plan order, without listing the tree
@@ -102,43 +121,32 @@ struct Renamed {
 // move itself tells (it never replaces anything); a file that turned up since was never checked
 // and is not renamed.
 Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener& listener,
-                        const std::atomic<bool>* stop) {
+                        const RunControl& control) {
+  PlannedMoves moves(journal);
+  journal::MovesMade made;
+  made.failed.order = control.textServices;
+  journal::makeMoves(fileSystem, journal.writer(), journal::RecordKind::Done, moves, journal::WhenTaken::LeaveAlone,
+                     control, listener.toRename(), made);
   Renamed renamed;
-  journal::PlannedRename rename;
-  while (journal.nextPlanned(rename)) {
-    // A journal that stopped taking writes stops the renames at the first one after it.
-    if (stopRequested(stop) || journal.failed()) {
-      renamed.result = PassResult::Stopped;
-      break;
-    }
-    const MoveResult result = fileSystem.move(rename.oldPath, rename.newPath);
-    if (result == MoveResult::Moved) {
-      ++renamed.count;
-      journal.renamed(rename.number);
-    } else if (result == MoveResult::Failed) {
-      renamed.failed.push_back(std::move(rename.oldPath));
-    } else {
-      ++renamed.taken;
-    }
-    listener.renamedOne();
-  }
-  if (journal.planUnreadable()) {
-    renamed.planUnreadable = true;
-    renamed.result = PassResult::Stopped;
-  }
-  renamed.taken += listener.takenWhenChecked();
+  renamed.result = made.stopped || made.unreadable ? PassResult::Stopped : PassResult::Passed;
+  renamed.planUnreadable = made.unreadable;
+  renamed.count = made.made;
+  renamed.taken = made.taken + listener.takenWhenChecked();
+  renamed.failed = std::move(made.failed);
   renamed.unrepresentable = std::move(listener.unrepresentable());
   return renamed;
 }
 
 // Without a journal there is no plan kept: the rename pass walks the tree again and renames by
 // the same decisions, refusing the job if the tree has come to need it.
-Renamed renameByWalkingAgain(FolderPass& pass, const RunListener& listener, const Text& folder) {
+Renamed renameByWalkingAgain(FolderPass& pass, const RunListener& listener, const Text& folder,
+                             const TextServices* order) {
   Renamed renamed;
   renamed.result = pass.run(folder, PassMode::Rename);
   renamed.count = pass.renamedCount();
   renamed.taken = listener.takenWhenRenamed();
-  renamed.failed = pass.failedRenames();
+  renamed.failed.order = order;
+  for (const Text& path : pass.failedRenames()) renamed.failed.add(path);
   renamed.unrepresentable = pass.unrepresentable();
   return renamed;
 }
@@ -225,17 +233,15 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   }
 
   listener.startRenaming();
-  const Renamed renamed = journal ? renameAsPlanned(fileSystem, *journal, listener, control.stop)
-                                  : renameByWalkingAgain(pass, listener, folder);
+  const Renamed renamed = journal ? renameAsPlanned(fileSystem, *journal, listener, control)
+                                  : renameByWalkingAgain(pass, listener, folder, control.textServices);
   const RunOutcome outcome = outcomeOf(renamed);
   // A journal that stopped taking writes (its end included) leaves the run as a kill would.
   const bool journalFailed = journal && !journal->end(outcome, renamed.count);
   if (control.renamedCount) *control.renamedCount = renamed.count;
   // Whatever the second walk refuses, it has said so, and that is the run's last word.
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
-  if (!renamed.failed.empty()) {
-    notifier.showWarning(messages::failedRenamesMessage(inNaturalOrder(renamed.failed, control.textServices)));
-  }
+  if (!renamed.failed.empty()) notifier.showWarning(renamed.failed.message(messages::kRenameFailed));
   if (!renamed.unrepresentable.empty()) {
     notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable,
                                                    inNaturalOrder(renamed.unrepresentable, control.textServices)));

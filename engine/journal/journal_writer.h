@@ -6,6 +6,8 @@
 // The first failed write or sync makes the writer fail for good (failed()), as a log writer
 // must: nothing after it is written, what was written before stays, and the caller stops at its
 // next step. An entry that turns out to have changed nothing is taken back whole with discard().
+// The journal is made fit for the entry before it opens (journal_upkeep.h): the writer only
+// appends.
 #pragma once
 
 #include <atomic>
@@ -40,16 +42,10 @@ class JournalWriter {
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
-  // Makes the journal ready and writes the entry's first line, numbered after the summary's
-  // last entry. Ready means: a new journal gets its version line; a piece torn by a crash is cut
-  // off; a journal of an older version is rewritten once in this one; and for a run, once the
-  // journal holds kEntriesBeforeTrim entries, everything before its last kRunsKept - 1 runs is
-  // dropped. Each rewrite is one step the volume makes atomic. Nothing is made durable yet.
-  bool open(const JournalSummary& summary, Record header);
+  // Writes the entry's first line, numbered id, at the end of a journal made ready for it (see
+  // journal_upkeep.h), which ends at `at`. Nothing is made durable yet.
+  bool open(std::uint64_t at, std::uint64_t id, Record header);
   std::uint64_t id() const { return id_; }
-  // Whether open() rewrote what was there (a version-1 journal, or one cut back to its last
-  // runs): offsets read before it no longer hold.
-  bool rewrote() const { return rewrote_; }
 
   // Buffered; reaches the file with the next flush, or once the buffer has grown.
   void add(const Record& record) { addLine(encode(record)); }
@@ -69,7 +65,6 @@ class JournalWriter {
   bool failed() const { return failed_.load(std::memory_order_acquire); }
 
  private:
-  bool prepare(const JournalSummary& summary, bool forRun, std::uint64_t& length);
   void fail() { failed_.store(true, std::memory_order_release); }
   void startSyncing();
   void stopSyncing();
@@ -83,7 +78,6 @@ class JournalWriter {
   std::uint64_t marksSinceFlush_ = 0;
   std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
   bool opened_ = false;
-  bool rewrote_ = false;
   std::atomic<bool> failed_{false};
 
   // The sync on its own thread: told when something new has been written, it syncs at most once

@@ -1,5 +1,6 @@
 #include "run_journal.h"
 
+#include "engine/journal/journal_upkeep.h"
 #include "engine/rename_run.h"
 
 namespace orvalis {
@@ -46,7 +47,10 @@ JournalStart RunJournal::begin(const RenameRequest& request, std::chrono::system
   header.request = request;
   const journal::JournalSummary* summary = read();
   if (!summary) return lock_ == LockResult::Busy ? JournalStart::Busy : JournalStart::CannotWrite;
-  if (!writer_.open(*summary, std::move(header)) || !writer_.flush()) return JournalStart::CannotWrite;
+  const std::optional<journal::EntryPlace> place = journal::makeReadyForEntry(file_, *summary, true);
+  if (!place || !writer_.open(place->at, summary->nextId, std::move(header)) || !writer_.flush()) {
+    return JournalStart::CannotWrite;
+  }
   const std::optional<std::uint64_t> length = file_.length();
   if (!length) return JournalStart::CannotWrite;
   planStart_ = *length;
@@ -98,8 +102,6 @@ bool RunJournal::nextPlanned(journal::PlannedRename& rename) {
   if (!planReading_) planReading_.emplace(file_, planStart_, planEnd_);
   return planReading_->next(rename);
 }
-
-void RunJournal::renamed(std::uint64_t number) { writer_.mark(RecordKind::Done, number); }
 
 bool RunJournal::end(RunOutcome outcome, std::uint64_t renamedCount) {
   if (renamedCount == 0 && !writer_.failed()) {

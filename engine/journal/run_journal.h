@@ -48,8 +48,6 @@ class RunJournal {
   // plan's end, or when it cannot be read back (planUnreadable()).
   bool nextPlanned(journal::PlannedRename& rename);
   bool planUnreadable() const { return planReading_ && planReading_->failed(); }
-  // The rename with that number was made.
-  void renamed(std::uint64_t number);
   // False when the end, or anything before it, could not be written: the journal then reads as
   // after a kill, cut short.
   bool end(RunOutcome outcome, std::uint64_t renamed);
@@ -57,6 +55,8 @@ class RunJournal {
   void discard() { writer_.discard(); }
 
   bool failed() const { return writer_.failed(); }
+  // For the renames' marks.
+  journal::JournalWriter& writer() { return writer_; }
   // The file itself, for the checks a run makes of what older runs left in it.
   JournalFile& file() { return file_; }
 

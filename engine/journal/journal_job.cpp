@@ -1,0 +1,134 @@
+#include "journal_job.h"
+
+#include <chrono>
+#include <utility>
+
+#include "engine/journal/journal_upkeep.h"
+#include "engine/stop_request.h"
+
+namespace orvalis::journal {
+
+void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, MoveSource& moves, WhenTaken taken,
+               const RunControl& control, std::size_t toDo, MovesMade& made) {
+  std::size_t tried = 0;
+  PlannedMove move;
+  while (moves.next(move)) {
+    // A journal that stopped taking writes stops the moves at the first one after it.
+    if (stopRequested(control.stop) || writer.failed()) {
+      made.stopped = true;
+      break;
+    }
+    switch (fileSystem.move(move.from, move.to)) {
+      case MoveResult::Moved:
+        ++made.made;
+        writer.mark(mark, move.number);
+        break;
+      case MoveResult::TargetExists:
+        if (taken == WhenTaken::LeaveAlone) {
+          ++made.taken;
+          break;
+        }
+        [[fallthrough]];
+      case MoveResult::Failed:
+        made.failed.add(std::move(move.from));
+        break;
+    }
+    if (control.progress) control.progress->renaming(++tried, toDo);
+  }
+  if (moves.unreadable()) made.unreadable = true;
+}
+
+bool takeJournal(JournalFile& file, Notifier& notifier) {
+  switch (file.lock()) {
+    case LockResult::Taken: return true;
+    case LockResult::Busy: notifier.showWarning(Text(messages::kJournalBusy)); return false;
+    case LockResult::Failed: notifier.showWarning(Text(messages::kJournalCannotBeWritten)); return false;
+  }
+  return false;
+}
+
+bool DecidedMoves::folderHasWanted(const RunFolder& folder) const {
+  for (std::size_t i = 0; i < folder.count; ++i) {
+    if (states_[folder.firstNumber + i] == wanted_) return true;
+  }
+  return false;
+}
+
+bool DecidedMoves::next(PlannedMove& move) {
+  const std::vector<RunFolder>& folders = run_.folders;
+  const bool back = way_ == Way::Back;
+  while (!unreadable_) {
+    if (!inFolder_) {
+      if (folder_ >= folders.size()) return false;
+      const RunFolder& at = folders[back ? folders.size() - 1 - folder_ : folder_];
+      ++folder_;
+      if (!folderHasWanted(at)) continue;
+      if (!readFolder(file_, run_, at, renames_)) {
+        unreadable_ = true;
+        return false;
+      }
+      inFolder_ = true;
+      rename_ = 0;
+    }
+    const std::vector<FolderRenames::Rename>& renames = renames_.renames;
+    while (rename_ < renames.size()) {
+      const FolderRenames::Rename& rename = renames[back ? renames.size() - 1 - rename_ : rename_];
+      ++rename_;
+      if (states_[rename.number] != wanted_) continue;
+      move.number = rename.number;
+      move.from = back ? renames_.newPath(rename) : renames_.oldPath(rename);
+      move.to = back ? renames_.oldPath(rename) : renames_.newPath(rename);
+      return true;
+    }
+    inFolder_ = false;
+  }
+  return false;
+}
+
+bool RecordedRunJob::loadRun(RunChoice choice, TextView nothingMessage, bool& nothing) {
+  run_ = loadRecordedRun(fileSystem_, notifier_, file_, summary_, choice, nothingMessage, nothing);
+  return run_.has_value();
+}
+
+RecordedRunJob::Loaded RecordedRunJob::load(RunChoice choice, TextView nothingMessage, bool take) {
+  // Taken before the journal is read: another run appending meanwhile would be acted on unseen.
+  if (take && !takeJournal(file_, notifier_)) return Loaded::Refused;
+  choice_ = choice;
+  nothingMessage_.assign(nothingMessage);
+  bool nothing = false;
+  if (loadRun(choice, nothingMessage, nothing)) return Loaded::Run;
+  return nothing ? Loaded::NothingToDo : Loaded::Refused;
+}
+
+bool RecordedRunJob::open(RecordKind kind) {
+  Record header;
+  header.kind = kind;
+  header.time = timeText(std::chrono::system_clock::now());
+  header.run = run_->entry->id;
+  const std::optional<EntryPlace> place = makeReadyForEntry(file_, summary_, false);
+  if (!place || !writer_.open(place->at, summary_.nextId, std::move(header))) {
+    notifier_.showWarning(Text(messages::kJournalCannotBeWritten));
+    return false;
+  }
+  rewrote_ = place->rewrote;
+  return true;
+}
+
+bool RecordedRunJob::ready() {
+  if (!writer_.sync()) {
+    notifier_.showWarning(Text(messages::kJournalCannotBeWritten));
+    return false;
+  }
+  if (!rewrote_) return true;
+  // Making the journal fit rewrote it (a version-1 journal, once): the same run, read again where
+  // it is now.
+  const std::uint64_t id = run_->entry->id;
+  bool nothing = false;
+  if (!loadRun(choice_, nothingMessage_, nothing) || run_->entry->id != id) {
+    writer_.close(EndOutcome::Stopped, 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orvalis::journal

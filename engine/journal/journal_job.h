@@ -1,0 +1,161 @@
+// The frame every job on a journal is made in, so that a run, a resume, an undo and a keep are
+// each a short composition of the same steps: the journal taken for the job (its lock) before
+// anything of it is read; the run the job acts on read once and checked, with what stops the job
+// said once; the job's own entry opened on a journal made fit for it (journal_upkeep.h); and the
+// one loop that makes the planned moves and marks each one.
+//
+// The loop is the seam for whatever a move becomes: a step through a temporary name is one more
+// kind of move and of mark, made and marked here like any other.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/file_system.h"
+#include "engine/journal/journal_file.h"
+#include "engine/journal/journal_format.h"
+#include "engine/journal/journal_reader.h"
+#include "engine/journal/journal_writer.h"
+#include "engine/journal/recorded_run.h"
+#include "engine/messages.h"
+#include "engine/notifier.h"
+#include "engine/run_control.h"
+#include "engine/text.h"
+
+namespace orvalis::journal {
+
+// One move of a job's plan: the file at from is to be at to; number names it in the journal.
+struct PlannedMove {
+  std::uint64_t number = 0;
+  Text from;
+  Text to;
+};
+
+// A job's moves, in the order they are made, one at a time: never the whole plan in memory.
+class MoveSource {
+ public:
+  virtual ~MoveSource() = default;
+  // The next move; false at the end, or when the plan can be read no further (unreadable()).
+  virtual bool next(PlannedMove& move) = 0;
+  virtual bool unreadable() const = 0;
+};
+
+// What a move onto a name someone holds now comes to: a run leaves the file alone without a
+// word, as it always has; an undo cannot put the file back, which is a failure it names.
+enum class WhenTaken { LeaveAlone, Fail };
+
+struct MovesMade {
+  std::uint64_t made = 0;
+  std::uint64_t taken = 0;  // left alone: the target was taken (WhenTaken::LeaveAlone)
+  PathSample failed;        // the sources of the moves the system refused
+  bool stopped = false;     // asked to stop, or the journal stopped taking writes
+  bool unreadable = false;  // the plan could not be read on
+};
+
+// Makes each move the source gives, in its order, and marks each one made (mark: Done or
+// Reversed); never replaces anything. Stops before a move once asked to, or once the journal
+// has stopped taking writes, so that what the journal says stays what the disk shows. Progress
+// is told each move tried, of toDo. made may hold what came before (failures found in placing).
+void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, MoveSource& moves, WhenTaken taken,
+               const RunControl& control, std::size_t toDo, MovesMade& made);
+
+// Takes the journal for the job, or says why it cannot be taken ("別の Orvalis がリネーム中です。…",
+// or that it cannot be written).
+bool takeJournal(JournalFile& file, Notifier& notifier);
+
+// One of four states for each rename of a recorded run, its moves those in one state, folder by
+// folder as the journal holds them, each folder read again: forward (old name to new, in plan
+// order) or back (new name to old, newest first).
+class DecidedMoves final : public MoveSource {
+ public:
+  enum class Way { Forward, Back };
+  DecidedMoves(JournalFile& file, const RecordedRun& run, const RenameStates& states, std::uint8_t wanted, Way way)
+      : file_(file), run_(run), states_(states), wanted_(wanted), way_(way) {}
+
+  bool next(PlannedMove& move) override;
+  bool unreadable() const override { return unreadable_; }
+
+ private:
+  bool folderHasWanted(const RunFolder& folder) const;
+
+  JournalFile& file_;
+  const RecordedRun& run_;
+  const RenameStates& states_;
+  std::uint8_t wanted_;
+  Way way_;
+  std::size_t folder_ = 0;  // folders done
+  std::size_t rename_ = 0;  // renames of the folder read done
+  bool inFolder_ = false;
+  bool unreadable_ = false;
+  FolderRenames renames_;
+};
+
+// Undo, resume and keep: a job on the run the journal recorded, taken, loaded and checked once.
+class RecordedRunJob {
+ public:
+  RecordedRunJob(FileSystem& fileSystem, Notifier& notifier, JournalFile& file, const RunControl& control)
+      : fileSystem_(fileSystem), notifier_(notifier), file_(file), control_(control), writer_(file) {}
+
+  enum class Loaded { Run, NothingToDo, Refused };
+  // The journal taken (not for a look that writes nothing) and the run the choice names read
+  // and checked; otherwise the warning that says why has been shown.
+  Loaded load(RunChoice choice, TextView nothingMessage, bool take = true);
+  const RecordedRun& run() const { return *run_; }
+
+  // Each folder of the run placed on disk, in plan order or newest first, and each of its
+  // renames handed to visit(folder, rename) in the same order; false after the warning that the
+  // journal cannot be read.
+  template <typename Visit>
+  bool placeEach(bool newestFirst, Visit visit);
+
+  // The job's entry (an undo or a resume of the run) opened; false after the warning that the
+  // journal cannot be written.
+  bool open(RecordKind kind);
+  JournalWriter& writer() { return writer_; }
+  // What open() wrote made durable and, where making the journal fit for the entry rewrote it,
+  // the run read again where it is now; false after the warning when it cannot be.
+  bool ready();
+
+  void makeMoves(MoveSource& moves, RecordKind mark, WhenTaken taken, std::size_t toDo, MovesMade& made) {
+    journal::makeMoves(fileSystem_, writer_, mark, moves, taken, control_, toDo, made);
+  }
+  // The entry's end; false when it (or anything before it) could not be written: the job then
+  // reads as cut short, and the same job again goes on with what is left.
+  bool close(EndOutcome outcome, std::uint64_t count) { return writer_.close(outcome, count); }
+
+ private:
+  bool loadRun(RunChoice choice, TextView nothingMessage, bool& nothing);
+
+  FileSystem& fileSystem_;
+  Notifier& notifier_;
+  JournalFile& file_;
+  const RunControl& control_;
+  JournalWriter writer_;
+  RunChoice choice_ = RunChoice::NewestNotUndone;
+  Text nothingMessage_;
+  JournalSummary summary_;
+  std::optional<RecordedRun> run_;
+  bool rewrote_ = false;
+};
+
+template <typename Visit>
+bool RecordedRunJob::placeEach(bool newestFirst, Visit visit) {
+  FolderRenames folder;
+  std::size_t checked = 0;
+  const std::vector<RunFolder>& folders = run_->folders;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const RunFolder& at = folders[newestFirst ? folders.size() - 1 - i : i];
+    if (!placeFolder(fileSystem_, file_, *run_, at, folder)) {
+      notifier_.showWarning(Text(messages::kJournalUnreadable));
+      return false;
+    }
+    for (std::size_t j = 0; j < folder.renames.size(); ++j) {
+      visit(folder, folder.renames[newestFirst ? folder.renames.size() - 1 - j : j]);
+      if (control_.progress) control_.progress->checking(++checked);
+    }
+  }
+  return true;
+}
+
+}  // namespace orvalis::journal
