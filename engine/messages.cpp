@@ -51,10 +51,6 @@ Text pathListMessage(TextView firstLine, std::span<const Text> paths) {
   return message;
 }
 
-Text failedRenamesMessage(std::span<const Text> failedPaths) {
-  return pathListMessage(kRenameFailed, failedPaths);
-}
-
 Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint) {
   return Text(kStopped) + u"\n" + countText(renamed) +
          u" 件のファイル名を変更しました。" + Text(undoHint);

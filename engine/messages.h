@@ -102,8 +102,6 @@ inline constexpr std::size_t kPathsShown = 10;
 // the first kPathsShown.
 Text pathListMessage(TextView firstLine, std::span<const Text> paths);
 
-// The failed-rename warning.
-Text failedRenamesMessage(std::span<const Text> failedPaths);
 
 // A run stopped after renaming some files: how many, and that undo reverses them.
 // The undo hint as the window gives it; orvalis-cli names its own command instead.

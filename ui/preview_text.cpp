@@ -61,13 +61,6 @@ Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
   return {};
 }
 
-Text previewSummary(const RenamePlan& plan) {
-  if (plan.problemCount() > 0) {
-    return messages::countText(plan.problemCount()) + u" 件の問題があるため実行できません。";
-  }
-  return messages::countText(plan.renameCount()) + u" 件のファイル名を変更します。";
-}
-
 }  // namespace orvalis::ui
 
 namespace orvalis::ui {

@@ -38,10 +38,6 @@ Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
 bool ruleAsksNothing(const RenameRequest& request);
 inline constexpr TextView kRuleAsksNothing = u"検索文字列を入力するか、変換を選んでください。";
 
-// "N 件のファイル名を変更します。", or "M 件の問題があるため実行できません。" when the plan has
-// problem rows, M being their number.
-Text previewSummary(const RenamePlan& plan);
-
 }  // namespace orvalis::ui
 
 namespace orvalis::ui {

@@ -32,7 +32,6 @@ class PosixJournalFile final : public JournalFile {
  private:
   bool openForWriting();
   void closeAll();
-  bool syncFolder();
 
   std::string path_;
   int reading_ = -1;

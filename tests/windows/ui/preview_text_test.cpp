@@ -134,7 +134,7 @@ TEST(PreviewCells, ARefusedPlanShowsEveryReasonFirstWithTheUnlistableFolderAndNo
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(problems, expected);
-  EXPECT_EQ(toWide(previewSummary(plan)), L"4 件の問題があるため実行できません。");
+  EXPECT_EQ(toWide(previewSummary(plan, PlanOutcome::Refused, u"").text), L"4 件の問題があるため実行できません。");
 }
 
 TEST(PreviewCells, APlanThatRunsShowsItsRenamesAndSkipsAndCountsTheRenames) {
@@ -154,7 +154,8 @@ TEST(PreviewCells, APlanThatRunsShowsItsRenamesAndSkipsAndCountsTheRenames) {
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (Rows{{L"スキップ", L"IMG_2.jpg", L"trip_2.jpg", L""},
                         {L"変更", L"IMG_1.jpg", L"trip_1.jpg", L""}}));
-  EXPECT_EQ(toWide(previewSummary(plan)), L"1 件のファイル名を変更します。");
+  EXPECT_EQ(toWide(previewSummary(plan, PlanOutcome::Planned, u"").text),
+            L"1 件のファイル名を変更します。 1 件は名前が使われているためスキップします。");
   EXPECT_TRUE(notifier.shown.empty());
 }
 
