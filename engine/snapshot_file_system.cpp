@@ -4,6 +4,7 @@
 
 #include "path_join.h"
 #include "stop_request.h"
+#include "text_services.h"
 #include "tree_walk.h"
 
 namespace orvalis {
@@ -25,6 +26,21 @@ class SnapshotListing final : public FolderListing {
   std::optional<FolderIdentity> identity_;
   std::size_t next_ = 0;
 };
+
+// A listing kept in the walk's order: every plan made from the snapshot puts a folder's files
+// in that order, which costs it one comparison a name when they come in it already.
+void putInNaturalOrder(std::vector<ListingEntry>& entries, const TextServices& order) {
+  if (entries.size() < 2) return;
+  std::vector<TextView> names;
+  names.reserve(entries.size());
+  for (const ListingEntry& entry : entries) names.push_back(entry.name);
+  const std::vector<std::size_t> places = order.naturalOrder(names);
+  names = {};
+  std::vector<ListingEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const std::size_t place : places) sorted.push_back(std::move(entries[place]));
+  entries.swap(sorted);
+}
 
 std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(std::hash<TextView>{}(key)); }
 
@@ -59,6 +75,7 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
       if (progress) progress->checking(entryCount_);
     }
     walk.closeListing();
+    if (order_ && !stopRequested(stop)) putInNaturalOrder(folder.entries, *order_);
     index(folder);
   }
   if (stopRequested(stop)) {

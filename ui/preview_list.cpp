@@ -38,12 +38,11 @@ const PlanRow* rowAt(const PreviewList& list, int index) {
 // What a row is sorted by in a column: the text its cell shows, before any character is spelled
 // out.
 TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root) {
-  if (column == PreviewColumn::Folder) return relativeFolder(root, plan.folders()[row.folder]);
   switch (column) {
     case PreviewColumn::Status: return statusText(row.kind);
     case PreviewColumn::Name: return row.name;
     case PreviewColumn::NewName: return row.newName;
-    case PreviewColumn::Folder: return {};
+    case PreviewColumn::Folder: return relativeFolder(root, plan.folders()[row.folder]);
   }
   return {};
 }
@@ -91,21 +90,18 @@ void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
+// A row that makes the job refused has the warning icon in its first column.
 void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
   const PlanRow* row = rowAt(list, item.iItem);
-  if ((item.mask & LVIF_IMAGE) && row == nullptr) item.iImage = I_IMAGENONE;
-  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) {
-    if ((item.mask & LVIF_IMAGE) && row != nullptr && item.iSubItem == 0) {
-      item.iImage = isRefusal(row->kind) ? 0 : I_IMAGENONE;
-    }
-    return;
+  if (item.mask & LVIF_IMAGE) {
+    item.iImage = row != nullptr && item.iSubItem == 0 && isRefusal(row->kind) ? 0 : I_IMAGENONE;
   }
+  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
   if (row == nullptr || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
     item.pszText[0] = L'\0';
     return;
   }
-  if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = isRefusal(row->kind) ? 0 : I_IMAGENONE;
   const Text cell = previewCell(list.shown->plan, *row, static_cast<PreviewColumn>(item.iSubItem), list.root);
   copyCell(cell, item.pszText, item.cchTextMax);
 }
@@ -196,7 +192,8 @@ LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
       const PlanRow* row = rowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
       if (row == nullptr) return CDRF_DODEFAULT;
-      draw.clrText = rowColour(list, *row);
+      // A selected row keeps the selection's colours, legible on its background.
+      if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = rowColour(list, *row);
       if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName) && row->kind != PlanRowKind::RefusedUnlistable) {
         return drawNewName(list, *row, draw);
       }

@@ -4,9 +4,13 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <iterator>
 #include <mutex>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wide_text.h"
@@ -129,6 +133,56 @@ Text everyBmpCharacter() {
   return all;
 }
 
+// A folder of 100,000 photos is ordered at every plan the workbench makes, and each comparison
+// asks the system's collation character by character: a long list is ordered on a few threads,
+// a stretch each, and a list already in order (a listing read in that order before) is only
+// checked, one comparison a name.
+constexpr std::size_t kStretch = 16384;
+constexpr std::size_t kMostThreads = 4;
+
+template <typename Task>
+void onThreads(std::size_t parts, const Task& task) {
+  std::vector<std::thread> helpers;
+  for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(task, part);
+  task(std::size_t{0});
+  for (std::thread& helper : helpers) helper.join();
+}
+
+template <typename Before>
+std::vector<std::size_t> orderOnThreads(std::size_t count, const Before& before) {
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const std::size_t parts = std::max<std::size_t>(1, std::min(kMostThreads, count / kStretch));
+  const auto bound = [&](std::size_t part) { return count * part / parts; };
+  std::atomic<bool> inOrder{true};
+  onThreads(parts, [&](std::size_t part) {
+    for (std::size_t i = std::max<std::size_t>(bound(part), 1); i < bound(part + 1) && inOrder.load(std::memory_order_relaxed); ++i) {
+      if (before(i, i - 1)) inOrder = false;
+    }
+  });
+  if (inOrder) return order;
+  // Each stretch sorted on its own thread, then merged; std::merge takes the first stretch's on a
+  // tie, so equal names keep their places.
+  onThreads(parts, [&](std::size_t part) {
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(bound(part)),
+                     order.begin() + static_cast<std::ptrdiff_t>(bound(part + 1)), before);
+  });
+  std::vector<std::size_t> merged(count);
+  for (std::size_t width = 1; width < parts; width *= 2) {
+    const std::size_t pairs = (parts + 2 * width - 1) / (2 * width);
+    onThreads(pairs, [&](std::size_t pair) {
+      const std::size_t first = pair * 2 * width;
+      const auto at = [&](std::size_t part) {
+        return static_cast<std::ptrdiff_t>(bound(std::min(part, parts)));
+      };
+      std::merge(order.begin() + at(first), order.begin() + at(first + width), order.begin() + at(first + width),
+                 order.begin() + at(first + 2 * width), merged.begin() + at(first), before);
+    });
+    order.swap(merged);
+  }
+  return order;
+}
+
 class Win32TextServices final : public TextServices {
  public:
   // A regular expression that ignores case folds every character it compares, and asks the
@@ -153,6 +207,11 @@ class Win32TextServices final : public TextServices {
     // StrCmpLogicalW ties "a01" and "a1", and "A" and "a"; the order must still be total.
     const int units = a.compare(b);
     return units < 0 ? -1 : (units > 0 ? 1 : 0);
+  }
+
+  std::vector<std::size_t> naturalOrder(const std::vector<TextView>& names) const override {
+    return orderOnThreads(names.size(),
+                          [&](std::size_t a, std::size_t b) { return compareNatural(names[a], names[b]) < 0; });
   }
 
   Text composed(TextView text) const override {
