@@ -84,6 +84,8 @@ TEST(CliJournal, UndoBringsBackEveryNameExactlyThenSaysThereIsNothingLeft) {
   EXPECT_NE(plan.output.find("\"" + folder.path() + "/sub/x\\n_2\"\t" + folder.path() + "/sub/IMG_2\n"),
             std::string::npos)
       << plan.output;
+  // The undo's plan ends with its count, as a run's does.
+  EXPECT_TRUE(plan.error.ends_with("5 件を変更します（0 件はそのまま）。\n")) << plan.error;
   EXPECT_NE(folder.tree(), before);
 
   const ChildResult undo = runCli({"--undo"});
