@@ -10,5 +10,7 @@ build_native_bench() {
   mkdir -p "$tools"
   g++ -std=c++20 -O2 -o "$tools/make_tree" "$root/bench/make_tree.cpp"
   g++ -std=c++20 -O2 -o "$tools/rename_floor" "$root/bench/rename_floor.cpp"
+  g++ -std=c++20 -O2 -I"$root" -o "$tools/natural_order" "$root/bench/natural_order.cpp" \
+      "$root/platform/posix/icu_text_services.cpp" -licui18n -licuuc -licudata
   cli="$native/cli/orvalis-cli"
 }

@@ -6,6 +6,7 @@
 #   replacement, and an undo of the journaled run;
 # then, under Wine, orvalis-cli.exe against bench/move_loop_win32.cpp (the same MoveFileExW
 # calls and nothing else) at every size the targets name.
+# After the one-folder tree, the natural sort's own time on its names, as a share of the run.
 # Then the peak memory of orvalis-cli's dry run and journaled run on a million files with names of
 # 20 characters, in one folder and as 1,000 folders x 1,000 files.
 # Each figure is the median of BENCH_REPEAT runs (default 3 natively, 1 under Wine, whose
@@ -130,6 +131,7 @@ bench_tree() {
 
   local floor plain journal undo perl
   floor=$(median_of floor) plain=$(median_of plain) journal=$(median_of journal)
+  journal_median=$journal
   undo=$(median_of undo) perl=$(median_of perl)
   line "floor (rename(2) loop)" "$floor" "1.00" "$(peak_of floor)" "renamed ${renamed[floor]}"
   line "orvalis-cli --no-journal" "$plain" "$(ratio "$plain" "$floor")" "$(peak_of plain)" "renamed ${renamed[plain]}"
@@ -142,6 +144,10 @@ bench_tree() {
 
 echo "bench: trees in $work"
 bench_tree "100,000 files in one folder" flat 100000
+# The walk puts every folder's names in natural order once: that sort alone, on the same names
+# in the order the folder lists them, against the journaled run's time above.
+fresh flat "$work/tree" 100000
+"$tools/natural_order" "$work/tree" | awk -v run="$journal_median" '{ printf "natural order alone: %s s for %s names, %.1f%% of the journaled run\n", $5, $1, 100 * $5 / run }'
 bench_tree "10,000 folders x 10 files" wide 10000 10
 bench_tree "deep tree: 1,000 levels, one file each" deep 1000
 

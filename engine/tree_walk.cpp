@@ -1,5 +1,7 @@
 #include "tree_walk.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <utility>
@@ -48,10 +50,50 @@ void TreeWalk::stopHint() {
 }
 
 std::vector<std::size_t> TreeWalk::inWalkOrder(const std::vector<TextView>& names) const {
-  if (order_) return order_->naturalOrder(names);
-  std::vector<std::size_t> places(names.size());
-  std::iota(places.begin(), places.end(), std::size_t{0});
-  return places;
+  if (!order_) {
+    std::vector<std::size_t> places(names.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    return places;
+  }
+  // The platform orders a list by a key it makes of every name, which for a folder of a million
+  // names would weigh as much as the plan itself: a folder that large is ordered a run at a
+  // time, and the runs merged name by name.
+  constexpr std::size_t kOrderedAtOnce = std::size_t{1} << 18;
+  if (names.size() <= kOrderedAtOnce) return order_->naturalOrder(names);
+  std::vector<std::uint32_t> runs;
+  runs.reserve(names.size());
+  struct Run {
+    std::size_t at;
+    std::size_t end;
+  };
+  std::vector<Run> heads;
+  std::vector<TextView> part;
+  for (std::size_t start = 0; start < names.size(); start += kOrderedAtOnce) {
+    const std::size_t end = std::min(names.size(), start + kOrderedAtOnce);
+    part.assign(names.begin() + static_cast<std::ptrdiff_t>(start), names.begin() + static_cast<std::ptrdiff_t>(end));
+    heads.push_back({runs.size(), runs.size() + part.size()});
+    for (const std::size_t place : order_->naturalOrder(part)) runs.push_back(static_cast<std::uint32_t>(start + place));
+  }
+  part = {};
+  // A heap of the runs by their next name, the first on top; equal names keep their places.
+  const auto after = [&](const Run& a, const Run& b) {
+    const int order = order_->compareNatural(names[runs[a.at]], names[runs[b.at]]);
+    return order != 0 ? order > 0 : runs[a.at] > runs[b.at];
+  };
+  std::make_heap(heads.begin(), heads.end(), after);
+  std::vector<std::size_t> merged;
+  merged.reserve(names.size());
+  while (!heads.empty()) {
+    std::pop_heap(heads.begin(), heads.end(), after);
+    Run& next = heads.back();
+    merged.push_back(runs[next.at]);
+    if (++next.at == next.end) {
+      heads.pop_back();
+    } else {
+      std::push_heap(heads.begin(), heads.end(), after);
+    }
+  }
+  return merged;
 }
 
 void TreeWalk::enterLater(TextView name) { named_.emplace_back(name); }

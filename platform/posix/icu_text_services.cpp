@@ -13,6 +13,7 @@
 #include <mutex>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvalis {
@@ -120,18 +121,27 @@ class IcuTextServices final : public TextServices {
   }
 
   // ICU's sort key of each name, made once, stands for the name in every comparison; the code
-  // units still break ties, as in compareNatural.
+  // units still break ties, as in compareNatural. The keys lie end to end in one string, as a
+  // folder of a million names would otherwise hold a million allocations beside its plan.
   std::vector<std::size_t> naturalOrder(const std::vector<TextView>& names) const override {
     const icu::Collator* collator = naturalCollatorOnce();
     if (!collator) return TextServices::naturalOrder(names);
-    std::vector<std::string> keys(names.size());
+    std::string keys;
+    std::vector<std::uint32_t> ends(names.size());
+    std::string key;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!sortKey(*collator, names[i], keys[i])) return TextServices::naturalOrder(names);
+      if (!sortKey(*collator, names[i], key)) return TextServices::naturalOrder(names);
+      keys += key;
+      ends[i] = static_cast<std::uint32_t>(keys.size());
     }
+    const auto keyOf = [&](std::size_t i) {
+      const std::size_t start = i == 0 ? 0 : ends[i - 1];
+      return std::string_view(keys).substr(start, ends[i] - start);
+    };
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      const int byKey = keys[a].compare(keys[b]);
+      const int byKey = keyOf(a).compare(keyOf(b));
       return byKey != 0 ? byKey < 0 : names[a] < names[b];
     });
     return order;

@@ -95,6 +95,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"folder C:\\t", u"unlistable C:\\t\\locked", u"folder C:\\t\\open"}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.edge); });
 
+// A folder too large to order in one piece is ordered a run at a time and merged: the whole
+// comes out as one order all the same.
+TEST(OneWalker, OrdersAFolderLargerThanOneRunAsAWhole) {
+  constexpr std::size_t kNames = 300000;
+  std::vector<Text> names;
+  names.reserve(kNames);
+  // Every seventh number in turn, so that each run holds names from all over the order.
+  for (std::size_t i = 0; i < kNames; ++i) {
+    const std::string digits = std::to_string((i * 7) % kNames);
+    names.push_back(u"IMG_" + Text(digits.begin(), digits.end()));
+  }
+  const std::vector<TextView> views(names.begin(), names.end());
+  FakeFileSystem fs;
+  const std::vector<std::size_t> order = TreeWalk(fs, &testTextServices()).inWalkOrder(views);
+  ASSERT_EQ(order.size(), kNames);
+  std::size_t misplaced = 0;
+  for (std::size_t place = 0; place < kNames; ++place) {
+    const std::string digits = std::to_string(place);
+    misplaced += names[order[place]] != u"IMG_" + Text(digits.begin(), digits.end());
+  }
+  EXPECT_EQ(misplaced, 0u);
+}
+
 // t\x1.txt, t\x2.txt, t\b\x1.txt, t\b\x2.txt and the link t\a -> b.
 void addLinkedTree(FakeFileSystem& fs) {
   fs.addFolder(u"C:\\t");
