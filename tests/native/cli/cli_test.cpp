@@ -430,6 +430,25 @@ TEST(CliDryRun, ShowsACaseOnlyRenameOntoAnotherEntryAsSkipped) {
   EXPECT_EQ(result.error, "0 件を変更します（1 件はそのまま）。\n");
 }
 
+// Whatever order the volume lists them in: a folder's own files in natural order, then its
+// subfolders, each in natural order.
+TEST(CliDryRun, WritesItsLinesInTheOrderExplorerShowsTheTree) {
+  TempFolder folder;
+  for (const char* name : {"DSC_10.jpg", "DSC_2.jpg", "b10/DSC_1.jpg", "DSC_1.jpg", "b9/DSC_1.jpg", "dsc_3.jpg"}) {
+    folder.addFile(name);
+  }
+  const ChildResult result =
+      runCli({"--folder", folder.path(), "--search", "_", "--replace", "-", "--subfolders", "--dry-run"});
+  EXPECT_EQ(result.exitStatus, 0);
+  std::string expected;
+  for (const char* name : {"DSC_1.jpg", "DSC_2.jpg", "dsc_3.jpg", "DSC_10.jpg", "b9/DSC_1.jpg", "b10/DSC_1.jpg"}) {
+    std::string renamed = name;
+    renamed[renamed.find('_')] = '-';
+    expected += folder.path() + "/" + name + "\t" + folder.path() + "/" + renamed + "\n";
+  }
+  EXPECT_EQ(result.output, expected);
+}
+
 }  // namespace
 }  // namespace orvalis::testing
 
