@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "console.h"
 #include "console_notifier.h"
+#include "engine/checked_request.h"
 #include "engine/count_text.h"
 #include "engine/journal/journal_reader.h"
 #include "engine/journal/keep.h"
@@ -212,13 +213,15 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
   ConsoleNotifier notifier;
   if (commandLine.action == Action::Rename) {
     const RenameRequest& request = commandLine.request;
-    // Checked here as the run checks it first, so that the message can name the folder: as
-    // typed, made whole, for a "\\" in it is a character of its name where it cannot be reached.
+    // Checked here as the run checks it first, so that the message can name the folder as the
+    // run would look for it, whole and clean; one with a "\\" where that is a character of a
+    // name, which no path reaches, whole but as typed.
     const bool unreachable = !platform.folderMayHoldBackslash && request.folder.find(u'\\') != Text::npos;
-    if (unreachable || request.folder.empty() || !platform.fileSystem.exists(request.folder) ||
-        !platform.fileSystem.isDirectory(request.folder)) {
+    const Text whole = request.folder.empty() ? Text() : platform.fileSystem.wholePath(request.folder);
+    const Text folder = unreachable ? whole : cleanPath(whole);
+    if (unreachable || folder.empty() || !platform.fileSystem.exists(folder) || !platform.fileSystem.isDirectory(folder)) {
       // Written as it is: the notifier would show a "\\" of the name as a separator.
-      writeLine(Stream::Error, aboutPath(messages::kFolderNotFound, request.folder));
+      writeLine(Stream::Error, aboutPath(messages::kFolderNotFound, folder));
       return kExitRefused;
     }
     if (commandLine.exportList) {

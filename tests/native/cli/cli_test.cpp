@@ -232,6 +232,8 @@ TEST(CliRun, ValidationRefusesWithItsMessageExitsOneAndTouchesNothing) {
   const Case cases[] = {
       // The message names the folder on a line of its own, once it has a name.
       {folder.path() + "/missing", "b", "フォルダが見つかりません。\n" + folder.path() + "/missing\n"},
+      // Named as the run would look for it: whole and clean.
+      {folder.path() + "/./sub/..//missing/", "b", "フォルダが見つかりません。\n" + folder.path() + "/missing\n"},
       {folder.path() + "/a.txt", "b", "フォルダが見つかりません。\n" + folder.path() + "/a.txt\n"},  // a file
       {"", "b", "フォルダが見つかりません。\n"},
       {folder.path() + "/missing", "b:c", "フォルダが見つかりません。\n" + folder.path() + "/missing\n"},
