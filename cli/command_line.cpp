@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/rename_rule.h"
+#include "engine/selection/selection.h"
 
 namespace orvalis::cli {
 
@@ -17,7 +18,7 @@ namespace {
 enum class Option {
   Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
   Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension, Keep,
-  WholeName, ConvertScope, ExportList, Force,
+  WholeName, ConvertScope, ExportList, Force, Include, Exclude, Depth, Hidden,
 };
 
 struct OptionName {
@@ -27,7 +28,7 @@ struct OptionName {
   char16_t shortName = 0;  // the one-letter form, -n for --dry-run; 0 for none
 };
 
-constexpr std::array<OptionName, 25> kOptions{{
+constexpr std::array<OptionName, 29> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true, u'e'},
     {u"--search", Option::Search, true},
@@ -53,14 +54,19 @@ constexpr std::array<OptionName, 25> kOptions{{
     {u"--convert-scope", Option::ConvertScope, true},
     {u"--export-list", Option::ExportList, true},
     {u"--force", Option::Force, false},
+    {u"--include", Option::Include, true},
+    {u"--exclude", Option::Exclude, true},
+    {u"--depth", Option::Depth, true},
+    {u"--hidden", Option::Hidden, false},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
-constexpr std::array<Option, 19> kRequestOptions{
+constexpr std::array<Option, 23> kRequestOptions{
     Option::Folder,      Option::Extension,  Option::Search,      Option::Replace,     Option::Subfolders,
     Option::All,         Option::Regex,      Option::IgnoreCase,  Option::Number,      Option::NumberStart,
     Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension,
-    Option::WholeName,   Option::ConvertScope, Option::ExportList, Option::Force};
+    Option::WholeName,   Option::ConvertScope, Option::ExportList, Option::Force,
+    Option::Include,     Option::Exclude,    Option::Depth,       Option::Hidden};
 
 // The options of a search, which the whole name has none of.
 constexpr std::array<Option, 4> kSearchOptions{Option::Search, Option::Regex, Option::IgnoreCase, Option::All};
@@ -290,6 +296,15 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
       case Option::Keep: result.commandLine.action = Action::Keep; break;
       case Option::ExportList: result.commandLine.exportList = std::move(*value); break;
       case Option::Force: result.commandLine.force = true; break;
+      case Option::Include: request.includePatterns = std::move(*value); break;
+      case Option::Exclude: request.excludePatterns = std::move(*value); break;
+      case Option::Depth:
+        request.depth = parseDepth(*value);
+        if (!request.depth) return usageError(u"--depth には 0 以上の整数を指定してください: ", *value);
+        // Levels of subfolders below the folder are walked only with subfolders on.
+        request.subfoldersOn = true;
+        break;
+      case Option::Hidden: request.hiddenOn = true; break;
     }
     return std::nullopt;
   };

@@ -6,6 +6,7 @@
 
 #include "messages.h"
 #include "rename_rule.h"
+#include "selection/selection.h"
 
 namespace orvalis {
 
@@ -103,9 +104,21 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
     notifier.showWarning(rule->problemMessage());
     return std::nullopt;
   }
+  SelectionProblem selectionProblem = SelectionProblem::None;
+  std::optional<Selection> selection =
+      Selection::make(request.extensionFilter, request.includePatterns, request.excludePatterns, request.hiddenOn,
+                      fileSystem.names(), selectionProblem);
+  if (!selection) {
+    notifier.showWarning(Text(messages::kPatternWithSeparator));
+    return std::nullopt;
+  }
   CheckedRequest checked{request, {}};
   checked.request.folder = std::move(*folder);
-  checked.options = PassOptions{normalizeExtensionFilter(request.extensionFilter), request.subfoldersOn, std::move(rule)};
+  // A depth counts levels of subfolders, so it walks them.
+  checked.options = PassOptions{normalizeExtensionFilter(request.extensionFilter),
+                                request.subfoldersOn || request.depth.has_value(), std::move(rule)};
+  checked.options.selection = std::make_shared<const Selection>(std::move(*selection));
+  checked.options.depth = request.depth;
   return checked;
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <utility>
 
-#include "extension.h"
 #include "folder_moves.h"
 #include "messages.h"
 #include "name_rewriting.h"
@@ -42,7 +41,14 @@ struct FolderPass::Frame {
 };
 
 FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options)
-    : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)) {}
+    : fileSystem_(fileSystem), notifier_(notifier), options_(std::move(options)), selection_(options_.selection) {
+  if (!selection_) {
+    // The extension filter alone: no wildcard, so nothing that could be refused.
+    SelectionProblem none;
+    selection_ = std::make_shared<const Selection>(
+        *Selection::make(options_.extensionFilter, {}, {}, false, fileSystem_.names(), none));
+  }
+}
 
 PassResult FolderPass::run(const Text& folder, PassMode mode) {
   failedRenames_.clear();
@@ -52,6 +58,7 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
   stopped_ = false;
   walkPastProblems_ = findAll_ && mode == PassMode::CheckOnly;
   nextNumber_ = 0;
+  root_ = folder;
 
   // The walk's order is the one numbers follow: a folder's first number is the count of the
   // numbered files the walk met before it.
@@ -82,8 +89,9 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
   const std::size_t entries = listing.sizeHint();
   frame.names.reserve(entries);
   // With an extension filter few of the entries may be selected; without one nearly all are.
-  if (options_.extensionFilter.empty()) plan.reserve(entries);
+  if (selection_->extensions().empty()) plan.reserve(entries);
   const RenameRule& rule = *options_.rule;
+  const bool entersSubfolders = this->entersSubfolders();
   ListingEntry entry;
   while (listing.next(entry)) {
     if (stopRequested()) {
@@ -93,7 +101,7 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
     if (entry.name == u"." || entry.name == u"..") continue;
     frame.names.add(entry.name);
     if (entry.attributes & kAttributeDirectory) {
-      if (!options_.subfoldersOn) continue;
+      if (!entersSubfolders || !entersFolder(entry.name)) continue;
       if (entry.representable) {
         walk.enterLater(entry.name);
       } else {
@@ -208,10 +216,16 @@ bool FolderPass::tooComplex(TextView name) {
   return false;
 }
 
-bool FolderPass::isSelected(const ListingEntry& entry) const {
-  if (entry.attributes & (kAttributeHidden | kAttributeSystem)) return false;
-  return options_.extensionFilter.empty() ||
-         equalsIgnoringAsciiCase(findExtension(entry.name), options_.extensionFilter);
+bool FolderPass::isSelected(const ListingEntry& entry) {
+  return selection_->chooses(entry.name, entry.attributes, fileSystem_.names(), selectionKey_);
+}
+
+bool FolderPass::entersSubfolders() const {
+  if (!options_.subfoldersOn) return false;
+  if (!options_.depth) return true;
+  // The folder's level below the root: one separator for each folder on the way down.
+  const TextView below = TextView(path_).substr(std::min(root_.size(), path_.size()));
+  return static_cast<std::size_t>(std::count(below.begin(), below.end(), u'\\')) < *options_.depth;
 }
 
 bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {

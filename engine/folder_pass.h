@@ -15,12 +15,14 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "file_system.h"
 #include "folder_plan.h"
 #include "notifier.h"
 #include "rename_rule.h"
+#include "selection/selection.h"
 #include "text.h"
 #include "stop_request.h"
 #include "tree_walk.h"
@@ -36,9 +38,14 @@ enum class PassResult { Passed, Refused, Stopped };
 // natural order; a rule without them (only the classic one may lack them) leaves names in their
 // listing's order.
 struct PassOptions {
-  Text extensionFilter{};  // empty, or beginning with "."
+  Text extensionFilter{};  // empty, or beginning with "."; several separated by ";", "," or a space
   bool subfoldersOn = false;
   std::shared_ptr<const RenameRule> rule;  // never null
+  // The whole selection (selection.h), as the checked request makes it; without one the
+  // extension filter alone selects, as it always has.
+  std::shared_ptr<const Selection> selection{};
+  // With subfoldersOn, how many levels of subfolders below the folder are walked; none: every one.
+  std::optional<unsigned> depth{};
 };
 
 enum class ProblemKind {
@@ -107,7 +114,9 @@ class FolderPass {
   bool finish(Frame& frame, PassMode mode);
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);
-  bool isSelected(const ListingEntry& entry) const;
+  bool isSelected(const ListingEntry& entry);
+  // Whether the walk goes into the subfolders of the folder being handled.
+  bool entersSubfolders() const;
   // Reports a problem; true when the pass walks on past it.
   bool problem(ProblemKind kind, Text path, Text newPath);
   bool stopRequested() const { return orvalis::stopRequested(stop_); }
@@ -115,6 +124,9 @@ class FolderPass {
   FileSystem& fileSystem_;
   Notifier& notifier_;
   PassOptions options_;
+  std::shared_ptr<const Selection> selection_;  // never null
+  Text selectionKey_;  // a name's key, for the selection's wildcards
+  Text root_;  // the folder the pass began at
   PassListener* listener_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
   bool findAll_ = false;

@@ -135,6 +135,11 @@ inline constexpr TextView kKeepButton = u"このままにする";
 // sentences rather than inside a word, and never leaves "か？" alone on a line.
 Text brokenAfterSentences(TextView message);
 
+// A wildcard to include or exclude that holds a folder separator: patterns are matched against
+// a file's name alone.
+inline constexpr TextView kPatternWithSeparator =
+    u"含める名前と除く名前にはフォルダの区切りを使えません。ファイルの名前だけと照らし合わせます。";
+
 // Names from a list. line is the line of the list a row begins on (plain digits, as an editor
 // numbers it); old names are as the list wrote them.
 Text listLostCharacterMessage(std::size_t line);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "text.h"
 
@@ -53,7 +54,9 @@ struct Numbering {
 
 struct RenameRequest {
   Text folder{};           // as typed, not trimmed
-  Text extensionFilter{};  // empty selects every file; "jpg" and ".jpg" select the same
+  // Empty selects every file; "jpg" and ".jpg" select the same; several are separated by ";",
+  // "," or a space ("jpg;JPEG;.heic").
+  Text extensionFilter{};
   Text searchText{};
   Text replacementText{};
   bool subfoldersOn = false;
@@ -64,6 +67,14 @@ struct RenameRequest {
   bool wholeNameOn = false;   // the replacement is the whole new name before the extension: no search
   Numbering numbering{};
   Conversions conversions{};
+
+  // The rest of the selection (selection/selection.h): ";"-separated wildcards of the names to
+  // take (any of them, when given) and to leave out, hidden and system files too, and how many
+  // levels of subfolders below the folder (a depth means subfoldersOn; none: every level).
+  Text includePatterns{};
+  Text excludePatterns{};
+  bool hiddenOn = false;
+  std::optional<unsigned> depth{};
 
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {

@@ -3,7 +3,6 @@
 // told, and nothing is renamed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -23,20 +22,6 @@ std::string readAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The list's first line, then its rows (each with its CRLF) in byte order: which files it names
-// and how, whatever the order of the folders' listings.
-std::vector<std::string> headerAndSortedRows(const std::string& list) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0; start < list.size();) {
-    const std::size_t end = list.find("\r\n", start);
-    rows.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  if (!rows.empty()) std::sort(rows.begin() + 1, rows.end());
-  return rows;
-}
-
 class ExportList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,16 +34,19 @@ class ExportList : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(ExportList, WithoutARuleWritesEachSelectedFileWithItsOwnName) {
+TEST_F(ExportList, WithoutARuleWritesEachSelectedFileWithItsOwnNameInExplorersOrder) {
   folder_.addFile("names.csv");
   const std::string before = tree();
   std::remove(at("names.csv").c_str());
   const ChildResult result = runCli({at("d"), "--subfolders", "--export-list", at("names.csv")});
   EXPECT_EQ(result.exitStatus, 0) << result.error;
-  EXPECT_EQ(headerAndSortedRows(readAll(at("names.csv"))),
-            (std::vector<std::string>{kHeader, "\"a,b.jpg\",\"a,b.jpg\"\r\n", "=x.txt,=x.txt\r\n",
-                                      "IMG_10.jpg,IMG_10.jpg\r\n", "IMG_9.jpg,IMG_9.jpg\r\n", "sub/c.jpg,c.jpg\r\n",
-                                      "sub/deep/d.jpg,d.jpg\r\n"}));
+  EXPECT_EQ(readAll(at("names.csv")), kHeader +
+                                          "=x.txt,=x.txt\r\n"
+                                          "\"a,b.jpg\",\"a,b.jpg\"\r\n"
+                                          "IMG_9.jpg,IMG_9.jpg\r\n"
+                                          "IMG_10.jpg,IMG_10.jpg\r\n"
+                                          "sub/c.jpg,c.jpg\r\n"
+                                          "sub/deep/d.jpg,d.jpg\r\n");
   EXPECT_NE(result.error.find("「=」「+」「-」「@」で始まる名前があります。表計算ソフトで開くと数式として読まれることがあります。\n=x.txt\n"),
             std::string::npos)
       << result.error;
@@ -72,10 +60,18 @@ TEST_F(ExportList, WithARuleWritesItsNewNamesTabSeparatedForATsvFile) {
   const ChildResult result =
       runCli({at("d"), "--ext", "jpg", "--search", "IMG_", "--replace", "P_", "--export-list", at("names.tsv")});
   EXPECT_EQ(result.exitStatus, 0) << result.error;
-  EXPECT_EQ(headerAndSortedRows(readAll(at("names.tsv"))),
-            (std::vector<std::string>{"\xEF\xBB\xBF元の名前\t新しい名前\r\n", "IMG_10.jpg\tP_10.jpg\r\n",
-                                      "IMG_9.jpg\tP_9.jpg\r\n", "a,b.jpg\ta,b.jpg\r\n"}));
+  EXPECT_EQ(readAll(at("names.tsv")), "\xEF\xBB\xBF元の名前\t新しい名前\r\n"
+                                      "a,b.jpg\ta,b.jpg\r\n"
+                                      "IMG_9.jpg\tP_9.jpg\r\n"
+                                      "IMG_10.jpg\tP_10.jpg\r\n");
   EXPECT_EQ(countNamesStartingWith(at("d"), "P_"), 0u);
+}
+
+TEST_F(ExportList, WritesOnlyTheFilesTheSelectionChooses) {
+  const ChildResult result = runCli({at("d"), "--depth", "1", "--include", "IMG_*;?.jpg", "--exclude", "*10*", "--hidden",
+                                     "--export-list", at("names.csv")});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  EXPECT_EQ(readAll(at("names.csv")), kHeader + "IMG_9.jpg,IMG_9.jpg\r\nsub/c.jpg,c.jpg\r\n");
 }
 
 TEST_F(ExportList, NeverWritesOverAnExistingFileUnlessForced) {
@@ -88,7 +84,8 @@ TEST_F(ExportList, NeverWritesOverAnExistingFileUnlessForced) {
   EXPECT_EQ(readAll(at("names.csv")), old);
   const ChildResult forced = runCli({at("d"), "--export-list", at("names.csv"), "--force"});
   EXPECT_EQ(forced.exitStatus, 0) << forced.error;
-  EXPECT_EQ(headerAndSortedRows(readAll(at("names.csv"))).size(), 5u);  // the folder's own four files
+  EXPECT_EQ(readAll(at("names.csv")),
+            kHeader + "=x.txt,=x.txt\r\n\"a,b.jpg\",\"a,b.jpg\"\r\nIMG_9.jpg,IMG_9.jpg\r\nIMG_10.jpg,IMG_10.jpg\r\n");
 }
 
 TEST_F(ExportList, ThatCannotBeWrittenIsRefused) {
@@ -105,6 +102,25 @@ TEST(ExportListUsage, ForceAloneAndADryRunBesideAnExportAreUsageErrors) {
     const ChildResult result = runCli(arguments);
     EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments);
   }
+}
+
+TEST(SelectionUsage, ADepthThatIsNoCountIsAUsageErrorNamingDepth) {
+  for (const char* depth : {"-1", "two", "", "1.5"}) {
+    const ChildResult result = runCli({"x", "--search", "a", "--replace", "b", "--depth", depth});
+    EXPECT_EQ(result.exitStatus, 2) << depth;
+    EXPECT_TRUE(result.error.starts_with(std::string("orvalis-cli: --depth には 0 以上の整数を指定してください: ") + depth + "\n"))
+        << result.error;
+  }
+}
+
+TEST(SelectionUsage, APatternWithAFolderSeparatorIsRefusedNamingWhy) {
+  TempFolder folder;
+  folder.addFile("d/a.jpg");
+  const ChildResult result =
+      runCli({folder.path() + "/d", "--search", "a", "--replace", "b", "--include", "sub/*.jpg", "--no-journal"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.error, "含める名前と除く名前にはフォルダの区切りを使えません。ファイルの名前だけと照らし合わせます。\n");
+  EXPECT_EQ(countNamesStartingWith(folder.path() + "/d", "b"), 0u);
 }
 
 }  // namespace

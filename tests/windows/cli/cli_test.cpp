@@ -519,8 +519,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleTableOnWindows, ::testing::ValuesIn(orvalis:
                            return info.param.title;
                          });
 
-// --export-list through orvalis-cli.exe: folders joined by "\\", the spreadsheet's quoting, and an
-// existing list left alone unless --force is given.
+// --export-list through orvalis-cli.exe: the folder's own files before its subfolders', folders
+// joined by "\\", the spreadsheet's quoting, and an existing list left alone unless --force.
 TEST(CliOnWindows, ExportsTheSelectedFilesAsAListAndNeverWritesOverOneUnlessForced) {
   TempFolder folder;
   for (const wchar_t* name : {L"d\\a,b.jpg", L"d\\sub\\IMG_9.jpg"}) {
@@ -531,11 +531,8 @@ TEST(CliOnWindows, ExportsTheSelectedFilesAsAListAndNeverWritesOverOneUnlessForc
                                     L"--replace", L"P_", L"--export-list", list.wstring()});
   EXPECT_EQ(written.exitStatus, 0u) << written.error;
   const std::string header = "\xEF\xBB\xBF元の名前,新しい名前\r\n";
-  const std::string expected = readAll(list);
-  // Which rows, whatever the order of the folders' listings.
-  EXPECT_TRUE(expected == header + "\"a,b.jpg\",\"a,b.jpg\"\r\nsub\\IMG_9.jpg,P_9.jpg\r\n" ||
-              expected == header + "sub\\IMG_9.jpg,P_9.jpg\r\n\"a,b.jpg\",\"a,b.jpg\"\r\n")
-      << expected;
+  const std::string expected = header + "\"a,b.jpg\",\"a,b.jpg\"\r\nsub\\IMG_9.jpg,P_9.jpg\r\n";
+  EXPECT_EQ(readAll(list), expected);
   EXPECT_EQ(countNamesStartingWith(folder.path() / L"d" / L"sub", L"P_"), 0u);
 
   const CliResult refused = runCli({(folder.path() / L"d").wstring(), L"--export-list", list.wstring()});
@@ -544,6 +541,30 @@ TEST(CliOnWindows, ExportsTheSelectedFilesAsAListAndNeverWritesOverOneUnlessForc
   const CliResult forced = runCli({(folder.path() / L"d").wstring(), L"--export-list", list.wstring(), L"--force"});
   EXPECT_EQ(forced.exitStatus, 0u) << forced.error;
   EXPECT_EQ(readAll(list), "\xEF\xBB\xBF元の名前,新しい名前\r\n\"a,b.jpg\",\"a,b.jpg\"\r\n");
+}
+
+// The selection on a real Windows volume: patterns compared as the volume compares names (letter
+// case aside), hidden files taken with --hidden but never Explorer's desktop.ini, a depth of
+// subfolders, and the recycle bin never entered.
+TEST(CliOnWindows, ChoosesFilesByWildcardsHiddenAttributesAndDepth) {
+  TempFolder folder;
+  for (const wchar_t* name : {L"d\\IMG_1.jpg", L"d\\img_2.JPG", L"d\\IMG_3_old.jpg", L"d\\DSC_4.jpg",
+                              L"d\\IMG_5.jpg", L"d\\desktop.ini", L"d\\sub\\IMG_6.jpg", L"d\\sub\\deeper\\IMG_7.jpg",
+                              L"d\\$RECYCLE.BIN\\IMG_8.jpg"}) {
+    folder.addFile(name);
+  }
+  const fs::path d = folder.path() / L"d";
+  ASSERT_TRUE(SetFileAttributesW((d / L"IMG_5.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(SetFileAttributesW((d / L"desktop.ini").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  const fs::path list = folder.path() / L"names.csv";
+  const CliResult result = runCli({d.wstring(), L"--ext", L"jpg;ini", L"--include", L"img_*;desktop.*", L"--exclude",
+                                   L"*_OLD*", L"--hidden", L"--depth", L"1", L"--export-list", list.wstring()});
+  EXPECT_EQ(result.exitStatus, 0u) << result.error;
+  EXPECT_EQ(readAll(list), "\xEF\xBB\xBF元の名前,新しい名前\r\n"
+                           "IMG_1.jpg,IMG_1.jpg\r\n"
+                           "img_2.JPG,img_2.JPG\r\n"
+                           "IMG_5.jpg,IMG_5.jpg\r\n"
+                           "sub\\IMG_6.jpg,IMG_6.jpg\r\n");
 }
 
 }  // namespace

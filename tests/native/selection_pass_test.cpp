@@ -1,0 +1,100 @@
+// The selection as a job's plan takes it on the in-memory volume: several extensions, include and
+// exclude wildcards, the depth of subfolders, hidden files, the folders a walk never enters, and a
+// pattern that is refused before anything of the tree is read.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/rename_plan.h"
+#include "support/fake_file_system.h"
+#include "support/recording_notifier.h"
+#include "support/test_text_services.h"
+
+namespace orvalis {
+namespace {
+
+using namespace testing;
+
+void buildTree(FakeFileSystem& fs) {
+  fs.addFolder(u"C:\\t");
+  for (const char16_t* name : {u"IMG_10.jpg", u"IMG_9.JPEG", u"IMG_3_old.jpg", u"img_4.heic", u"DSC_5.jpg", u"notes.txt"}) {
+    fs.addFile(Text(u"C:\\t\\") + name);
+  }
+  fs.addFile(u"C:\\t\\secret.jpg", kAttributeHidden);
+  fs.addFile(u"C:\\t\\boot.jpg", kAttributeSystem);
+  fs.addFile(u"C:\\t\\desktop.ini", kAttributeHidden | kAttributeSystem);
+  fs.addFile(u"C:\\t\\Thumbs.db", kAttributeHidden | kAttributeSystem);
+  fs.addFolder(u"C:\\t\\sub");
+  fs.addFile(u"C:\\t\\sub\\IMG_6.jpg");
+  fs.addFolder(u"C:\\t\\sub\\deeper");
+  fs.addFile(u"C:\\t\\sub\\deeper\\IMG_7.jpg");
+  fs.addFolder(u"C:\\t\\$RECYCLE.BIN", kAttributeHidden | kAttributeSystem);
+  fs.addFile(u"C:\\t\\$RECYCLE.BIN\\IMG_8.jpg");
+  fs.addFolder(u"C:\\t\\System Volume Information", kAttributeHidden | kAttributeSystem);
+  fs.failListing(u"C:\\t\\System Volume Information");
+}
+
+struct SelectionPlanCase {
+  const char* label;
+  RenameRequest request;  // the folder and the rule are filled in
+  std::vector<Text> renamed;  // the files planned, below C:\t
+};
+
+void PrintTo(const SelectionPlanCase& row, std::ostream* out) { *out << row.label; }
+
+class PlanningASelection : public ::testing::TestWithParam<SelectionPlanCase> {};
+
+// Every file taken is given "x" in front of its name, so the plan's rows are the selection.
+TEST_P(PlanningASelection, TakesExactlyTheFilesItChoosesInExplorersOrder) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  RenameRequest request = GetParam().request;
+  request.folder = u"C:\\t";
+  request.replacementText = u"x";
+  RecordingNotifier notifier;
+  RunControl control;
+  control.textServices = &testTextServices();
+  RenamePlan plan;
+  ASSERT_EQ(planRename(fs, notifier, request, plan, control), PlanOutcome::Planned) << fs;
+  std::vector<Text> renamed;
+  for (const PlanRow& row : plan.rows()) {
+    EXPECT_EQ(row.kind, PlanRowKind::Rename);
+    renamed.push_back(plan.path(row).substr(5));
+  }
+  EXPECT_EQ(renamed, GetParam().renamed);
+}
+
+const SelectionPlanCase kSelectionPlanCases[] = {
+    {"OneExtensionAsAlways", {.extensionFilter = u"jpg"}, {u"DSC_5.jpg", u"IMG_3_old.jpg", u"IMG_10.jpg"}},
+    {"SeveralExtensionsIncludeAndExclude",
+     {.extensionFilter = u"jpg;JPEG;.heic", .subfoldersOn = true, .includePatterns = u"IMG_*",
+      .excludePatterns = u"*_old*"},
+     {u"img_4.heic", u"IMG_9.JPEG", u"IMG_10.jpg", u"sub\\IMG_6.jpg", u"sub\\deeper\\IMG_7.jpg"}},
+    {"DepthZeroIsTheFolderAlone", {.extensionFilter = u"jpg", .depth = 0u},
+     {u"DSC_5.jpg", u"IMG_3_old.jpg", u"IMG_10.jpg"}},
+    {"DepthOneTakesOneLevelOfSubfolders", {.extensionFilter = u"jpg", .depth = 1u},
+     {u"DSC_5.jpg", u"IMG_3_old.jpg", u"IMG_10.jpg", u"sub\\IMG_6.jpg"}},
+    {"HiddenAndSystemFilesButNeverExplorersOwn", {.hiddenOn = true},
+     {u"boot.jpg", u"DSC_5.jpg", u"IMG_3_old.jpg", u"img_4.heic", u"IMG_9.JPEG", u"IMG_10.jpg", u"notes.txt",
+      u"secret.jpg"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Selection, PlanningASelection, ::testing::ValuesIn(kSelectionPlanCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(PlanningASelection, RefusesAPatternWithAFolderSeparatorBeforeReadingTheTree) {
+  FakeFileSystem fs;
+  buildTree(fs);
+  RecordingNotifier notifier;
+  RenamePlan plan;
+  const RenameRequest request{.folder = u"C:\\t", .replacementText = u"x", .includePatterns = u"sub\\*.jpg"};
+  EXPECT_EQ(planRename(fs, notifier, request, plan), PlanOutcome::Invalid);
+  EXPECT_EQ(notifier.shown, (std::vector<Text>{u"warning: " + Text(messages::kPatternWithSeparator)}));
+  EXPECT_TRUE(plan.rows().empty());
+}
+
+}  // namespace
+}  // namespace orvalis
