@@ -417,11 +417,9 @@ void refuseNamesTheVolumeCannotMake(const NameList& list, const VolumeNames& nam
   }
 }
 
-namespace {
-
 // The key under which the volume finds the file a listed path names: each part composed, then
 // as the volume matches names within a folder.
-Text pathKey(TextView path, const VolumeNames& names, const TextServices& textServices) {
+Text listedPathKey(TextView path, const VolumeNames& names, const TextServices& textServices) {
   Text key;
   Text part;
   Text partKey;
@@ -440,8 +438,6 @@ Text pathKey(TextView path, const VolumeNames& names, const TextServices& textSe
   }
 }
 
-}  // namespace
-
 void refuseFilesListedTwice(const NameList& list, const VolumeNames& names, const TextServices& textServices,
                             std::vector<RowRefusal>& refusals) {
   // Only the keys' hashes are kept for every row; the few rows whose hashes meet are keyed again.
@@ -449,7 +445,7 @@ void refuseFilesListedTwice(const NameList& list, const VolumeNames& names, cons
   hashes.reserve(list.size());
   const std::hash<Text> hash;
   for (std::size_t row = 0; row < list.size(); ++row) {
-    hashes.emplace_back(hash(pathKey(list.oldName(row), names, textServices)), static_cast<std::uint32_t>(row));
+    hashes.emplace_back(hash(listedPathKey(list.oldName(row), names, textServices)), static_cast<std::uint32_t>(row));
   }
   std::sort(hashes.begin(), hashes.end());
   std::vector<std::pair<std::uint32_t, Text>> meeting;
@@ -459,7 +455,7 @@ void refuseFilesListedTwice(const NameList& list, const VolumeNames& names, cons
     if (end - run > 1) {
       meeting.clear();
       for (std::size_t i = run; i < end; ++i) {
-        meeting.emplace_back(hashes[i].second, pathKey(list.oldName(hashes[i].second), names, textServices));
+        meeting.emplace_back(hashes[i].second, listedPathKey(list.oldName(hashes[i].second), names, textServices));
       }
       // Rows in list order: each is refused for the first earlier row with its key.
       for (std::size_t later = 1; later < meeting.size(); ++later) {

@@ -128,6 +128,10 @@ void refuseNamesTheVolumeCannotMake(const NameList& list, const VolumeNames& nam
 void refuseFilesListedTwice(const NameList& list, const VolumeNames& names, const TextServices& textServices,
                             std::vector<RowRefusal>& refusals);
 
+// The key a listed path ("\" between folders) is matched by: each part composed (NFC), then as
+// the volume matches names within a folder; equal keys name one file.
+Text listedPathKey(TextView path, const VolumeNames& names, const TextServices& textServices);
+
 // Refusals ordered by line, as a dry run and the workbench list them.
 void sortByLine(std::vector<RowRefusal>& refusals);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/name_list/name_list.h"
+#include "engine/name_list/name_list_index.h"
 #include "engine/name_list/name_list_writer.h"
 #include "engine/messages.h"
 #include "support/fake_volume_names.h"
@@ -87,6 +88,34 @@ TEST(CheckingAList, NamesEveryLaterRowOfOneFileAgainstTheFirst) {
   ASSERT_EQ(linesOf(refusals), (std::vector<std::uint32_t>{3, 4}));
   EXPECT_EQ(refusals[0].firstLine, 1u);
   EXPECT_EQ(refusals[1].firstLine, 1u);
+}
+
+TEST(FindingAListsRows, FindsEachFileAsTheVolumeMatchesNamesAndNamesTheRowsNeverMet) {
+  const NameList list = listOf(
+      "Photo.jpg,a.jpg\r\n"                             // 1
+      "Sub/Deeper/x.jpg,b.jpg\r\n"                      // 2
+      "\xE3\x81\x8B\xE3\x82\x99.jpg,c.jpg\r\n"    // 3: decomposed
+      "gone.jpg,d.jpg\r\n"                              // 4: not on the volume
+      "PHOTO.JPG,e.jpg\r\n");                           // 5: line 1's file again
+  NameListIndex index(list, windowsMatchingNames(), testTextServices());
+  EXPECT_EQ(index.find(u"photo.JPG"), 0u);
+  EXPECT_EQ(index.find(u"sub\\deeper\\X.jpg"), 1u);
+  EXPECT_EQ(index.find(u"が.jpg"), 2u);
+  EXPECT_EQ(index.find(u"other.jpg"), NameListIndex::kNone);
+  EXPECT_EQ(index.find(u"deeper\\x.jpg"), NameListIndex::kNone);  // the same name in another folder
+  EXPECT_EQ(index.unmet(), (std::vector<std::size_t>{3, 4}));
+  ASSERT_EQ(list.line(3), 4u);
+  EXPECT_EQ(messages::listNotFoundMessage(list.line(3), list.oldName(3)), u"一覧の 4 行目: gone.jpg はありません。");
+}
+
+TEST(FindingAListsRows, SaysWhichFoldersHoldAListedFile) {
+  const NameList list = listOf("a.jpg,b\r\nSub/Deeper/x.jpg,y\r\n");
+  NameListIndex index(list, windowsMatchingNames(), testTextServices());
+  EXPECT_TRUE(index.namesSomethingIn(u""));
+  EXPECT_TRUE(index.namesSomethingIn(u"sub"));
+  EXPECT_TRUE(index.namesSomethingIn(u"SUB\\deeper"));
+  EXPECT_FALSE(index.namesSomethingIn(u"other"));
+  EXPECT_FALSE(index.namesSomethingIn(u"sub\\deeper\\x.jpg"));
 }
 
 TEST(ReadingALargeList, HoldsItsRowsInLessThanTwiceTheFilesSize) {
