@@ -19,11 +19,15 @@ namespace {
 // A message about a path: its sentence, then the path on a line of its own.
 Text aboutPath(TextView sentence, TextView path) { return Text(sentence) + u"\n" + displayPath(path); }
 
-// The pass's warnings are the pass's: the export speaks only of what keeps it from writing.
+// The pass's warnings are the pass's: the export speaks only of what keeps it from writing. The
+// first is kept for a refusal the pass makes without a problem of a file (numbers too large).
 class QuietNotifier final : public Notifier {
  public:
-  void showWarning(const Text&) override {}
+  void showWarning(const Text& message) override {
+    if (first.empty()) first = message;
+  }
   void showCompletion(const Text&) override {}
+  Text first;
 };
 
 // Takes each folder's files as the walk plans them, and notes what leaves the list incomplete.
@@ -33,6 +37,7 @@ class ListCollector final : public PassListener {
       : root_(root), writer_(writer), separator_(separator) {}
 
   void onProblem(const Problem& problem) override {
+    ++problems_;
     // A name taken or shared is the rule's problem, for the edit to mend; a folder not read or
     // a name the rule could not work out is a file missing from the list.
     if ((problem.kind == ProblemKind::CannotList || problem.kind == ProblemKind::TooComplex) && !incomplete_) {
@@ -69,6 +74,7 @@ class ListCollector final : public PassListener {
   const std::optional<Problem>& incomplete() const { return incomplete_; }
   const std::vector<Text>& unwritable() const { return unwritable_; }
   std::size_t written() const { return written_; }
+  std::size_t problems() const { return problems_; }
 
  private:
   static Text joinedPath(const FolderPlan& plan, std::size_t file) {
@@ -82,6 +88,7 @@ class ListCollector final : public PassListener {
   std::optional<Problem> incomplete_;
   std::vector<Text> unwritable_;
   std::size_t written_ = 0;
+  std::size_t problems_ = 0;
 };
 
 }  // namespace
@@ -105,9 +112,15 @@ int exportList(Platform& platform, Notifier& notifier, const RenameRequest& aske
   pass.setListener(&collector);
   pass.setStopSignal(platform.stop);
   pass.findAllProblems(true);
-  if (pass.run(checked->request.folder, PassMode::CheckOnly) == PassResult::Stopped) {
+  const PassResult result = pass.run(checked->request.folder, PassMode::CheckOnly);
+  if (result == PassResult::Stopped) {
     notifier.showWarning(u"一覧の書き出しを中止しました。");
     return kExitStopped;
+  }
+  // Refused with no file to blame, the pass ended before the tree did: the list would be short.
+  if (result == PassResult::Refused && collector.problems() == 0) {
+    notifier.showWarning(quiet.first);
+    return kExitRefused;
   }
   if (const std::optional<Problem>& problem = collector.incomplete()) {
     notifier.showWarning(Text(problem->kind == ProblemKind::CannotList ? messages::kCannotList : messages::kTooComplex) +

@@ -88,6 +88,14 @@ TEST_F(ExportList, NeverWritesOverAnExistingFileUnlessForced) {
             kHeader + "=x.txt,=x.txt\r\n\"a,b.jpg\",\"a,b.jpg\"\r\nIMG_9.jpg,IMG_9.jpg\r\nIMG_10.jpg,IMG_10.jpg\r\n");
 }
 
+TEST_F(ExportList, WhoseNumbersWouldNotFitIsRefusedRatherThanCutShort) {
+  const ChildResult result = runCli({at("d"), "--search", "IMG_", "--replace", "P{n}_", "--number", "--number-start",
+                                     "18446744073709551615", "--export-list", at("names.csv")});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.error, "連番が大きすぎます。\n");
+  EXPECT_EQ(readAll(at("names.csv")), "");
+}
+
 TEST_F(ExportList, ThatCannotBeWrittenIsRefused) {
   const ChildResult result = runCli({at("d"), "--export-list", at("no folder/names.csv")});
   EXPECT_EQ(result.exitStatus, 1);
