@@ -167,29 +167,7 @@ bool mayRenameWithoutJournal(const RunControl& control) {
 RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                      const RunControl& control, RunJournal* journal) {
   if (const journal::JournalSummary* summary = journal ? journal->read() : nullptr) {
-    // A journal of a newer version is not this program's to add to, and going on without one
-    // would leave the run unrecorded beside it.
-    if (summary->status == journal::JournalStatus::NewerVersion) {
-      notifier.showWarning(Text(messages::kJournalNewer) + u" " + control.journalPath);
-      return RunOutcome::Refused;
-    }
-    // Whatever the newest run left that undo could not trust must be moved out of the way first;
-    // a new run behind it would bury it.
-    if (const std::optional<std::uint64_t> damaged =
-            journal::untrustedNewestRun(fileSystem, journal->file(), *summary)) {
-      notifier.showWarning(messages::journalNewestRunDamagedMessage(
-          control.journalPath, journal::lineNumberAt(journal->file(), *damaged)));
-      return RunOutcome::Refused;
-    }
-    // Over a tree a cut run left half renamed, a new run would rename finished files again.
-    if (const journal::JournalEntry* cutShort = summary->cutShortRun()) {
-      if (control.refusedForCutShortRun) {
-        control.refusedForCutShortRun(*cutShort);
-      } else {
-        notifier.showWarning(Text(messages::kCutShortRunFirst));
-      }
-      return RunOutcome::Refused;
-    }
+    if (!journal::admitsNewRun(fileSystem, notifier, journal->file(), *summary, control)) return RunOutcome::Refused;
   }
   std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices);
   if (!checked) return RunOutcome::Refused;

@@ -38,6 +38,32 @@ void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, M
   if (moves.unreadable()) made.unreadable = true;
 }
 
+bool admitsNewRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file, const JournalSummary& summary,
+                  const RunControl& control) {
+  // A journal of a newer version is not this program's to add to, and going on without one
+  // would leave the run unrecorded beside it.
+  if (summary.status == JournalStatus::NewerVersion) {
+    notifier.showWarning(Text(messages::kJournalNewer) + u" " + control.journalPath);
+    return false;
+  }
+  // Whatever the newest run left that undo could not trust must be moved out of the way first;
+  // a new run behind it would bury it.
+  if (const std::optional<std::uint64_t> damaged = untrustedNewestRun(fileSystem, file, summary)) {
+    notifier.showWarning(messages::journalNewestRunDamagedMessage(control.journalPath, lineNumberAt(file, *damaged)));
+    return false;
+  }
+  // Over a tree a cut run left half renamed, a new run would rename finished files again.
+  if (const JournalEntry* cutShort = summary.cutShortRun()) {
+    if (control.refusedForCutShortRun) {
+      control.refusedForCutShortRun(*cutShort);
+    } else {
+      notifier.showWarning(Text(messages::kCutShortRunFirst));
+    }
+    return false;
+  }
+  return true;
+}
+
 bool takeJournal(JournalFile& file, Notifier& notifier) {
   switch (file.lock()) {
     case LockResult::Taken: return true;

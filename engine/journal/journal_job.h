@@ -60,6 +60,13 @@ struct MovesMade {
 void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, MoveSource& moves, WhenTaken taken,
                const RunControl& control, std::size_t toDo, MovesMade& made);
 
+// Whether a new run may follow what the journal holds, as read under its lock: not over a
+// journal of a newer version, nor over a newest run that undo could not follow, nor over one cut
+// short; false after the warning that says why (for a cut run, the caller's question instead,
+// where it asks one).
+bool admitsNewRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& file, const JournalSummary& summary,
+                  const RunControl& control);
+
 // Takes the journal for the job, or says why it cannot be taken ("別の Orvalis がリネーム中です。…",
 // or that it cannot be written).
 bool takeJournal(JournalFile& file, Notifier& notifier);
