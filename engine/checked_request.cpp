@@ -117,8 +117,17 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
   // A depth counts levels of subfolders, so it walks them.
   checked.options = PassOptions{normalizeExtensionFilter(request.extensionFilter),
                                 request.subfoldersOn || request.depth.has_value(), std::move(rule)};
-  checked.options.selection = std::make_shared<const Selection>(std::move(*selection));
   checked.options.depth = request.depth;
+  if (!request.chosenFiles.empty()) {
+    std::vector<Text> chosen;
+    chosen.reserve(request.chosenFiles.size());
+    for (const Text& file : request.chosenFiles) chosen.push_back(cleanPath(fileSystem.wholePath(file)));
+    selection->chooseOnly(chosen, fileSystem.names());
+    // Into every subfolder on the way to a chosen file, however deep, and no other.
+    checked.options.subfoldersOn = true;
+    checked.options.depth.reset();
+  }
+  checked.options.selection = std::make_shared<const Selection>(std::move(*selection));
   return checked;
 }
 

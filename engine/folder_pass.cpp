@@ -102,6 +102,10 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
     frame.names.add(entry.name);
     if (entry.attributes & kAttributeDirectory) {
       if (!entersSubfolders || !entersFolder(entry.name)) continue;
+      if (selection_->choosesOnlyGivenFiles() &&
+          !selection_->leadsToChosenFiles(joinPath(path_, entry.name), fileSystem_.names(), selectionKey_)) {
+        continue;
+      }
       if (entry.representable) {
         walk.enterLater(entry.name);
       } else {
@@ -217,6 +221,9 @@ bool FolderPass::tooComplex(TextView name) {
 }
 
 bool FolderPass::isSelected(const ListingEntry& entry) {
+  if (selection_->choosesOnlyGivenFiles()) {
+    return selection_->choosesFile(path_, entry.name, fileSystem_.names(), selectionKey_);
+  }
   return selection_->chooses(entry.name, entry.attributes, fileSystem_.names(), selectionKey_);
 }
 

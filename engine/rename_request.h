@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "text.h"
 
@@ -75,6 +76,11 @@ struct RenameRequest {
   Text excludePatterns{};
   bool hiddenOn = false;
   std::optional<unsigned> depth{};
+  // These files only, by their paths (the files Explorer sent), when there are any: each is
+  // taken whatever the fields above choose, no other file is renamed, and every other keeps a
+  // name the chosen ones cannot take. The folder is theirs or one above them, walked only
+  // towards them.
+  std::vector<Text> chosenFiles{};
 
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {

@@ -38,6 +38,19 @@ bool isExplorersOwn(TextView name) {
   return equalsIgnoringAsciiCase(name, u"desktop.ini") || equalsIgnoringAsciiCase(name, u"Thumbs.db");
 }
 
+// A path's key: its names as the volume matches them, every separator a backslash and none at
+// its end, so that a walk's paths ("C:\\t\\sub", "/t\\sub") meet the ones given.
+void pathKeyInto(TextView folder, TextView name, const VolumeNames& names, Text& key) {
+  Text path(folder);
+  if (!name.empty()) {
+    if (!path.empty() && path.back() != u'\\' && path.back() != u'/') path.push_back(u'\\');
+    path.append(name);
+  }
+  std::replace(path.begin(), path.end(), u'/', u'\\');
+  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
+  names.nameKeyInto(path, key);
+}
+
 }  // namespace
 
 ExtensionFilter::ExtensionFilter(TextView field) {
@@ -74,6 +87,34 @@ bool Selection::chooses(TextView name, std::uint32_t attributes, const VolumeNam
   auto matched = [&](const WildcardPattern& pattern) { return pattern.matches(scratch); };
   if (!include_.empty() && std::none_of(include_.begin(), include_.end(), matched)) return false;
   return std::none_of(exclude_.begin(), exclude_.end(), matched);
+}
+
+void Selection::chooseOnly(const std::vector<Text>& paths, const VolumeNames& names) {
+  chosenFiles_.clear();
+  chosenFolders_.clear();
+  Text key;
+  for (const Text& path : paths) {
+    pathKeyInto(path, {}, names, key);
+    if (key.empty()) continue;
+    chosenFiles_.insert(key);
+    // Every folder above it, up to the root: a walk from any of them goes down towards it.
+    for (std::size_t slash = key.find_last_of(u'\\'); slash != Text::npos && slash > 0;
+         slash = key.find_last_of(u'\\', slash - 1)) {
+      if (!chosenFolders_.insert(key.substr(0, slash)).second) break;
+    }
+  }
+}
+
+bool Selection::choosesFile(TextView folder, TextView name, const VolumeNames& names, Text& scratch) const {
+  if (isExplorersOwn(name)) return false;
+  pathKeyInto(folder, name, names, scratch);
+  return chosenFiles_.contains(scratch);
+}
+
+bool Selection::leadsToChosenFiles(TextView folder, const VolumeNames& names, Text& scratch) const {
+  if (chosenFiles_.empty()) return true;
+  pathKeyInto(folder, {}, names, scratch);
+  return chosenFolders_.contains(scratch);
 }
 
 bool entersFolder(TextView name) {

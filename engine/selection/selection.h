@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/selection/wildcard.h"
@@ -57,12 +58,26 @@ class Selection {
   const ExtensionFilter& extensions() const { return extensions_; }
   bool hidden() const { return hidden_; }
 
+  // These files only (the ones Explorer sent): whole, clean paths. Each is taken, whatever the
+  // extension filter and the wildcards say, and no other file is: every other keeps its name,
+  // which stays taken for the chosen ones. Explorer's own files are never taken. Paths are
+  // matched as the volume matches names, "/" and "\" alike.
+  void chooseOnly(const std::vector<Text>& paths, const VolumeNames& names);
+  bool choosesOnlyGivenFiles() const { return !chosenFiles_.empty(); }
+  // With chosen files: whether the file folder\name is one of them. folder is a whole path.
+  bool choosesFile(TextView folder, TextView name, const VolumeNames& names, Text& scratch) const;
+  // With chosen files: whether a walk need go into the folder, which holds one of them or a
+  // folder on the way to one. Without: always.
+  bool leadsToChosenFiles(TextView folder, const VolumeNames& names, Text& scratch) const;
+
  private:
   Selection() = default;
   ExtensionFilter extensions_;
   std::vector<WildcardPattern> include_;
   std::vector<WildcardPattern> exclude_;
   bool hidden_ = false;
+  std::unordered_set<Text> chosenFiles_;    // path keys
+  std::unordered_set<Text> chosenFolders_;  // path keys of the folders above them
 };
 
 // Whether a walk goes into a folder of that name: never the recycle bin's nor the one Windows
