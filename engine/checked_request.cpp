@@ -72,7 +72,7 @@ Text cleanPath(TextView path) {
     if (i > 0) clean.push_back(separator);
     clean.append(names[i]);
   }
-  if (clean.empty() && !path.empty()) clean = u".";
+  if (clean.empty() && !path.empty()) clean.push_back(u'.');  // one unit, which mingw reads without a false overlap
   return clean;
 }
 

@@ -3,7 +3,9 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/rename_request.h"
 #include "platform/win32/wide_text.h"
@@ -21,6 +23,8 @@
 #include "ui/preview_command.h"
 #include "ui/right_click_entry.h"
 #include "ui/send_to.h"
+#include "ui/sent_files.h"
+#include "ui/single_instance.h"
 #include "ui/preview_settings.h"
 #include "ui/system_menu.h"
 #include "ui/window_icons.h"
@@ -88,6 +92,7 @@ void onInitDialog(HWND window, const std::wstring* startFolder) {
   loadWorkbenchSettings();
 
   restorePosition(window);
+  markInstanceWindow(window, settings::settingsPath());
   DragAcceptFiles(window, TRUE);
   addSystemMenuCommands(window);
   addPreviewMenuItem(window);
@@ -200,12 +205,27 @@ void onInitMenuPopup(WPARAM wParam, LPARAM lParam) {
 // Only the first item counts, and only when it is a folder; the history is left as it is.
 // A path too long for the box's 260-character buffer would come back cut short and could name
 // another folder, whose files the next run would rename: such a drop is ignored like a file.
-void onDropFiles(HDROP drop) {
-  wchar_t path[kTextBufferSize] = {};
-  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-  if (length > 0 && length < kTextBufferSize) DragQueryFileW(drop, 0, path, kTextBufferSize);
+// Files among the items are the job's selection instead (sent_files.h).
+void onDropFiles(HWND window, HDROP drop) {
+  std::vector<std::wstring> items;
+  bool files = false;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    if (length == 0 || length > 32767) continue;
+    std::wstring item(length + 1, L'\0');
+    item.resize(DragQueryFileW(drop, i, item.data(), length + 1));
+    files = files || (PathFileExistsW(item.c_str()) && !PathIsDirectoryW(item.c_str()));
+    items.push_back(std::move(item));
+  }
   DragFinish(drop);
-  if (path[0] != L'\0' && PathIsDirectoryW(path)) SetWindowTextW(folderBox, path);
+  if (files) {
+    receiveDroppedPaths(window, std::move(items));
+    return;
+  }
+  if (!items.empty() && items.front().size() < kTextBufferSize && PathIsDirectoryW(items.front().c_str())) {
+    SetWindowTextW(folderBox, items.front().c_str());
+  }
 }
 
 }  // namespace
@@ -225,7 +245,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       PostQuitMessage(0);
       break;
     case WM_DROPFILES:
-      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      onDropFiles(window, reinterpret_cast<HDROP>(wParam));
       break;
     case WM_SYSCOMMAND:
       onSysCommand(window, wParam);
@@ -240,8 +260,15 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       onInitMenuPopup(wParam, lParam);
       break;
     case WM_TIMER:
-      onTimer(window, wParam);
+      if (!onSentFilesTimer(window, wParam)) onTimer(window, wParam);
       break;
+    // A second start's command line (single_instance.h).
+    case WM_COPYDATA: {
+      const std::optional<std::wstring> arguments = handedArguments(lParam);
+      if (arguments) receivePaths(window, *arguments);
+      SetWindowLongPtrW(window, DWLP_MSGRESULT, arguments ? TRUE : FALSE);
+      return TRUE;
+    }
     // Only to let a running job end cleanly: the settings are not written at the end of a session.
     case WM_ENDSESSION:
       if (wParam) onEndSession(window);

@@ -8,6 +8,7 @@
 #include "ui/control_text.h"
 #include "ui/main_window_state.h"
 #include "ui/preview_dialog.h"
+#include "ui/sent_files.h"
 
 namespace orvalis::ui {
 namespace {
@@ -38,6 +39,7 @@ RenameRequest requestFromFields() {
   request.replacementText = fromWide(controlText(replacementField));
   request.subfoldersOn = subfoldersOn != 0;
   request.replaceAllOn = replaceAllOn != 0;
+  request.chosenFiles = chosenFilesFor(controlText(folderBox));
   return request;
 }
 

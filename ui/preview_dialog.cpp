@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "engine/count_text.h"
 #include "platform/win32/wide_text.h"
 #include "resources/resource.h"
 #include "ui/preview_fields.h"
@@ -49,7 +50,13 @@ void markUpToDate(PreviewDialogState& state, bool upToDate) {
 }
 
 void setSummary(PreviewDialogState& state, TextView text, bool canRun) {
-  SetDlgItemTextW(state.dialog, IDC_PREVIEW_SUMMARY, toWide(text).c_str());
+  Text shown(text);
+  // Opened on the files Explorer sent: said whatever the rule, so no one takes them for the folder.
+  if (const std::size_t chosen = state.opened.chosenFiles.size(); chosen > 0) {
+    if (!shown.empty()) shown += u" ";
+    shown += u"選んだ " + countText(chosen) + u" 件のファイルだけが対象です。";
+  }
+  SetDlgItemTextW(state.dialog, IDC_PREVIEW_SUMMARY, toWide(shown).c_str());
   state.runnable = canRun;
   EnableWindow(GetDlgItem(state.dialog, IDOK), canRun);
   // Enter must not land on a button that does nothing.

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "settings/settings_file.h"
 #include "ui/main_window.h"
+#include "ui/sent_files.h"
+#include "ui/single_instance.h"
 #include "ui/start_folder.h"
 #include "ui/window_icons.h"
 
@@ -24,13 +27,22 @@ int runProgram(HINSTANCE instance, int showCommand, const wchar_t* arguments) {
   // apartment for the whole run. Without COM they say so when used.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-  const std::wstring startFolder = startFolderFrom(arguments != nullptr ? arguments : L"");
+  const std::wstring commandLine = arguments != nullptr ? arguments : L"";
+  // One window for each settings file: a second start hands its paths to the first and ends.
+  settings::computeSettingsPath();
+  if (!claimInstance(settings::settingsPath()) && handToFirstWindow(settings::settingsPath(), commandLine)) {
+    return 0;
+  }
+
+  const std::wstring startFolder = startFolderFrom(commandLine);
   const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr,
                                          mainWindowProc, reinterpret_cast<LPARAM>(&startFolder));
   // Only the window's destruction would end the loop: without a window it would wait for ever.
   if (window == nullptr) return kExitWindowNotCreated;
   ShowWindow(window, showCommand);
   setWindowIcons(instance, window);
+  // Files on the command line are the job's selection, with those of the starts that follow.
+  if (!sentFilesFrom(pathsOf(commandLine)).files.empty()) receivePaths(window, commandLine);
 
   MSG message{};
   while (true) {

@@ -1,4 +1,5 @@
-// A folder dropped on the main window becomes the current folder; nothing else does.
+// A folder dropped on the main window becomes the current folder; files dropped are the job's
+// selection, and the workbench opens on them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "orvalis_process.h"
+#include "preview_window.h"
 #include "test_folder.h"
 
 namespace orvalis::e2e {
@@ -42,14 +44,21 @@ TEST_F(DroppedOnTheWindow, AFolderBecomesTheCurrentFolder) {
 }
 
 TEST_F(DroppedOnTheWindow, OnlyTheFirstOfSeveralFoldersCounts) {
-  program.drop({root.pathOf(L"second"), root.pathOf(L"first"), root.pathOf(L"photo.jpg")});
+  program.drop({root.pathOf(L"second"), root.pathOf(L"first")});
   EXPECT_EQ(program.text(kFolder), root.pathOf(L"second"));
 }
 
-TEST_F(DroppedOnTheWindow, AFileChangesNothing) {
+TEST_F(DroppedOnTheWindow, AFileIsTheJobsSelectionAndAFolderAmongThemIsNamedInAWarning) {
   program.drop({root.pathOf(L"photo.jpg"), root.pathOf(L"first")});
-  EXPECT_EQ(program.text(kFolder), L"C:\\typed");
-  EXPECT_FALSE(program.messageBoxOpen());
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, L"次のフォルダは対象にしません。一緒に選んだファイルだけが対象です。\n" + root.pathOf(L"first"));
+  const auto preview = PreviewWindow::waitFor(program.mainWindow());
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(program.text(kFolder), root.path());
+  EXPECT_EQ(preview->summary(), L"検索文字列を入力するか、変換を選んでください。 選んだ 1 件のファイルだけが対象です。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
 }
 
 TEST_F(DroppedOnTheWindow, AFolderTooLongForTheBoxChangesNothing) {

@@ -70,6 +70,53 @@ TEST(StartFolder, IsTheFirstPathTheFolderOfAFileAndNothingForALongOrEmptyCommand
   SetCurrentDirectoryW(current);
 }
 
+struct SentCase {
+  const char* edge;
+  std::vector<std::wstring> paths;  // "<root>" stands for the test folder
+  std::wstring folder;
+  bool several;
+  std::vector<std::wstring> files, folders, gone;
+};
+
+TEST(SentFilesFrom, AreTheFilesOnlyWithTheirNearestCommonFolderAndTheRestNamed) {
+  TestFolder root;
+  root.addFolder(L"a");
+  root.addFolder(L"a\\b");
+  root.addFile(L"a\\1.jpg");
+  root.addFile(L"a\\2.jpg");
+  root.addFile(L"a\\b\\3.jpg");
+  const std::vector<SentCase> cases{
+      {"a folder alone keeps its old meaning", {L"<root>\\a"}, L"", false, {}, {}, {}},
+      {"a path of nothing alone too", {L"<root>\\gone"}, L"", false, {}, {}, {}},
+      {"files of one folder", {L"<root>\\a\\2.jpg", L"<root>\\a\\1.jpg"}, L"<root>\\a", false,
+       {L"<root>\\a\\2.jpg", L"<root>\\a\\1.jpg"}, {}, {}},
+      {"files of a folder and its subfolder", {L"<root>\\a\\b\\3.jpg", L"<root>\\a\\1.jpg"}, L"<root>\\a", true,
+       {L"<root>\\a\\b\\3.jpg", L"<root>\\a\\1.jpg"}, {}, {}},
+      {"a file twice in other letters", {L"<root>\\a\\1.jpg", L"<root>\\A\\1.JPG"}, L"<root>\\a", false,
+       {L"<root>\\a\\1.jpg"}, {}, {}},
+      {"a folder and a gone file among files", {L"<root>\\a\\b", L"<root>\\a\\1.jpg", L"<root>\\a\\x.jpg"},
+       L"<root>\\a", false, {L"<root>\\a\\1.jpg"}, {L"<root>\\a\\b"}, {L"<root>\\a\\x.jpg"}},
+  };
+  for (const SentCase& c : cases) {
+    std::vector<std::wstring> paths;
+    for (const std::wstring& path : c.paths) paths.push_back(withRoot(path, root.path()));
+    const orvalis::ui::SentFiles sent = orvalis::ui::sentFilesFrom(paths);
+    auto rooted = [&](const std::vector<std::wstring>& list) {
+      std::vector<std::wstring> out;
+      for (const std::wstring& path : list) out.push_back(withRoot(path, root.path()));
+      return out;
+    };
+    EXPECT_EQ(sent.folder, withRoot(c.folder, root.path())) << c.edge;
+    EXPECT_EQ(sent.several, c.several) << c.edge;
+    EXPECT_EQ(sent.files, rooted(c.files)) << c.edge;
+    if (!c.files.empty()) {
+      EXPECT_EQ(sent.folders, rooted(c.folders)) << c.edge;
+      EXPECT_EQ(sent.gone, rooted(c.gone)) << c.edge;
+    }
+    EXPECT_TRUE(sent.elsewhere.empty()) << c.edge;
+  }
+}
+
 class StartedWithAFolder : public ::testing::Test {
  protected:
   void SetUp() override {
