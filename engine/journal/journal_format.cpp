@@ -236,11 +236,13 @@ std::string encode(const Record& record) {
       number(record.run);
       break;
     case RecordKind::Planned:
-      line += "p";
+      line += record.temporaryPath.empty() ? "p" : "t";
       field(record.oldPath);
+      if (!record.temporaryPath.empty()) field(record.temporaryPath);
       field(record.newPath);
       line.push_back('\t');
       appendIdentity(line, record.identity);
+      if (!record.temporaryPath.empty()) number(record.cycleFiles);
       break;
     case RecordKind::PlanComplete:
       line += "planned";
@@ -248,7 +250,8 @@ std::string encode(const Record& record) {
       break;
     case RecordKind::Done:
     case RecordKind::Reversed:
-      line += record.kind == RecordKind::Done ? "d" : "u";
+    case RecordKind::AtTemporary:
+      line += record.kind == RecordKind::Done ? "d" : record.kind == RecordKind::Reversed ? "u" : "h";
       number(record.number);
       break;
     case RecordKind::End:
@@ -350,10 +353,31 @@ std::optional<Record> decode(std::string_view line, std::uint64_t version) {
     record.identity = *identity;
     return record;
   }
-  if ((tag == "planned" || tag == "d" || tag == "u") && fields.size() == 2) {
+  if (tag == "t" && fields.size() == 6 && version >= 3) {
+    auto oldPath = parseText(fields[1]);
+    auto temporaryPath = parseText(fields[2]);
+    auto newPath = parseText(fields[3]);
+    const auto identity = parseIdentity(fields[4]);
+    const auto files = numberAt(5);
+    // A cycle is two files at least; an empty temporary path would read as a p record.
+    if (!oldPath || !temporaryPath || temporaryPath->empty() || !newPath || !identity || !files || *files < 2) {
+      return std::nullopt;
+    }
+    record.kind = RecordKind::Planned;
+    record.oldPath = std::move(*oldPath);
+    record.temporaryPath = std::move(*temporaryPath);
+    record.newPath = std::move(*newPath);
+    record.identity = *identity;
+    record.cycleFiles = *files;
+    return record;
+  }
+  if ((tag == "planned" || tag == "d" || tag == "u" || (tag == "h" && version >= 3)) && fields.size() == 2) {
     const auto number = numberAt(1);
     if (!number) return std::nullopt;
-    record.kind = tag == "planned" ? RecordKind::PlanComplete : tag == "d" ? RecordKind::Done : RecordKind::Reversed;
+    record.kind = tag == "planned" ? RecordKind::PlanComplete
+                  : tag == "d"     ? RecordKind::Done
+                  : tag == "u"     ? RecordKind::Reversed
+                                   : RecordKind::AtTemporary;
     record.number = *number;
     return record;
   }

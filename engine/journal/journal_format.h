@@ -5,12 +5,20 @@
 // line feed "\n", a carriage return "\r", another control character "\xHH", and a UTF-16 unit
 // that is half of no pair (Windows allows them in names) "\uDXXX".
 //
-//   orvalis-journal<TAB>2                        (no checksum: an older program reads it as newer)
+//   orvalis-journal<TAB>3                        (no checksum: an older program reads it as newer)
 //   run<TAB>id<TAB>time<TAB>folder<TAB>ext<TAB>search<TAB>replace<TAB>subfolders<TAB>all
 //   p<TAB>old path<TAB>new path<TAB>identity     a rename the run is about to make, numbered from 1
 //                                               (identity: hex "first:second", or a lasting one
 //                                               "volume:index:birth"; see FileIdentity)
-//   planned<TAB>count                           the plan is complete; renames start after this
+//   t<TAB>old path<TAB>temporary path<TAB>new path<TAB>identity<TAB>files
+//                                               a rename through a temporary name, numbered as a
+//                                               p record: the first of a cycle of files renames
+//                                               whose other files-1 records follow it; its file
+//                                               takes the temporary name first and its new name
+//                                               once they are made
+//   planned<TAB>count                           the plan is complete (count: p and t records);
+//                                               renames start after this
+//   h<TAB>number                                 that t record's file is at its temporary name
 //   d<TAB>number                                 that rename was made
 //   undo<TAB>id<TAB>time<TAB>run id              an undo of that run; u<TAB>number: reversed
 //   resume<TAB>id<TAB>time<TAB>run id            the rest of a cut run; d<TAB>number: made
@@ -22,6 +30,7 @@
 // Records after a run, undo or resume line belong to it, until the next one. Parsing is strict:
 // a line that does not read exactly as written here is damaged, never half understood. Version 1
 // had no checksums and no bytes field in its end records; it is read with every other check.
+// Version 2 had no t records and no h marks; its lines read the same in version 3.
 #pragma once
 
 #include <chrono>
@@ -36,24 +45,27 @@
 
 namespace orvalis::journal {
 
-inline constexpr std::string_view kVersionLine = "orvalis-journal\t2\n";
+inline constexpr std::string_view kVersionLine = "orvalis-journal\t3\n";
 inline constexpr std::string_view kVersionTag = "orvalis-journal";
-inline constexpr std::uint64_t kVersion = 2;
+inline constexpr std::uint64_t kVersion = 3;
 inline constexpr std::uint64_t kFirstVersion = 1;
 
-enum class RecordKind { Version, Run, Undo, Resume, Planned, PlanComplete, Done, Reversed, End };
+enum class RecordKind { Version, Run, Undo, Resume, Planned, PlanComplete, AtTemporary, Done, Reversed, End };
 
 enum class EndOutcome { Completed, Failures, Stopped, Refused, Undone, Kept };
 
 struct Record {
   RecordKind kind = RecordKind::Version;
   std::uint64_t number = 0;  // Version: the version; Run/Undo/Resume: the entry's id;
-                             // Done/Reversed: the rename's number; PlanComplete/End: a count
+                             // Done/Reversed/AtTemporary: the rename's number;
+                             // PlanComplete/End: a count
   std::uint64_t run = 0;     // Undo/Resume: the id of the run they act on
   Text time;                 // Run/Undo/Resume
   RenameRequest request;     // Run
   Text oldPath;              // Planned
   Text newPath;              // Planned
+  Text temporaryPath;        // Planned: a t record's, empty for a p record's
+  std::uint64_t cycleFiles = 0;  // Planned: a t record's files
   FileIdentity identity{};   // Planned
   EndOutcome outcome = EndOutcome::Completed;  // End
   std::uint64_t entryBytes = 0;                // End: where its entry's first line begins, back

@@ -96,7 +96,12 @@ JournalEntry readEntry(JournalFile& file, std::uint64_t offset, std::uint64_t li
         if (record->number == 0 || (inRun && record->number > renames)) markDamaged(entry, at, Damage::Place);
         break;
       case RecordKind::Reversed:
-        if (entry.kind != EntryKind::Undo) markDamaged(entry, at, Damage::Place);
+        // In a run: a step of a cycle put back when the cycle could not be finished.
+        if (!(entry.kind == EntryKind::Undo || (inRun && entry.planComplete))) markDamaged(entry, at, Damage::Place);
+        break;
+      case RecordKind::AtTemporary:
+        // A step of a cycle, made by the run, a resume or an undo.
+        if (inRun && !entry.planComplete) markDamaged(entry, at, Damage::Place);
         break;
       case RecordKind::End:
         entry.end = record->outcome;

@@ -31,12 +31,12 @@ PieceSource keptPart(JournalFile& file, std::uint64_t from, std::uint64_t limit)
   };
 }
 
-// A version-1 journal as this version writes it: every record that reads well written again,
-// now with its checksum (and an end record with its entry's length); a line that does not read
-// is kept as it was, where its missing checksum keeps it from ever reading.
+// An older journal as this version writes it: every record that reads well written again (from
+// version 1, now with its checksum and an end record with its entry's length; from version 2, as
+// it was); a line that does not read is kept as it was, where it still reads as damage.
 struct Upgrade {
   Upgrade(JournalFile& file, const JournalSummary& summary)
-      : lines(file, summary.entriesStart, summary.wholeLines) {}
+      : lines(file, summary.entriesStart, summary.wholeLines), version(summary.version) {}
 
   bool next(std::string& piece) {
     piece.clear();
@@ -50,7 +50,7 @@ struct Upgrade {
     std::uint64_t at = 0;
     while (piece.size() < kPieceBytes && lines.next(line, at)) {
       const std::size_t before = piece.size();
-      std::optional<Record> record = decode(line, kFirstVersion);
+      std::optional<Record> record = decode(line, version);
       if (!record || record->kind == RecordKind::Version) {
         piece += line;
         piece.push_back('\n');
@@ -68,6 +68,7 @@ struct Upgrade {
   }
 
   LineReader lines;
+  std::uint64_t version;
   bool head = true;
   std::uint64_t written = 0;
   std::uint64_t entryStart = 0;

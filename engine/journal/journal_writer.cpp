@@ -26,7 +26,7 @@ void JournalWriter::addLine(std::string_view line) {
 void JournalWriter::mark(RecordKind kind, std::uint64_t number) {
   // One per rename: written as encode() would, without a record of its own.
   const std::size_t start = buffer_.size();
-  buffer_ += kind == RecordKind::Done ? "d\t" : "u\t";
+  buffer_ += kind == RecordKind::Done ? "d\t" : kind == RecordKind::Reversed ? "u\t" : "h\t";
   appendNumber(buffer_, number);
   endLine(buffer_, start);
   if (++marksSinceFlush_ < kMarksPerBatch && buffer_.size() < kBufferedBytes) return;

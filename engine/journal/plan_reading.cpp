@@ -62,6 +62,8 @@ bool PlanReading::next(PlannedRename& rename) {
   rename.number = ++number_;
   rename.oldPath = std::move(record->oldPath);
   rename.newPath = std::move(record->newPath);
+  rename.temporaryPath = std::move(record->temporaryPath);
+  rename.cycleFiles = record->cycleFiles;
   rename.identity = record->identity;
   return true;
 }

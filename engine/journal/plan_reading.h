@@ -15,6 +15,8 @@ struct PlannedRename {
   std::uint64_t number = 0;  // from 1, in plan order
   Text oldPath;
   Text newPath;
+  Text temporaryPath;  // a t record's: the first of a cycle of cycleFiles renames
+  std::uint64_t cycleFiles = 0;
   FileIdentity identity{};
 };
 

@@ -89,8 +89,16 @@ Text FolderRenames::newName(const Rename& rename) const {
       .value_or(Text());
 }
 
+Text FolderRenames::temporaryName(const Rename& rename) const {
+  if (rename.temporaryLength == 0) return Text();
+  return parseTextField(std::string_view(names).substr(rename.oldAt + rename.oldLength + rename.newLength,
+                                                       rename.temporaryLength))
+      .value_or(Text());
+}
+
 Text FolderRenames::oldPath(const Rename& rename) const { return joinPath(folder, oldName(rename)); }
 Text FolderRenames::newPath(const Rename& rename) const { return joinPath(folder, newName(rename)); }
+Text FolderRenames::temporaryPath(const Rename& rename) const { return joinPath(folder, temporaryName(rename)); }
 
 void PathSample::add(Text path) {
   ++total;
@@ -132,6 +140,7 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
   std::vector<PathAt> oldPaths;
   std::vector<PathAt> newPaths;
   std::vector<PathAt> folderStarts;  // each folder's hash, and its first record
+  std::uint64_t cycleLeft = 0;  // records of the cycle under way still to come
   Text folder;
   auto endFolder = [&] {
     if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, oldPaths, false)) {
@@ -140,16 +149,26 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     if (const std::optional<std::uint64_t> repeat = firstRepeat(file, run, summary.version, newPaths, true)) {
       found(RecordProblem::Kind::Damaged, *repeat, Damage::Name);
     }
+    if (cycleLeft > 0 && !oldPaths.empty()) found(RecordProblem::Kind::Damaged, oldPaths.back().offset, Damage::Place);
+    cycleLeft = 0;
     oldPaths.clear();
     newPaths.clear();
   };
   auto mark = [&](const Record& record, std::uint64_t at) {
-    if (record.kind != RecordKind::Done) return;
+    if (record.kind == RecordKind::AtTemporary) {
+      // Only a t record's file takes a temporary name; where it is now, the disk tells.
+      if (record.number == 0 || record.number > recorded.marked.size() || !recorded.throughTemporary[record.number - 1]) {
+        found(RecordProblem::Kind::Damaged, at, Damage::Place);
+      }
+      return;
+    }
+    if (record.kind != RecordKind::Done && record.kind != RecordKind::Reversed) return;
     if (record.number == 0 || record.number > recorded.marked.size()) {
       found(RecordProblem::Kind::Damaged, at, Damage::Place);
       return;
     }
-    recorded.marked[record.number - 1] = true;
+    // A run's u mark: a step of a cycle put back.
+    recorded.marked[record.number - 1] = record.kind == RecordKind::Done;
   };
   bool read = true;
   foundInEntry(readEntry(file, run.offset, run.limit, summary.version, read, [&](const Record& record, std::uint64_t at) {
@@ -157,10 +176,14 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
     const SplitPath oldPath = splitPath(record.oldPath);
     const SplitPath newPath = splitPath(record.newPath);
     // A rename to the very name it had is none this program plans.
+    const bool detour = !record.temporaryPath.empty();
+    const SplitPath temporaryPath = detour ? splitPath(record.temporaryPath) : newPath;
     if (!namesAFile(fileSystem, oldPath.name) || !namesAFile(fileSystem, newPath.name) ||
-        record.oldPath == record.newPath || recorded.renameCount >= UINT32_MAX) {
+        !namesAFile(fileSystem, temporaryPath.name) || record.oldPath == record.newPath ||
+        recorded.renameCount >= UINT32_MAX) {
       found(RecordProblem::Kind::Damaged, at, Damage::Name);
-    } else if (oldPath.folder != newPath.folder || !insideRunFolder(oldPath.folder, run.request.folder)) {
+    } else if (oldPath.folder != newPath.folder || temporaryPath.folder != newPath.folder ||
+               !insideRunFolder(oldPath.folder, run.request.folder)) {
       found(RecordProblem::Kind::Untrusted, at, Damage::Name);
     }
     if (recorded.folders.empty() || oldPath.folder != folder) {
@@ -169,9 +192,17 @@ std::optional<RecordProblem> readRecordedRun(FileSystem& fileSystem, JournalFile
       folderStarts.push_back({hashOf(folder), at});
       recorded.folders.push_back({at, recorded.renameCount + 1, 0});
     }
+    // A cycle's files come together, its t record first, all in one folder.
+    if (cycleLeft > 0) {
+      if (detour) found(RecordProblem::Kind::Damaged, at, Damage::Place);
+      --cycleLeft;
+    } else if (detour) {
+      cycleLeft = record.cycleFiles - 1;
+    }
     oldPaths.push_back({hashOf(record.oldPath), at});
     newPaths.push_back({hashOf(record.newPath), at});
     recorded.marked.push_back(false);
+    recorded.throughTemporary.push_back(detour);
     ++recorded.renameCount;
     ++recorded.folders.back().count;
   }));
@@ -270,6 +301,14 @@ bool readFolder(JournalFile& file, const RecordedRun& run, const RunFolder& fold
     const std::size_t newAt = renames.names.size();
     appendText(renames.names, newPath.name);
     rename.newLength = static_cast<std::uint16_t>(renames.names.size() - newAt);
+    if (!record->temporaryPath.empty()) {
+      const SplitPath temporaryPath = splitPath(record->temporaryPath);
+      if (temporaryPath.folder != renames.folder) return false;
+      const std::size_t temporaryAt = renames.names.size();
+      appendText(renames.names, temporaryPath.name);
+      rename.temporaryLength = static_cast<std::uint16_t>(renames.names.size() - temporaryAt);
+      rename.cycleFiles = static_cast<std::uint32_t>(record->cycleFiles);
+    }
     renames.renames.push_back(rename);
   }
   return !reader.failed() && renames.renames.size() == folder.count;
@@ -280,14 +319,18 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
   if (!readFolder(file, run, folder, renames)) return false;
 
   std::vector<KeyAt> keys;
+  // Three slots a rename: its old name, its new name and, for a t record, its temporary name.
   keys.reserve(2 * renames.renames.size());
   Text key;
   for (std::size_t i = 0; i < renames.renames.size(); ++i) {
     const FolderRenames::Rename& rename = renames.renames[i];
     fileSystem.names().nameKeyInto(renames.oldName(rename), key);
-    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(2 * i)));
+    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(3 * i)));
     fileSystem.names().nameKeyInto(renames.newName(rename), key);
-    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(2 * i + 1)));
+    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(3 * i + 1)));
+    if (rename.temporaryLength == 0) continue;
+    fileSystem.names().nameKeyInto(renames.temporaryName(rename), key);
+    keys.push_back(KeyAt::of(hashOf(key), static_cast<std::uint32_t>(3 * i + 2)));
   }
   std::sort(keys.begin(), keys.end());
 
@@ -304,14 +347,17 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
       FolderRenames::Rename* leaving = nullptr;
       FolderRenames::Rename* taking = nullptr;
       for (; candidate != keys.end() && candidate->sameHash(wanted); ++candidate) {
-        const std::size_t index = candidate->slot / 2;
-        const bool isNew = candidate->slot % 2 == 1;
+        const std::size_t index = candidate->slot / 3;
+        const std::uint32_t which = candidate->slot % 3;
+        const bool isNew = which == 1;
         FolderRenames::Rename& rename = renames.renames[index];
-        const Text name = isNew ? renames.newName(rename) : renames.oldName(rename);
+        const Text name = which == 2 ? renames.temporaryName(rename) : isNew ? renames.newName(rename) : renames.oldName(rename);
         fileSystem.names().nameKeyInto(name, recordKey);
         if (recordKey != key) continue;
         const bool isFile = recognises(rename.identity, listed.identity);
-        if (!isNew && !rename.listedAtOld) {
+        if (which == 2) {
+          rename.atTemporary = rename.atTemporary || isFile;
+        } else if (!isNew && !rename.listedAtOld) {
           rename.listedAtOld = true;
           rename.oldIsFile = isFile;
           rename.spelledNew = listed.name == renames.newName(rename);
@@ -349,7 +395,10 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
     // renamed, so never moved.
     const bool fileAtOld = rename.listedAtOld && rename.oldIsFile;
     const bool fileAtNew = rename.listedAtNew && rename.newIsFile;
-    rename.now = fileAtOld ? FileNow::AtOldName : fileAtNew ? FileNow::AtNewName : FileNow::Gone;
+    rename.now = fileAtOld   ? FileNow::AtOldName
+                 : fileAtNew ? FileNow::AtNewName
+                 : rename.atTemporary ? FileNow::AtTemporary
+                                      : FileNow::Gone;
     rename.oldNameTaken = rename.listedAtOld && !fileAtOld && !rename.oldHeldByRun;
     rename.newNameTaken = rename.listedAtNew && !fileAtNew && !rename.newHeldByRun;
   }

@@ -28,9 +28,10 @@
 namespace orvalis::journal {
 
 enum class FileNow : std::uint8_t {
-  AtNewName,  // the rename happened and stands
-  AtOldName,  // it did not happen, or has been reversed
-  Gone,       // no file with its identity is at either name
+  AtNewName,    // the rename happened and stands
+  AtOldName,    // it did not happen, or has been reversed
+  AtTemporary,  // a t record's file, between the two steps of its cycle
+  Gone,         // no file with its identity is at either name
 };
 
 // The records of one folder of a run, as the journal holds them: count lines from an offset.
@@ -46,6 +47,7 @@ struct RecordedRun {
   std::uint64_t version = kVersion;
   std::uint64_t renameCount = 0;
   std::vector<bool> marked;         // by number - 1: a mark says it was made (by the run or a resume)
+  std::vector<bool> throughTemporary;  // by number - 1: a t record's, the first of its cycle
   std::vector<RunFolder> folders;   // in plan order
 };
 
@@ -58,6 +60,8 @@ struct FolderRenames {
     std::uint32_t oldAt = 0;      // in names; the new name follows the old one there
     std::uint16_t oldLength = 0;
     std::uint16_t newLength = 0;
+    std::uint16_t temporaryLength = 0;  // a t record's temporary name follows its new name
+    std::uint32_t cycleFiles = 0;       // a t record's: its cycle's files, itself and those after it
     FileNow now = FileNow::Gone;
     bool oldNameTaken : 1 = false;  // something other than this file holds the old name
     bool newNameTaken : 1 = false;  // something other than this file holds the new name
@@ -73,6 +77,7 @@ struct FolderRenames {
     // The entry at the new name is the file of the rename of the run that leaves it, which the
     // run makes, and resume goes on with, before this one.
     bool newHeldByRun : 1 = false;
+    bool atTemporary : 1 = false;  // a t record's file is listed at its temporary name
   };
   Text folder;
   std::string names;
@@ -80,8 +85,10 @@ struct FolderRenames {
 
   Text oldName(const Rename& rename) const;
   Text newName(const Rename& rename) const;
+  Text temporaryName(const Rename& rename) const;
   Text oldPath(const Rename& rename) const;
   Text newPath(const Rename& rename) const;
+  Text temporaryPath(const Rename& rename) const;
 };
 
 enum class RunChoice { NewestNotUndone, NewestIfCutShort };

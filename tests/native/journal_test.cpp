@@ -85,7 +85,7 @@ TEST(RunJournal, RecordsEveryRenameBeforeItAndMarksWhatWasMade) {
   EXPECT_EQ(run.end, journal::EndOutcome::Completed);
   EXPECT_FALSE(summary.isCutShort(run));
   EXPECT_EQ(journal.synced, journal.content.size());
-  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t2\nrun\t1\t")) << journal.content;
+  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t3\nrun\t1\t")) << journal.content;
 }
 
 TEST(RunJournal, ACrashAtAnyPointIsUndoneToTheTreeAsItWasAndResumedToTheTreeAsPlanned) {

@@ -273,11 +273,11 @@ INSTANTIATE_TEST_SUITE_P(Journals, BadJournal, ::testing::Values(
   BadJournalCase{"an empty name", edited("\\IMG_1\t", "\\\t"), damagedAt(3)},
   BadJournalCase{"a name with a reserved character", edited("\\IMG_1\t", "\\IMG:1\t"), damagedAt(3)},
   BadJournalCase{"a name that climbs out", edited("\\IMG_1\t", "\\..\t"), damagedAt(3)},
-  BadJournalCase{"a newer version", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\t3"); },
+  BadJournalCase{"a newer version", [](std::string& j) { replace(j, "orvalis-journal\t3", "orvalis-journal\t4"); },
                  u"元に戻すための記録は新しい版のプログラムが書いたもので、読めません。"},
-  BadJournalCase{"version 0", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\t0"); },
+  BadJournalCase{"version 0", [](std::string& j) { replace(j, "orvalis-journal\t3", "orvalis-journal\t0"); },
                  damagedAt(1)},
-  BadJournalCase{"a version that is not a number", [](std::string& j) { replace(j, "orvalis-journal\t2", "orvalis-journal\tv2"); },
+  BadJournalCase{"a version that is not a number", [](std::string& j) { replace(j, "orvalis-journal\t3", "orvalis-journal\tv3"); },
                  damagedAt(1)},
   BadJournalCase{"not a journal", [](std::string& j) { j = "garbage\n" + j; }, damagedAt(1)},
   BadJournalCase{"every checksum in upper case", upperCaseChecksums, damagedAt(2)},
@@ -343,7 +343,7 @@ TEST_F(UndoTest, TheReaderSaysWhyARecordIsDamaged) {
   }
 }
 
-TEST_F(UndoTest, AVersionOneJournalIsStillUndoneAndRewrittenOnceAsVersionTwo) {
+TEST_F(UndoTest, AVersionOneJournalIsStillUndoneAndRewrittenOnceAsVersionThree) {
   fs.addFile(u"C:\\t\\IMG_1");
   fs.addFile(u"C:\\t\\IMG_2");
   ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
@@ -366,13 +366,26 @@ TEST_F(UndoTest, AVersionOneJournalIsStillUndoneAndRewrittenOnceAsVersionTwo) {
   EXPECT_EQ(undo(), UndoOutcome::Undone);
   EXPECT_EQ(fs.names(u"C:\\t"), (Names{u"IMG_1", u"IMG_2"})) << fs;
   EXPECT_EQ(journal.replaced, 1);
-  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t2\nrun\t1\t")) << journal.content;
+  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t3\nrun\t1\t")) << journal.content;
   const journal::JournalSummary summary = journal::readSummary(journal, journal::Reach::Everything);
   ASSERT_EQ(summary.entries.size(), 2u);
   EXPECT_FALSE(summary.entries[0].damagedAt.has_value());
   EXPECT_TRUE(summary.isUndone(summary.entries[0]));
   notifier.shown.clear();
   EXPECT_EQ(undo(), UndoOutcome::NothingToUndo);
+}
+
+TEST_F(UndoTest, AVersionTwoJournalIsStillUndoneAndRewrittenOnceAsVersionThreeWithItsLinesAsTheyWere) {
+  fs.addFile(u"C:\\t\\IMG_1");
+  ASSERT_EQ(run({u"C:\\t", u"", u"IMG_", u"x_"}), RunOutcome::Completed);
+  // Version 2 wrote the same lines as version 3 does for a run without a temporary name.
+  const std::string records = journal.content.substr(journal.content.find('\n'));
+  journal.content = "orvalis-journal\t2" + records;
+
+  EXPECT_EQ(undo(), UndoOutcome::Undone);
+  EXPECT_EQ(fs.names(u"C:\\t"), Names{u"IMG_1"}) << fs;
+  EXPECT_EQ(journal.replaced, 1);
+  EXPECT_TRUE(journal.content.starts_with("orvalis-journal\t3" + records)) << journal.content;
 }
 
 TEST_F(UndoTest, AJournalThatCannotBeReadOrWrittenMovesNothing) {
