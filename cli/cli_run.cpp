@@ -110,7 +110,13 @@ int undoDryRun(Platform& platform, Notifier& notifier, JournalFile& journal) {
     const Text from = planField(displayPath(step.from));
     const Text to = planField(displayPath(step.to));
     switch (step.kind) {
-      case UndoStep::Kind::MoveBack: writeLine(Stream::Output, from + u'\t' + to); break;
+      case UndoStep::Kind::MoveBack:
+        if (!step.through.empty()) {
+          writeLine(Stream::Output, u"via\t" + from + u'\t' + planField(displayPath(step.through)) + u'\t' + to);
+        } else {
+          writeLine(Stream::Output, from + u'\t' + to);
+        }
+        break;
       case UndoStep::Kind::LeftAlone: writeLine(Stream::Output, u"skipped\t" + from + u'\t' + to); break;
       case UndoStep::Kind::OriginalNameTaken:
         writeLine(Stream::Output, u"refused\ttaken\t" + from + u'\t' + to);

@@ -59,6 +59,11 @@ void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& ne
   }
 }
 
+void PlanPrinter::onRenameVia(const Text& enginePath, const Text& temporaryPath, const Text& newPath) {
+  ++renames_;
+  writeLine(Stream::Output, u"via\t" + fieldOf(enginePath) + u'\t' + fieldOf(temporaryPath) + u'\t' + fieldOf(newPath));
+}
+
 Text PlanPrinter::summary() const {
   return countText(renames_) + u" 件を変更します（" + countText(leftAlone_) + u" 件はそのまま）。";
 }

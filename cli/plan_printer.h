@@ -5,6 +5,9 @@
 //   refused<TAB>same<TAB>old<TAB>new        one of the files that would share a name
 //   refused<TAB>unlistable<TAB>folder       a folder that cannot be listed
 //   old<TAB>new                             renamed, in this order
+//   via<TAB>old<TAB>temporary<TAB>new       renamed through a temporary name: the first file
+//                                           of a cycle (a swap, a rotation), whose second step
+//                                           follows the cycle's other lines
 //   skipped<TAB>old<TAB>new                 left alone: the new name is taken
 //   skipped<TAB>path                        left alone: the platform cannot name it
 //   unusable<TAB>old<TAB>new                left alone: the platform cannot give a file the new name
@@ -26,6 +29,7 @@ namespace orvalis::cli {
 class PlanPrinter final : public PlanRowSink {
  public:
   void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override;
+  void onRenameVia(const Text& path, const Text& temporaryPath, const Text& newPath) override;
 
   // "N 件を変更します（M 件はそのまま）。": the renames, and the files found that keep their
   // names (skipped, unusable).

@@ -1,5 +1,7 @@
 #include "folder_moves.h"
 
+#include <chrono>
+
 #include "move_plan.h"
 
 namespace orvalis {
@@ -38,8 +40,21 @@ class FolderListed final : public ListedNames {
 
 }  // namespace
 
+Text runMarkNow() {
+  // Seconds since the epoch in base 36, last six digits: a new mark every second, the same
+  // one again only after about 69 years.
+  auto seconds = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  Text mark;
+  for (int i = 0; i < 6; ++i, seconds /= 36) {
+    const auto digit = static_cast<char16_t>(seconds % 36);
+    mark.insert(mark.begin(), digit < 10 ? static_cast<char16_t>(u'0' + digit) : static_cast<char16_t>(u'a' + digit - 10));
+  }
+  return mark;
+}
+
 void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, const RenameRule& rule,
-                 RefusedMoves& refused) {
+                 TextView runMark, RefusedMoves& refused) {
   PlannedMoves moves(plan, rule);
   Text stored;
   for (std::size_t index = 0; index < plan.size(); ++index) {
@@ -59,16 +74,11 @@ void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, c
     moves.files.push_back(static_cast<std::uint32_t>(index));
   }
   FolderListed listed(names);
-  const MovePlan planned = planMoves(fileSystem, moves, listed, u"");
+  const MovePlan planned = planMoves(fileSystem, moves, listed, runMark);
 
   for (std::size_t i = 0; i < moves.files.size(); ++i) {
     const std::uint32_t file = moves.files[i];
-    MoveOutcome outcome = planned.outcomes[i];
-    // Not made yet: its steps need the journal to record a temporary name.
-    if (outcome == MoveOutcome::Moves && planned.inCycle(static_cast<std::uint32_t>(i))) {
-      outcome = moves.searchStillFinds(i) ? MoveOutcome::Refused : MoveOutcome::NameTaken;
-    }
-    switch (outcome) {
+    switch (planned.outcomes[i]) {
       case MoveOutcome::Moves: plan.decide(file, FileDecision::Rename); break;
       case MoveOutcome::NameTaken: plan.decide(file, FileDecision::NameTaken); break;
       case MoveOutcome::Refused:
@@ -81,13 +91,17 @@ void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, c
         break;
     }
   }
-  // The renames in the order of their steps, then every other file in its place's order.
+  // The renames in the order of their first steps, then every other file in its place's order.
   std::vector<std::uint32_t> order;
   order.reserve(plan.size());
   std::vector<bool> placed(plan.size());
   for (const MoveStep& step : planned.steps) {
     const std::uint32_t file = moves.files[step.file];
-    if (step.kind != StepKind::Direct || plan.decision(file) != FileDecision::Rename) continue;
+    if (step.kind == StepKind::FromTemporary) continue;
+    if (step.kind == StepKind::ToTemporary) {
+      const MoveCycle& cycle = planned.cycleOfStep(step);
+      plan.addDetour({file, cycle.files, cycle.temporaryName});
+    }
     order.push_back(file);
     placed[file] = true;
   }
@@ -95,6 +109,7 @@ void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, c
     if (!placed[file]) order.push_back(file);
   }
   plan.setOrder(std::move(order));
+  plan.setReordered(planned.reordered);
 }
 
 }  // namespace orvalis

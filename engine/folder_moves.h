@@ -24,9 +24,11 @@ struct RefusedMoves {
 };
 
 // Decides every file of the plan still Unchanged, as decideRenames does, and sets the plan's
-// rename order. A file whose rename would need a temporary name (its new name is the name of
-// another file of a cycle of renames) stays where it is: taken, or left alone.
+// rename order and its renames through a temporary name, named with the run's mark.
 void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, const RenameRule& rule,
-                 RefusedMoves& refused);
+                 TextView runMark, RefusedMoves& refused);
+
+// A short mark of this run for its temporary names: the time, in a few letters and digits.
+Text runMarkNow();
 
 }  // namespace orvalis

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "cycle_steps.h"
 #include "folder_moves.h"
 #include "messages.h"
 #include "name_rewriting.h"
@@ -51,8 +52,11 @@ FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions o
 }
 
 PassResult FolderPass::run(const Text& folder, PassMode mode) {
+  runMark_ = runMarkNow();
   failedRenames_.clear();
   unrepresentable_.clear();
+  cycleFailures_.clear();
+  stranded_.clear();
   renamed_ = 0;
   refused_ = false;
   stopped_ = false;
@@ -264,7 +268,7 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
 bool FolderPass::decideFolderMoves(Frame& frame) {
   FolderPlan& plan = frame.plan;
   RefusedMoves refused;
-  decideMoves(plan, frame.names, fileSystem_, *options_.rule, refused);
+  decideMoves(plan, frame.names, fileSystem_, *options_.rule, runMark_, refused);
   for (const auto& [files, kind] : {std::pair{&refused.taken, ProblemKind::NameTaken}, std::pair{&refused.same, ProblemKind::SameName}}) {
     for (const std::uint32_t file : *files) {
       if (!problem(kind, joinPath(path_, plan.name(file)), joinPath(path_, plan.newName(file)))) return false;
@@ -340,9 +344,33 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
 }
 
 void FolderPass::rename(const FolderPlan& plan) {
+  auto detour = plan.detours().begin();
   for (std::size_t position = 0; position < plan.size(); ++position) {
     const std::size_t i = plan.inOrder(position);
     const FileDecision decision = plan.decision(i);
+    if (decision == FileDecision::Rename && detour != plan.detours().end() && detour->file == i) {
+      // A cycle: its files are the next ones of the order, made whole or put back whole.
+      std::vector<journal::PlannedRename> cycle(detour->files);
+      for (std::size_t k = 0; k < cycle.size(); ++k) {
+        const std::size_t file = plan.inOrder(position + k);
+        cycle[k].oldPath = joinPath(path_, plan.name(file));
+        cycle[k].newPath = joinPath(path_, plan.newName(file));
+        cycle[k].identity = plan.identity(file);
+      }
+      cycle.front().temporaryPath = joinPath(path_, detour->temporaryName);
+      CycleOutcome made = makeCycle(fileSystem_, nullptr, cycle);
+      renamed_ += made.made;
+      if (made.failedAt) cycleFailures_.push_back(messages::cycleFailedMessage(*made.failedAt, made.putBack));
+      for (auto& file : made.stranded) stranded_.push_back(std::move(file));
+      if (listener_) {
+        for (std::size_t k = 0; k < cycle.size(); ++k) {
+          listener_->onRenamed(plan, plan.inOrder(position + k), made.made ? MoveResult::Moved : MoveResult::Failed);
+        }
+      }
+      position += cycle.size() - 1;
+      ++detour;
+      continue;
+    }
     if (isLeftForItsName(decision)) {
       unrepresentable_.push_back(joinPath(path_, plan.name(i)));
       continue;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "file_system.h"
@@ -92,6 +93,9 @@ class FolderPass {
   std::size_t renamedCount() const { return renamed_; }
   const std::vector<Text>& failedRenames() const { return failedRenames_; }
   const std::vector<Text>& unrepresentable() const { return unrepresentable_; }
+  // A warning for each cycle of renames it put back, and the files it could not put back.
+  const std::vector<Text>& cycleFailures() const { return cycleFailures_; }
+  const std::vector<std::pair<Text, Text>>& stranded() const { return stranded_; }
 
  private:
   struct Frame;
@@ -134,6 +138,7 @@ class FolderPass {
   bool refused_ = false;
   bool stopped_ = false;
   std::uint64_t nextNumber_ = 0;  // the place of the next folder's first number
+  Text runMark_;  // of the pass under way, in its temporary names
   Text path_;  // the folder being handled
   Text newName_;  // of the file being examined
   Text source_;  // of the rename being made
@@ -141,6 +146,8 @@ class FolderPass {
   std::size_t renamed_ = 0;
   std::vector<Text> failedRenames_;
   std::vector<Text> unrepresentable_;
+  std::vector<Text> cycleFailures_;
+  std::vector<std::pair<Text, Text>> stranded_;
 };
 
 }  // namespace orvalis

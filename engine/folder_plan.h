@@ -72,6 +72,20 @@ class FolderPlan {
   // own order unless the renames were put in another (each file once, renames first).
   std::size_t inOrder(std::size_t position) const { return order_.empty() ? position : order_[position]; }
   void setOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
+  // A rename through a temporary name: the first file of a cycle of renames (a <-> b, a -> b ->
+  // c -> a), which takes the temporary name first and its new name once the cycle's other files,
+  // the next files - 1 of the order, have taken theirs.
+  struct Detour {
+    std::uint32_t file = 0;
+    std::uint32_t files = 0;
+    Text temporaryName;
+  };
+  // In the order of their files.
+  const std::vector<Detour>& detours() const { return detours_; }
+  void addDetour(Detour detour) { detours_.push_back(std::move(detour)); }
+  // Renames whose new name another file of the folder leaves first.
+  std::size_t reordered() const { return reordered_; }
+  void setReordered(std::size_t files) { reordered_ = files; }
 
  private:
   struct PlannedFile {
@@ -88,6 +102,8 @@ class FolderPlan {
   std::vector<PlannedFile> files_;
   TextBlocks names_;
   std::vector<std::uint32_t> order_;
+  std::vector<Detour> detours_;
+  std::size_t reordered_ = 0;
 };
 
 // The names a folder holds, as the volume matches them. Starts with the names that always

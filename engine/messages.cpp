@@ -51,6 +51,17 @@ Text pathListMessage(TextView firstLine, std::span<const Text> paths) {
   return message;
 }
 
+Text cycleFailedMessage(TextView path, std::size_t filesPutBack) {
+  return u"入れ替えの途中で " + Text(path) + u" の名前を変えられなかったため、この組の " + countText(filesPutBack) +
+         u" 件は元の名前に戻しました。";
+}
+
+Text strandedMessage(std::span<const std::pair<Text, Text>> stranded) {
+  Text text(u"入れ替えの途中のファイルを元の名前に戻せませんでした。元に戻すか、残りをリネームすると終わります。");
+  for (const auto& [oldPath, now] : stranded) text += u"\n" + now + u"（元の名前: " + oldPath + u"）";
+  return text;
+}
+
 Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint) {
   return Text(kStopped) + u"\n" + countText(renamed) +
          u" 件のファイル名を変更しました。" + Text(undoHint);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "count_text.h"
 #include "text.h"
@@ -102,6 +103,13 @@ inline constexpr std::size_t kPathsShown = 10;
 // the first kPathsShown.
 Text pathListMessage(TextView firstLine, std::span<const Text> paths);
 
+
+// A cycle of renames (a swap, a rotation) that stopped at the file at path: its files that could
+// be put back have their old names again.
+Text cycleFailedMessage(TextView path, std::size_t filesPutBack);
+// Files of such a cycle that could not be put back either: each where it is now, and its old
+// name.
+Text strandedMessage(std::span<const std::pair<Text, Text>> stranded);
 
 // A run stopped after renaming some files: how many, and that undo reverses them.
 // The undo hint as the window gives it; orvalis-cli names its own command instead.

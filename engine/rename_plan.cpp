@@ -52,6 +52,8 @@ class PlanBuilder final : public PassListener {
   void onFolderPlanned(const FolderPlan& plan) override {
     std::uint32_t folder = 0;
     bool interned = false;
+    auto detour = plan.detours().begin();
+    std::size_t cycleLeft = 0;
     for (std::size_t position = 0; position < plan.size(); ++position) {
       const std::size_t file = plan.inOrder(position);
       const std::optional<PlanRowKind> found = rowKindOf(plan.decision(file));
@@ -61,9 +63,21 @@ class PlanBuilder final : public PassListener {
         folder = folderIndex(plan.folder);
         interned = true;
       }
-      plan_.rows_.push_back({kind, folder, Text(plan.name(file)), Text(plan.newName(file))});
+      PlanRow& row = plan_.rows_.emplace_back(PlanRow{kind, folder, Text(plan.name(file)), Text(plan.newName(file))});
       plan_.renameCount_ += kind == PlanRowKind::Rename;
+      if (kind != PlanRowKind::Rename) continue;
+      if (detour != plan.detours().end() && detour->file == file) {
+        row.temporaryName = detour->temporaryName;
+        cycleLeft = detour->files;
+        ++detour;
+      }
+      if (cycleLeft > 0) {
+        row.swapped = true;
+        --cycleLeft;
+      }
     }
+    plan_.reorderedCount_ += plan.reordered();
+    plan_.temporaryCount_ += plan.detours().size();
   }
 
   void finish() {
@@ -129,6 +143,7 @@ class FolderRowStreamer final : public PassListener {
   explicit FolderRowStreamer(PlanRowSink& sink) : sink_(sink) {}
 
   void onFolderPlanned(const FolderPlan& plan) override {
+    auto detour = plan.detours().begin();
     for (std::size_t position = 0; position < plan.size(); ++position) {
       const std::size_t file = plan.inOrder(position);
       const std::optional<PlanRowKind> kind = rowKindOf(plan.decision(file));
@@ -136,6 +151,11 @@ class FolderRowStreamer final : public PassListener {
       path_ = joinPath(plan.folder, plan.name(file));
       newPath_.clear();
       if (*kind != PlanRowKind::Unrepresentable) newPath_ = joinPath(plan.folder, plan.newName(file));
+      if (*kind == PlanRowKind::Rename && detour != plan.detours().end() && detour->file == file) {
+        sink_.onRenameVia(path_, joinPath(plan.folder, detour->temporaryName), newPath_);
+        ++detour;
+        continue;
+      }
       sink_.onRow(*kind, path_, newPath_);
     }
   }

@@ -38,6 +38,8 @@ struct PlanRow {
   std::uint32_t folder;  // index into RenamePlan::folders()
   Text name;
   Text newName;
+  bool swapped = false;  // a file of a cycle of renames (入れ替え)
+  Text temporaryName{};  // the first file of such a cycle: the name it takes on the way
 };
 
 class RenamePlan {
@@ -48,6 +50,10 @@ class RenamePlan {
   const std::vector<Text>& folders() const { return folders_; }
   std::size_t problemCount() const { return problemCount_; }
   std::size_t renameCount() const { return renameCount_; }
+  // Renames whose new name another file of the job leaves first, made in the order that frees
+  // it; and the temporary names the cycles among them go through.
+  std::size_t reorderedCount() const { return reorderedCount_; }
+  std::size_t temporaryCount() const { return temporaryCount_; }
 
   // The row's file (for RefusedUnlistable its folder) and its new path, as engine paths.
   Text path(const PlanRow& row) const;
@@ -59,6 +65,8 @@ class RenamePlan {
   std::vector<Text> folders_;
   std::size_t problemCount_ = 0;
   std::size_t renameCount_ = 0;
+  std::size_t reorderedCount_ = 0;
+  std::size_t temporaryCount_ = 0;
 };
 
 enum class PlanOutcome {
@@ -77,6 +85,12 @@ class PlanRowSink {
  public:
   virtual ~PlanRowSink() = default;
   virtual void onRow(PlanRowKind kind, const Text& path, const Text& newPath) = 0;
+  // A rename through a temporary name, where its first step comes: the first file of a cycle of
+  // renames (a swap, a rotation), which takes its new name after the cycle's other files.
+  virtual void onRenameVia(const Text& path, const Text& temporaryPath, const Text& newPath) {
+    (void)temporaryPath;
+    onRow(PlanRowKind::Rename, path, newPath);
+  }
 };
 
 // The same plan as planRename's, handed out row by row instead of held: the memory it needs is

@@ -7,6 +7,7 @@
 
 #include "check_refusal.h"
 #include "journal/journal_job.h"
+#include "cycle_steps.h"
 #include "journal/recorded_run.h"
 #include "journal/run_journal.h"
 #include "rename_rule.h"
@@ -94,42 +95,72 @@ struct Renamed {
   std::size_t taken = 0;  // left alone: the new name was taken by the time of its rename
   journal::PathSample failed;
   std::vector<Text> unrepresentable;
+  std::vector<Text> cycles;  // a warning for each cycle of renames that was put back
+  std::vector<std::pair<Text, Text>> stranded;  // files of those cycles left where they were
   bool planUnreadable = false;
 };
 
-// The checked plan's renames as the journal holds it, read back one at a time.
+// The checked plan's renames as the journal holds it, read back one at a time, up to the next
+// cycle of renames (a t record), which is made on its own (cycle_steps.h).
 class PlannedMoves final : public journal::MoveSource {
  public:
   explicit PlannedMoves(RunJournal& journal) : journal_(journal) {}
   bool next(journal::PlannedMove& move) override {
-    if (!journal_.nextPlanned(rename_)) return false;
+    if (cycle_ || !journal_.nextPlanned(rename_)) return false;
+    if (!rename_.temporaryPath.empty()) {
+      cycle_ = true;
+      return false;
+    }
     move.number = rename_.number;
     move.from = std::move(rename_.oldPath);
     move.to = std::move(rename_.newPath);
     return true;
   }
   bool unreadable() const override { return journal_.planUnreadable(); }
+  // The cycle the moves stopped at, read whole; false when the plan ends inside it.
+  bool takeCycle(std::vector<journal::PlannedRename>& cycle) {
+    cycle.clear();
+    if (!cycle_) return false;
+    cycle_ = false;
+    cycle.push_back(std::move(rename_));
+    journal::PlannedRename member;
+    while (cycle.size() < cycle.front().cycleFiles && journal_.nextPlanned(member)) cycle.push_back(std::move(member));
+    return cycle.size() == cycle.front().cycleFiles;
+  }
+  bool atCycle() const { return cycle_; }
 
  private:
   RunJournal& journal_;
   journal::PlannedRename rename_;
+  bool cycle_ = false;
 };
 
 // Carries out the checked plan as the journal holds it, in plan order, without listing the tree
 // again: each rename made is the one recorded for it. A file gone since the check fails to move
 // and is reported; one whose new name someone took since is left alone without a word, as the
 // move itself tells (it never replaces anything); a file that turned up since was never checked
-// and is not renamed.
+// and is not renamed. A cycle is made whole or put back whole; a stop waits for its end.
 Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener& listener,
                         const RunControl& control) {
   PlannedMoves moves(journal);
   journal::MovesMade made;
   made.failed.order = control.textServices;
-  journal::makeMoves(fileSystem, journal.writer(), journal::RecordKind::Done, moves, journal::WhenTaken::LeaveAlone,
-                     control, listener.toRename(), made);
   Renamed renamed;
-  renamed.result = made.stopped || made.unreadable ? PassResult::Stopped : PassResult::Passed;
-  renamed.planUnreadable = made.unreadable;
+  std::vector<journal::PlannedRename> cycle;
+  for (;;) {
+    journal::makeMoves(fileSystem, journal.writer(), journal::RecordKind::Done, moves, journal::WhenTaken::LeaveAlone,
+                       control, listener.toRename(), made);
+    if (made.stopped || !moves.atCycle()) break;
+    if (!moves.takeCycle(cycle)) break;
+    CycleOutcome outcome = makeCycle(fileSystem, &journal, cycle);
+    made.made += outcome.made;
+    if (outcome.failedAt) renamed.cycles.push_back(messages::cycleFailedMessage(*outcome.failedAt, outcome.putBack));
+    for (auto& file : outcome.stranded) renamed.stranded.push_back(std::move(file));
+    made.tried += cycle.size();
+    if (control.progress) control.progress->renaming(made.tried, listener.toRename());
+  }
+  renamed.result = made.stopped || made.unreadable || journal.planUnreadable() ? PassResult::Stopped : PassResult::Passed;
+  renamed.planUnreadable = made.unreadable || journal.planUnreadable();
   renamed.count = made.made;
   renamed.taken = made.taken + listener.takenWhenChecked();
   renamed.failed = std::move(made.failed);
@@ -148,13 +179,16 @@ Renamed renameByWalkingAgain(FolderPass& pass, const RunListener& listener, cons
   renamed.failed.order = order;
   for (const Text& path : pass.failedRenames()) renamed.failed.add(path);
   renamed.unrepresentable = pass.unrepresentable();
+  renamed.cycles = pass.cycleFailures();
+  renamed.stranded = pass.stranded();
   return renamed;
 }
 
 RunOutcome outcomeOf(const Renamed& renamed) {
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
   if (renamed.result == PassResult::Stopped) return RunOutcome::Stopped;
-  const bool allMade = renamed.failed.empty() && renamed.unrepresentable.empty();
+  const bool allMade = renamed.failed.empty() && renamed.unrepresentable.empty() && renamed.cycles.empty() &&
+                       renamed.stranded.empty();
   return allMade ? RunOutcome::Completed : RunOutcome::CompletedWithFailures;
 }
 
@@ -220,6 +254,8 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   // Whatever the second walk refuses, it has said so, and that is the run's last word.
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
   if (!renamed.failed.empty()) notifier.showWarning(renamed.failed.message(messages::kRenameFailed));
+  for (const Text& cycle : renamed.cycles) notifier.showWarning(cycle);
+  if (!renamed.stranded.empty()) notifier.showWarning(messages::strandedMessage(renamed.stranded));
   if (!renamed.unrepresentable.empty()) {
     notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable,
                                                    inNaturalOrder(renamed.unrepresentable, control.textServices)));

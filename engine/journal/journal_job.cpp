@@ -10,18 +10,22 @@ namespace orvalis::journal {
 
 void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, MoveSource& moves, WhenTaken taken,
                const RunControl& control, std::size_t toDo, MovesMade& made) {
-  std::size_t tried = 0;
   PlannedMove move;
+  bool midCycle = false;  // a cycle's first file is at its temporary name: a stop waits for its end
   while (moves.next(move)) {
     // A journal that stopped taking writes stops the moves at the first one after it.
-    if (stopRequested(control.stop) || writer.failed()) {
+    if ((stopRequested(control.stop) && !midCycle) || writer.failed()) {
       made.stopped = true;
       break;
     }
+    if (move.step == PlannedMove::Step::ToTemporary) midCycle = true;
+    if (move.step == PlannedMove::Step::FromTemporary) midCycle = false;
+    const bool toTemporary = move.step == PlannedMove::Step::ToTemporary;
     switch (fileSystem.move(move.from, move.to)) {
       case MoveResult::Moved:
-        ++made.made;
-        writer.mark(mark, move.number);
+        if (!toTemporary) ++made.made;
+        writer.mark(toTemporary ? RecordKind::AtTemporary : mark, move.number);
+        if (move.durable) writer.sync();
         break;
       case MoveResult::TargetExists:
         if (taken == WhenTaken::LeaveAlone) {
@@ -33,7 +37,7 @@ void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, M
         made.failed.add(std::move(move.from));
         break;
     }
-    if (control.progress) control.progress->renaming(++tried, toDo);
+    if (control.progress && !toTemporary) control.progress->renaming(++made.tried, toDo);
   }
   if (moves.unreadable()) made.unreadable = true;
 }
@@ -80,10 +84,70 @@ bool DecidedMoves::folderHasWanted(const RunFolder& folder) const {
   return false;
 }
 
+void DecidedMoves::queueMoves(std::size_t place) {
+  const std::vector<FolderRenames::Rename>& renames = renames_.renames;
+  const FolderRenames::Rename& rename = renames[place];
+  const bool back = way_ == Way::Back;
+  const std::uint32_t head = heads_.empty() ? UINT32_MAX : heads_[place];
+  const bool wanted = states_[rename.number] == wanted_;
+  auto add = [&](const FolderRenames::Rename& of, PlannedMove::Step step, Text from, Text to) {
+    PlannedMove& move = queue_.emplace_back();
+    move.number = of.number;
+    move.from = std::move(from);
+    move.to = std::move(to);
+    move.step = step;
+    move.durable = head != UINT32_MAX && !of.identity.lasting;
+  };
+  if (back) {
+    // The first of the cycle's records met, walking back: its first file leaves its new name.
+    if (head != UINT32_MAX && !begun_[head]) {
+      begun_[head] = true;
+      const FolderRenames::Rename& first = renames[head];
+      if (states_[first.number] == wanted_ && !atTemporary(first)) {
+        add(first, PlannedMove::Step::ToTemporary, renames_.newPath(first), renames_.temporaryPath(first));
+        queue_.back().end = renames_.oldPath(first);
+      }
+    }
+    if (!wanted) return;
+    if (head == place) {
+      add(rename, PlannedMove::Step::FromTemporary, renames_.temporaryPath(rename), renames_.oldPath(rename));
+    } else {
+      add(rename, PlannedMove::Step::Whole, renames_.newPath(rename), renames_.oldPath(rename));
+    }
+    return;
+  }
+  if (wanted && head == place) {
+    if (!atTemporary(rename)) {
+      add(rename, PlannedMove::Step::ToTemporary, renames_.oldPath(rename), renames_.temporaryPath(rename));
+      queue_.back().end = renames_.newPath(rename);
+    }
+    PlannedMove last;
+    last.number = rename.number;
+    last.from = renames_.temporaryPath(rename);
+    last.to = renames_.newPath(rename);
+    last.step = PlannedMove::Step::FromTemporary;
+    last.durable = !rename.identity.lasting;
+    ending_ = std::move(last);
+    cycleEnd_ = place + rename.cycleFiles - 1;
+  } else if (wanted) {
+    add(rename, PlannedMove::Step::Whole, renames_.oldPath(rename), renames_.newPath(rename));
+  }
+  if (ending_ && place >= cycleEnd_) {
+    queue_.push_back(std::move(*ending_));
+    ending_.reset();
+  }
+}
+
 bool DecidedMoves::next(PlannedMove& move) {
   const std::vector<RunFolder>& folders = run_.folders;
   const bool back = way_ == Way::Back;
   while (!unreadable_) {
+    if (queued_ < queue_.size()) {
+      move = std::move(queue_[queued_++]);
+      return true;
+    }
+    queue_.clear();
+    queued_ = 0;
     if (!inFolder_) {
       if (folder_ >= folders.size()) return false;
       const RunFolder& at = folders[back ? folders.size() - 1 - folder_ : folder_];
@@ -95,16 +159,28 @@ bool DecidedMoves::next(PlannedMove& move) {
       }
       inFolder_ = true;
       rename_ = 0;
+      heads_.clear();
+      const std::vector<FolderRenames::Rename>& renames = renames_.renames;
+      for (std::size_t i = 0; i < renames.size(); ++i) {
+        if (renames[i].temporaryLength == 0) continue;
+        if (heads_.empty()) heads_.assign(renames.size(), UINT32_MAX);
+        for (std::size_t k = 0; k < renames[i].cycleFiles && i + k < renames.size(); ++k) {
+          heads_[i + k] = static_cast<std::uint32_t>(i);
+        }
+      }
+      begun_.assign(heads_.empty() ? 0 : renames.size(), false);
     }
     const std::vector<FolderRenames::Rename>& renames = renames_.renames;
-    while (rename_ < renames.size()) {
-      const FolderRenames::Rename& rename = renames[back ? renames.size() - 1 - rename_ : rename_];
+    if (rename_ < renames.size()) {
+      const std::size_t place = back ? renames.size() - 1 - rename_ : rename_;
       ++rename_;
-      if (states_[rename.number] != wanted_) continue;
-      move.number = rename.number;
-      move.from = back ? renames_.newPath(rename) : renames_.oldPath(rename);
-      move.to = back ? renames_.oldPath(rename) : renames_.newPath(rename);
-      return true;
+      queueMoves(place);
+      continue;
+    }
+    // A cycle cut off by the folder's end (a journal edited by hand) still ends its first file.
+    if (ending_) {
+      queue_.push_back(std::move(*ending_));
+      ending_.reset();
     }
     inFolder_ = false;
   }

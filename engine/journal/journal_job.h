@@ -27,9 +27,17 @@ namespace orvalis::journal {
 
 // One move of a job's plan: the file at from is to be at to; number names it in the journal.
 struct PlannedMove {
+  // A step of the first file of a cycle of renames (a swap, a rotation): to its temporary name,
+  // marked AtTemporary and not counted as a file; or from it, counted as the file's move.
+  enum class Step : std::uint8_t { Whole, ToTemporary, FromTemporary };
   std::uint64_t number = 0;
   Text from;
   Text to;
+  Step step = Step::Whole;
+  Text end;  // ToTemporary: the name the file takes at its cycle's end
+  // Its mark reaches the disk before the next move: a cycle's files on a volume that tells
+  // files only by size and time, which recovery could not tell apart otherwise.
+  bool durable = false;
 };
 
 // A job's moves, in the order they are made, one at a time: never the whole plan in memory.
@@ -47,6 +55,7 @@ enum class WhenTaken { LeaveAlone, Fail };
 
 struct MovesMade {
   std::uint64_t made = 0;
+  std::size_t tried = 0;    // moves tried, for progress, across calls
   std::uint64_t taken = 0;  // left alone: the target was taken (WhenTaken::LeaveAlone)
   PathSample failed;        // the sources of the moves the system refused
   bool stopped = false;     // asked to stop, or the journal stopped taking writes
@@ -77,20 +86,37 @@ bool takeJournal(JournalFile& file, Notifier& notifier);
 class DecidedMoves final : public MoveSource {
  public:
   enum class Way { Forward, Back };
-  DecidedMoves(JournalFile& file, const RecordedRun& run, const RenameStates& states, std::uint8_t wanted, Way way)
-      : file_(file), run_(run), states_(states), wanted_(wanted), way_(way) {}
+  // atTemporary (by number - 1), where given: the t records whose files are at their temporary
+  // names now, whose first step is made already. A cycle's moves come as it is made, or walked
+  // back: forward its first file to its temporary name, the others, then it to its new name;
+  // back its first file from its new name to its temporary one, the others, then it to its old.
+  DecidedMoves(JournalFile& file, const RecordedRun& run, const RenameStates& states, std::uint8_t wanted, Way way,
+               const std::vector<bool>* atTemporary = nullptr)
+      : file_(file), run_(run), states_(states), wanted_(wanted), way_(way), atTemporary_(atTemporary) {}
 
   bool next(PlannedMove& move) override;
   bool unreadable() const override { return unreadable_; }
 
  private:
   bool folderHasWanted(const RunFolder& folder) const;
+  bool atTemporary(const FolderRenames::Rename& rename) const {
+    return atTemporary_ && (*atTemporary_)[rename.number - 1];
+  }
+  // The moves of the record at place (of the folder read), in order, onto queue_.
+  void queueMoves(std::size_t place);
 
   JournalFile& file_;
   const RecordedRun& run_;
   const RenameStates& states_;
   std::uint8_t wanted_;
   Way way_;
+  const std::vector<bool>* atTemporary_;
+  std::vector<PlannedMove> queue_;  // made ready, given first, in order
+  std::size_t queued_ = 0;
+  std::vector<std::uint32_t> heads_;  // by place: the place of its cycle's t record, or none
+  std::vector<bool> begun_;           // by place of a t record: its cycle's moves have begun
+  std::size_t cycleEnd_ = 0;          // forward: the last place of the cycle under way
+  std::optional<PlannedMove> ending_;  // forward: its first file's last step, once it is reached
   std::size_t folder_ = 0;  // folders done
   std::size_t rename_ = 0;  // renames of the folder read done
   bool inFolder_ = false;

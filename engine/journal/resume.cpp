@@ -4,6 +4,8 @@
 #include "engine/journal/recorded_run.h"
 #include "engine/messages.h"
 
+#include <vector>
+
 namespace orvalis {
 
 namespace {
@@ -28,9 +30,15 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   journal::MovesMade made;
   made.failed.order = control.textServices;
   std::size_t toMake = 0;
+  std::vector<bool> atTemporary(job.run().renameCount);  // by number - 1
   const bool placed = job.placeEach(false, [&](const FolderRenames& folder, const FolderRenames::Rename& rename) {
     if (job.run().marked[rename.number - 1]) return;
-    if (rename.now == FileNow::AtNewName) {
+    if (rename.now == FileNow::AtTemporary) {
+      // Between the two steps of its cycle: it takes its new name once the others have.
+      atTemporary[rename.number - 1] = true;
+      decisions.set(rename.number, static_cast<std::uint8_t>(Decision::Make));
+      ++toMake;
+    } else if (rename.now == FileNow::AtNewName) {
       decisions.set(rename.number, static_cast<std::uint8_t>(Decision::MadeUnmarked));
     } else if (rename.now == FileNow::Gone) {
       made.failed.add(folder.oldPath(rename));
@@ -52,7 +60,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   if (!job.ready()) return RunOutcome::Refused;
 
   journal::DecidedMoves moves(journal, job.run(), decisions, static_cast<std::uint8_t>(Decision::Make),
-                              journal::DecidedMoves::Way::Forward);
+                              journal::DecidedMoves::Way::Forward, &atTemporary);
   job.makeMoves(moves, journal::RecordKind::Done, journal::WhenTaken::LeaveAlone, toMake, made);
 
   const bool cut = made.stopped || made.unreadable;

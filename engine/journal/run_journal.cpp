@@ -63,18 +63,30 @@ void RunJournal::addRecords(const FolderPlan& plan) {
   journal::appendText(folder, plan.folder);
   folder += "\\\\";
   std::string line;
+  auto detour = plan.detours().begin();
   // In the order the renames are made, which is the order the rename pass reads them back in.
   for (std::size_t position = 0; position < plan.size(); ++position) {
     const std::size_t file = plan.inOrder(position);
     if (plan.decision(file) != FileDecision::Rename) continue;
-    line.assign("p\t");
+    const bool throughTemporary = detour != plan.detours().end() && detour->file == file;
+    line.assign(throughTemporary ? "t\t" : "p\t");
     line += folder;
     journal::appendText(line, plan.name(file));
+    if (throughTemporary) {
+      line.push_back('\t');
+      line += folder;
+      journal::appendText(line, detour->temporaryName);
+    }
     line.push_back('\t');
     line += folder;
     journal::appendText(line, plan.newName(file));
     line.push_back('\t');
     journal::appendIdentity(line, plan.identity(file));
+    if (throughTemporary) {
+      line.push_back('\t');
+      journal::appendNumber(line, detour->files);
+      ++detour;
+    }
     journal::endLine(line, 0);
     writer_.addLine(line);
     ++recorded_;
@@ -101,6 +113,14 @@ bool RunJournal::completePlan() {
 bool RunJournal::nextPlanned(journal::PlannedRename& rename) {
   if (!planReading_) planReading_.emplace(file_, planStart_, planEnd_);
   return planReading_->next(rename);
+}
+
+void RunJournal::atTemporary(std::uint64_t number) { writer_.mark(RecordKind::AtTemporary, number); }
+
+void RunJournal::putBack(std::uint64_t number) { writer_.mark(RecordKind::Reversed, number); }
+
+void RunJournal::makeMarksDurable() {
+  if (writer_.flush()) writer_.sync();
 }
 
 bool RunJournal::end(RunOutcome outcome, std::uint64_t renamedCount) {

@@ -48,6 +48,15 @@ class RunJournal {
   // plan's end, or when it cannot be read back (planUnreadable()).
   bool nextPlanned(journal::PlannedRename& rename);
   bool planUnreadable() const { return planReading_ && planReading_->failed(); }
+  // The rename with that number was made.
+  void renamed(std::uint64_t number) { writer_.mark(journal::RecordKind::Done, number); }
+  // A t record's file took its temporary name.
+  void atTemporary(std::uint64_t number);
+  // A step of a cycle that could not be finished was put back: that file is at its old name.
+  void putBack(std::uint64_t number);
+  // The marks so far reach the disk before the next step: two files of one cycle whose identity
+  // the volume cannot tell apart are then never confused by recovery.
+  void makeMarksDurable();
   // False when the end, or anything before it, could not be written: the journal then reads as
   // after a kill, cut short.
   bool end(RunOutcome outcome, std::uint64_t renamed);

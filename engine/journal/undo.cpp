@@ -5,6 +5,8 @@
 #include "engine/journal/run_facts.h"
 #include "engine/messages.h"
 
+#include <vector>
+
 namespace orvalis {
 
 namespace {
@@ -16,6 +18,8 @@ using journal::RecordedRunJob;
 
 // Whether the run made this rename and it still stands, so that undo moves the file back.
 bool stands(const RecordedRun& run, const FolderRenames::Rename& rename) {
+  // A t record's file between the two steps of its cycle goes back from its temporary name.
+  if (rename.now == FileNow::AtTemporary) return true;
   return rename.now == FileNow::AtNewName && (run.marked[rename.number - 1] || journal::happenedUnmarked(run, rename));
 }
 
@@ -33,12 +37,15 @@ struct UndoPlan {
   journal::PathSample taken;  // original names held by other files
   journal::PathSample left;   // files gone or changed
   std::size_t moves = 0;
+  std::vector<bool> atTemporary;  // by number - 1: a t record's file found at its temporary name
 };
 
 bool planFor(RecordedRunJob& job, UndoPlan& plan) {
   const RecordedRun& run = job.run();
   plan.decisions = journal::RenameStates(run.renameCount);
+  plan.atTemporary.assign(run.renameCount, false);
   return job.placeEach(true, [&](const FolderRenames& folder, const FolderRenames::Rename& rename) {
+    if (rename.now == FileNow::AtTemporary) plan.atTemporary[rename.number - 1] = true;
     if (stands(run, rename)) {
       const Decision decision = rename.oldNameTaken ? Decision::OriginalNameTaken : Decision::MoveBack;
       plan.decisions.set(rename.number, static_cast<std::uint8_t>(decision));
@@ -58,7 +65,7 @@ UndoOutcome refusalOf(RecordedRunJob::Loaded loaded) {
 // The moves of one decision, newest first, as undo would make them.
 journal::DecidedMoves movesOf(JournalFile& file, const RecordedRunJob& job, const UndoPlan& plan, Decision decision) {
   return journal::DecidedMoves(file, job.run(), plan.decisions, static_cast<std::uint8_t>(decision),
-                               journal::DecidedMoves::Way::Back);
+                               journal::DecidedMoves::Way::Back, &plan.atTemporary);
 }
 
 }  // namespace
@@ -76,7 +83,19 @@ UndoOutcome planUndo(FileSystem& fileSystem, Notifier& notifier, JournalFile& jo
   const auto add = [&](Decision decision, UndoStep::Kind kind) {
     journal::DecidedMoves moves = movesOf(journal, job, plan, decision);
     journal::PlannedMove move;
-    while (moves.next(move)) steps.push_back({kind, std::move(move.from), std::move(move.to)});
+    // A cycle's first file is one step where it leaves its new name, through its temporary one.
+    std::vector<std::uint64_t> through;
+    while (moves.next(move)) {
+      using Step = journal::PlannedMove::Step;
+      if (move.step == Step::ToTemporary) {
+        through.push_back(move.number);
+        steps.push_back({kind, std::move(move.from), std::move(move.end), std::move(move.to)});
+      } else if (move.step == Step::FromTemporary && std::erase(through, move.number) > 0) {
+        continue;
+      } else {
+        steps.push_back({kind, std::move(move.from), std::move(move.to)});
+      }
+    }
   };
   if (!plan.taken.empty()) {
     add(Decision::OriginalNameTaken, UndoStep::Kind::OriginalNameTaken);

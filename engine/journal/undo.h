@@ -33,6 +33,9 @@ struct UndoStep {
   enum class Kind { MoveBack, LeftAlone, OriginalNameTaken } kind;
   Text from;  // where the file is now (the run's new name)
   Text to;    // the name it goes back to
+  // The first file of a cycle of renames goes through its temporary name: where this step comes
+  // it leaves from for through, and it takes to once the cycle's other files have gone back.
+  Text through{};
 };
 
 UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFile& journal,

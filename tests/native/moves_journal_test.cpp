@@ -4,6 +4,7 @@
 // its identity.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 
@@ -14,6 +15,7 @@
 #include "engine/rename_run.h"
 #include "support/fake_file_system.h"
 #include "support/memory_journal_file.h"
+#include "engine/messages.h"
 #include "support/recording_notifier.h"
 #include "support/test_text_services.h"
 
@@ -33,6 +35,7 @@ struct MovesJob {
   std::vector<Text> names;  // the folder's files, in the order they are made
   RenameRequest request;    // its folder is kFolder
   std::vector<std::pair<Text, Text>> renamed;  // old name, new name: the rest stay
+  bool lastingIds = true;  // false: a volume that tells files by size and time (FAT, a share)
 };
 
 void PrintTo(const MovesJob& job, std::ostream* out) { *out << job.description; }
@@ -66,6 +69,7 @@ Files filesIn(FakeFileSystem& fs) {
 class MovesJobTest : public ::testing::TestWithParam<MovesJob> {
  protected:
   void build(FakeFileSystem& fs) const {
+    fs.lastingIds = GetParam().lastingIds;
     fs.addFolder(kFolder);
     for (const Text& name : GetParam().names) fs.addFile(kFolder + u"\\" + name);
   }
@@ -125,7 +129,7 @@ TEST_P(MovesJobTest, KilledAfterAnySingleStepIsUndoneToEveryOldNameOrResumedToEv
       if (undo) {
         const UndoOutcome undone = undoNewestRun(disk, notifier, journal, control());
         EXPECT_TRUE(undone == UndoOutcome::Undone || undone == UndoOutcome::NothingToUndo) << disk;
-        EXPECT_EQ(filesIn(disk), before);
+        EXPECT_EQ(filesIn(disk), before) << disk << journal.content;
       } else if (crashed) {
         const RunOutcome resumed = resumeCutShortRun(disk, notifier, journal, control());
         // A kill before the plan was whole leaves nothing renamed and nothing to resume.
@@ -151,11 +155,119 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"1.jpg", u"2.jpg", u"4.jpg", u"7.jpg", u"9.jpg"},
                  numbering(u"^\\d+", u"{n}", 1),
                  {{u"4.jpg", u"3.jpg"}, {u"7.jpg", u"4.jpg"}, {u"9.jpg", u"5.jpg"}}},
+        MovesJob{"a swap",
+                 {u"a_b", u"b_a", u"keep"},
+                 regex(u"^(\\w)_(\\w)$", u"$2_$1"),
+                 {{u"a_b", u"b_a"}, {u"b_a", u"a_b"}}},
+        MovesJob{"a swap on a volume that tells files by size and time",
+                 {u"a_b", u"b_a"},
+                 regex(u"^(\\w)_(\\w)$", u"$2_$1"),
+                 {{u"a_b", u"b_a"}, {u"b_a", u"a_b"}},
+                 false},
+        MovesJob{"a rotation of three",
+                 {u"a_b_c", u"b_c_a", u"c_a_b"},
+                 regex(u"^(\\w)_(\\w)_(\\w)$", u"$2_$3_$1"),
+                 {{u"a_b_c", u"b_c_a"}, {u"b_c_a", u"c_a_b"}, {u"c_a_b", u"a_b_c"}}},
+        MovesJob{"two swaps and a chain",
+                 {u"a_b", u"b_a", u"c_d", u"d_c", u"x_1", u"x_2"},
+                 regex(u"^(\\w)_(\\w)$", u"$2_$1"),
+                 {{u"a_b", u"b_a"}, {u"b_a", u"a_b"}, {u"c_d", u"d_c"}, {u"d_c", u"c_d"}, {u"x_1", u"1_x"}, {u"x_2", u"2_x"}}},
         MovesJob{"a chain of names that grow",
                  {u"a", u"ab", u"abb"},
                  regex(u"^a", u"ab"),
                  {{u"a", u"ab"}, {u"ab", u"abb"}, {u"abb", u"abbb"}}}),
     testing_support::CaseName{});
+
+// A volume that refuses the moves a test names: by their source's name, or every move after a
+// number of them.
+class RefusingFileSystem final : public FileSystem {
+ public:
+  explicit RefusingFileSystem(FileSystem& inner) : inner_(inner) {}
+  std::function<bool(const Text& source, const Text& target)> refuses;
+
+  std::unique_ptr<FolderListing> openListing(const Text& folder) override { return inner_.openListing(folder); }
+  bool exists(const Text& path) override { return inner_.exists(path); }
+  bool isDirectory(const Text& path) override { return inner_.isDirectory(path); }
+  MoveResult move(const Text& source, const Text& target) override {
+    if (refuses && refuses(source, target)) return MoveResult::Failed;
+    return inner_.move(source, target);
+  }
+  const VolumeNames& names() const override { return inner_.names(); }
+
+ private:
+  FileSystem& inner_;
+};
+
+bool isTemporary(const Text& path) { return path.find(u"\\~orvalis-") != Text::npos; }
+
+class CycleFailureTest : public ::testing::Test {
+ protected:
+  CycleFailureTest() {
+    disk.addFolder(kFolder);
+    for (const char16_t* name : {u"a_b", u"b_a", u"x_1"}) disk.addFile(kFolder + u"\\" + name);
+    control.textServices = &testTextServices();
+  }
+  RunOutcome run(bool withJournal) {
+    RunJournal runJournal(journal);
+    return runRename(volume, notifier, regex(u"^(\\w)_(\\w)$", u"$2_$1"), control, withJournal ? &runJournal : nullptr);
+  }
+
+  FakeFileSystem disk;
+  RefusingFileSystem volume{disk};
+  MemoryJournalFile journal;
+  RecordingNotifier notifier;
+  RunControl control;
+};
+
+TEST_F(CycleFailureTest, ASwapIsJournaledAsATRecordCountedAsARenameAndAnHMarkForItsFirstStep) {
+  ASSERT_EQ(run(true), RunOutcome::Completed);
+  const std::string& written = journal.content;
+  // The rename through a temporary name comes where its first step does, the chain's first.
+  const std::size_t t = written.find("\nt\tC:\\\\t\\\\a_b\tC:\\\\t\\\\~orvalis-");
+  ASSERT_NE(t, std::string::npos) << written;
+  EXPECT_NE(written.find("\tC:\\\\t\\\\b_a\t", t), std::string::npos) << written;
+  EXPECT_NE(written.find("\nplanned\t3\t"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nh\t2\t"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nd\t2\t"), std::string::npos) << written;
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"b_a", u"a_b", u"1_x"})) << disk;
+}
+
+TEST_F(CycleFailureTest, AStepTheSystemRefusesPutsTheCycleBackAndTheRestOfTheJobGoesOn) {
+  volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\b_a"; };
+  EXPECT_EQ(run(true), RunOutcome::CompletedWithFailures);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"1_x"})) << disk;
+  EXPECT_EQ(notifier.shown,
+            (std::vector<Text>{u"warning: 入れ替えの途中で C:\\t\\b_a の名前を変えられなかったため、この組の 2 件は元の名前に戻しました。",
+                               u"completion: リネームが完了しました。\n1 件のファイル名を変更しました。"}));
+  // The journal says the cycle was put back: undo has only the chain to walk back.
+  volume.refuses = nullptr;
+  ASSERT_EQ(undoNewestRun(disk, notifier, journal, control), UndoOutcome::Undone);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
+}
+
+TEST_F(CycleFailureTest, AStepRefusedWithoutAJournalPutsTheCycleBackAsWell) {
+  volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\b_a"; };
+  EXPECT_EQ(run(false), RunOutcome::CompletedWithFailures);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"1_x"})) << disk;
+  ASSERT_FALSE(notifier.shown.empty());
+  EXPECT_EQ(notifier.shown.front(),
+            u"warning: 入れ替えの途中で C:\\t\\b_a の名前を変えられなかったため、この組の 2 件は元の名前に戻しました。");
+}
+
+TEST_F(CycleFailureTest, AFileThatCannotBePutBackIsNamedWithBothNamesAndUndoFinishesItsCycle) {
+  // The second file cannot take its new name, and the first cannot leave its temporary one.
+  volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\b_a" || isTemporary(source); };
+  EXPECT_EQ(run(true), RunOutcome::CompletedWithFailures);
+  ASSERT_EQ(notifier.shown.size(), 3u);
+  EXPECT_EQ(notifier.shown[0], u"warning: 入れ替えの途中で C:\\t\\b_a の名前を変えられなかったため、この組の 1 件は元の名前に戻しました。");
+  EXPECT_TRUE(notifier.shown[1].starts_with(u"warning: 入れ替えの途中のファイルを元の名前に戻せませんでした。"));
+  EXPECT_NE(notifier.shown[1].find(u"（元の名前: C:\\t\\a_b）"), Text::npos) << printable(notifier.shown[1]);
+
+  volume.refuses = nullptr;
+  notifier.shown.clear();
+  ASSERT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::Undone) << printable(notifier.shown.front());
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
+}
 
 }  // namespace
 }  // namespace orvalis
