@@ -2,6 +2,7 @@
 //   make_tree flat DIR FILES            FILES files in DIR
 //   make_tree wide DIR FOLDERS FILES    FOLDERS folders in DIR, FILES files in each
 //   make_tree deep DIR DEPTH            a chain of DEPTH folders, one file at every level
+//   make_tree pairs DIR PAIRS           2 x PAIRS files in DIR: a_<n>_b.jpg and b_<n>_a.jpg
 // Files are named IMG_<n>.jpg (14 characters up to a million) and are empty; folder names never
 // hold "IMG_". With --long-names first, IMG_<n>_pic.jpg with n in 8 digits: 20 characters,
 // the new names (IMG_ becoming PIC_) as long.
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     ++argv;
   }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: make_tree [--long-names] flat|wide|deep DIR N [M]\n");
+    std::fprintf(stderr, "usage: make_tree [--long-names] flat|wide|deep|pairs DIR N [M]\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -66,6 +67,16 @@ int main(int argc, char** argv) {
       if (!addFile(folder, ++number)) return 1;
       folder += "/d";
       if (!addFolder(folder)) return 1;
+    }
+  } else if (kind == "pairs") {
+    for (long i = 0; i < n; ++i) {
+      for (const char* form : {"/a_%06ld_b.jpg", "/b_%06ld_a.jpg"}) {
+        char name[32];
+        std::snprintf(name, sizeof name, form, i);
+        const int fd = open((root + name).c_str(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+        if (fd < 0) return 1;
+        close(fd);
+      }
     }
   } else {
     std::fprintf(stderr, "make_tree: unknown kind %s\n", kind.c_str());

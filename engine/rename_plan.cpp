@@ -52,10 +52,21 @@ class PlanBuilder final : public PassListener {
   void onFolderPlanned(const FolderPlan& plan) override {
     std::uint32_t folder = 0;
     bool interned = false;
-    auto detour = plan.detours().begin();
-    std::size_t cycleLeft = 0;
-    for (std::size_t position = 0; position < plan.size(); ++position) {
-      const std::size_t file = plan.inOrder(position);
+    // The files of the folder's cycles, found in the order of the renames; the rows themselves
+    // keep the walk's order, Explorer's.
+    std::vector<std::uint32_t> cycleOf;
+    if (!plan.detours().empty()) {
+      cycleOf.assign(plan.size(), UINT32_MAX);
+      auto detour = plan.detours().begin();
+      for (std::size_t position = 0; position < plan.size() && detour != plan.detours().end(); ++position) {
+        if (plan.inOrder(position) != detour->file) continue;
+        const auto cycle = static_cast<std::uint32_t>(detour - plan.detours().begin());
+        for (std::size_t k = 0; k < detour->files; ++k) cycleOf[plan.inOrder(position + k)] = cycle;
+        position += detour->files - 1;
+        ++detour;
+      }
+    }
+    for (std::size_t file = 0; file < plan.size(); ++file) {
       const std::optional<PlanRowKind> found = rowKindOf(plan.decision(file));
       if (!found) continue;
       const PlanRowKind kind = *found;
@@ -65,16 +76,10 @@ class PlanBuilder final : public PassListener {
       }
       PlanRow& row = plan_.rows_.emplace_back(PlanRow{kind, folder, Text(plan.name(file)), Text(plan.newName(file))});
       plan_.renameCount_ += kind == PlanRowKind::Rename;
-      if (kind != PlanRowKind::Rename) continue;
-      if (detour != plan.detours().end() && detour->file == file) {
-        row.temporaryName = detour->temporaryName;
-        cycleLeft = detour->files;
-        ++detour;
-      }
-      if (cycleLeft > 0) {
-        row.swapped = true;
-        --cycleLeft;
-      }
+      if (kind != PlanRowKind::Rename || cycleOf.empty() || cycleOf[file] == UINT32_MAX) continue;
+      row.swapped = true;
+      const FolderPlan::Detour& detour = plan.detours()[cycleOf[file]];
+      if (detour.file == file) row.temporaryName = detour.temporaryName;
     }
     plan_.reorderedCount_ += plan.reordered();
     plan_.temporaryCount_ += plan.detours().size();

@@ -39,7 +39,7 @@ const PlanRow* rowAt(const PreviewList& list, int index) {
 // out.
 TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root) {
   switch (column) {
-    case PreviewColumn::Status: return statusText(row.kind);
+    case PreviewColumn::Status: return statusText(row);
     case PreviewColumn::Name: return row.name;
     case PreviewColumn::NewName: return row.newName;
     case PreviewColumn::Folder: return relativeFolder(root, plan.folders()[row.folder]);

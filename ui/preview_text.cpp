@@ -31,6 +31,10 @@ TextView statusText(PlanRowKind kind) {
   return u"";
 }
 
+TextView statusText(const PlanRow& row) {
+  return row.swapped && row.kind == PlanRowKind::Rename ? TextView(u"入れ替え") : statusText(row.kind);
+}
+
 Text visibleText(TextView text) {
   Text out;
   appendSpelledOut(out, text, kCellSpelling);
@@ -53,7 +57,7 @@ bool ruleAsksNothing(const RenameRequest& request) {
 
 Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root) {
   switch (column) {
-    case PreviewColumn::Status: return Text(statusText(row.kind));
+    case PreviewColumn::Status: return Text(statusText(row));
     case PreviewColumn::Name: return visibleText(row.name);
     case PreviewColumn::NewName: return visibleText(row.newName);
     case PreviewColumn::Folder: return visibleText(relativeFolder(root, plan.folders()[row.folder]));
@@ -78,6 +82,12 @@ PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextV
   std::size_t taken = 0;
   for (const PlanRow& row : plan.rows()) taken += row.kind == PlanRowKind::NameTaken;
   if (taken > 0) text.append(u" ").append(countText(taken)).append(u" 件は名前が使われているためスキップします。");
+  if (plan.reorderedCount() > 0) {
+    text.append(u" ").append(countText(plan.reorderedCount())).append(u" 件は、ほかのファイルが空ける名前を使うため順番を入れ替えて実行します。");
+    if (plan.temporaryCount() > 0) {
+      text.append(u"（一時的な名前を ").append(countText(plan.temporaryCount())).append(u" 回使います）");
+    }
+  }
   return {std::move(text), true};
 }
 

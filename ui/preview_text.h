@@ -20,6 +20,9 @@ enum class PreviewColumn { Status, Name, NewName, Folder };
 inline constexpr int kPreviewColumnCount = 4;
 
 TextView statusText(PlanRowKind kind);
+// The row's 状態: its kind's word, or 入れ替え for a rename of a cycle (a swap, a rotation), made
+// in turn with its cycle's other files, one of them through a temporary name.
+TextView statusText(const PlanRow& row);
 
 // The text with each control character (U+0000-U+001F, U+007F-U+009F) written as \t, \n, \r or
 // \xHH, and each character that breaks a line or reorders what follows it (U+2028, U+2029,

@@ -14,6 +14,7 @@
 #include "engine/rename_plan.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_text_services.h"
 #include "support/temp_folder.h"
 #include "tests/native/support/recording_notifier.h"
 
@@ -197,6 +198,29 @@ TEST(PreviewRule, AsksForASearchOrAConversionOnlyWhenThereIsNeitherNorAReplaceme
   numbering.numbering.on = true;
   numbering.regexOn = numbering.ignoreCaseOn = true;
   EXPECT_TRUE(ruleAsksNothing(numbering));
+}
+
+TEST(PreviewCells, TheFilesOfASwapShowAsSwappedAndTheSummarySaysTheyWaitForANameAndGoThroughATemporaryOne) {
+  testing::TempFolder temp;
+  // a_b and b_a swap their names; x_1 becomes 1_x on its own.
+  for (const wchar_t* file : {L"a_b.txt", L"b_a.txt", L"x_1.txt"}) ASSERT_TRUE(testing::writeFile(temp.at(file), ""));
+  Win32FileSystem fs;
+  const std::unique_ptr<TextServices> services = makePlatformTextServices();
+  testing::RecordingNotifier notifier;
+  RenamePlan plan;
+  RenameRequest request{.folder = fromWide(temp.path()), .searchText = u"^(\\w)_(\\w)\\.", .replacementText = u"$2_$1."};
+  request.regexOn = true;
+  RunControl control;
+  control.textServices = services.get();
+  ASSERT_EQ(planRename(fs, notifier, request, plan, control), PlanOutcome::Planned);
+  Rows rows = cellsOf(plan, temp.path());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{{L"入れ替え", L"a_b.txt", L"b_a.txt", L""},
+                        {L"入れ替え", L"b_a.txt", L"a_b.txt", L""},
+                        {L"変更", L"x_1.txt", L"1_x.txt", L""}}));
+  EXPECT_EQ(toWide(previewSummary(plan, PlanOutcome::Planned, u"").text),
+            L"3 件のファイル名を変更します。 2 件は、ほかのファイルが空ける名前を使うため順番を入れ替えて実行します。"
+            L"（一時的な名前を 1 回使います）");
 }
 
 }  // namespace
