@@ -2,7 +2,8 @@
 # The scale benchmark (never a test, never run in CI). Builds release trees of its own, builds
 # the file trees in a temporary folder, and times on the same trees, each freshly made:
 #   orvalis-cli (native) with its journal and without, the floor (bench/rename_floor.cpp: the
-#   same rename(2) calls and nothing else), Debian's Perl `rename` (file-rename) doing the same
+#   same rename(2) calls and nothing else; again with them in each folder's name order, which
+#   is orvalis-cli's), Debian's Perl `rename` (file-rename) doing the same
 #   replacement, and an undo of the journaled run;
 # then, under Wine, orvalis-cli.exe against bench/move_loop_win32.cpp (the same MoveFileExW
 # calls and nothing else) at every size the targets name.
@@ -118,6 +119,7 @@ bench_tree() {
   declare -A times=() peaks=() renamed=()
   for _ in $(seq "$repeat"); do
     timed floor "$kind" "$work/tree" "$@" -- "$tools/rename_floor" "$work/tree" IMG_ PIC_
+    timed ordered "$kind" "$work/tree" "$@" -- "$tools/rename_floor" "$work/tree" IMG_ PIC_ --name-order
     timed plain "$kind" "$work/tree" "$@" -- \
         "$cli" --folder "$work/tree" --search IMG_ --replace PIC_ --no-journal "${subfolders[@]}"
     timed perl "$kind" "$work/tree" "$@" -- \
@@ -129,14 +131,15 @@ bench_tree() {
     record undo
   done
 
-  local floor plain journal undo perl
-  floor=$(median_of floor) plain=$(median_of plain) journal=$(median_of journal)
+  local floor ordered plain journal undo perl
+  floor=$(median_of floor) ordered=$(median_of ordered) plain=$(median_of plain) journal=$(median_of journal)
   journal_median=$journal
   undo=$(median_of undo) perl=$(median_of perl)
   line "floor (rename(2) loop)" "$floor" "1.00" "$(peak_of floor)" "renamed ${renamed[floor]}"
   line "orvalis-cli --no-journal" "$plain" "$(ratio "$plain" "$floor")" "$(peak_of plain)" "renamed ${renamed[plain]}"
   line "orvalis-cli (journal)" "$journal" "$(ratio "$journal" "$floor")" "$(peak_of journal)" \
-       "renamed ${renamed[journal]}, +$(awk -v a="$(peak_of journal)" -v b="$(peak_of plain)" 'BEGIN { printf "%.1f", a - b }') MiB for the journal"
+       "renamed ${renamed[journal]}, +$(awk -v a="$(peak_of journal)" -v b="$(peak_of plain)" 'BEGIN { printf "%.1f", a - b }') MiB for the journal, $(ratio "$journal" "$ordered") x the floor in name order"
+  line "floor in name order" "$ordered" "$(ratio "$ordered" "$floor")" "$(peak_of ordered)" "renamed ${renamed[ordered]}"
   line "orvalis-cli --undo of that run" "$undo" "$(ratio "$undo" "$floor")" "$(peak_of undo)" \
        "$(ratio "$undo" "$journal") x the run, renamed left ${renamed[undo]}"
   line "perl rename (find | file-rename)" "$perl" "$(ratio "$perl" "$floor")" "$(peak_of perl)" "renamed ${renamed[perl]}"
