@@ -72,6 +72,15 @@ inline const std::vector<RuleCase>& ruleCases() {
       // ... but a name another file of the job leaves is free once it has left.
       renamed("NewNameAnotherFileLeaves", {"a.txt", "ab.txt"}, {"--regex", "--search", "^a", "--replace", "ab"},
               {"ab.txt", "abb.txt"}),
+      // Numbers shifted up by one: made from the chain's free end, the last file first.
+      renamed("ShiftUpByOne", {"f_1.jpg", "f_2.jpg", "f_3.jpg"},
+              {"--regex", "--search", "^f_\\d+", "--replace", "f_{n}", "--number", "--number-start", "2"},
+              {"f_2.jpg", "f_3.jpg", "f_4.jpg"}),
+      // A swap and a rotation go through one temporary name each, which none outlives.
+      renamed("SwapOfTwoNames", {"a_b.txt", "b_a.txt", "c.txt"}, {"--regex", "--search", "^(\\w)_(\\w)\\.", "--replace", "$2_$1."},
+              {"a_b.txt", "b_a.txt", "c.txt"}),
+      renamed("RotationOfThreeNames", {"a_b_c", "b_c_a", "c_a_b"},
+              {"--regex", "--search", "^(\\w)_(\\w)_(\\w)$", "--replace", "$2_$3_$1"}, {"a_b_c", "b_c_a", "c_a_b"}),
       // The file itself under its new letter case never takes its new name.
       renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
       renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
