@@ -24,22 +24,17 @@ namespace orvalis {
 
 namespace {
 
-bool isFolderBelow(const char* name) { return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0; }
-
 class ReadFolder final : public FolderListing {
  public:
   explicit ReadFolder(std::optional<FolderIdentity> folder) : folder_(folder) {}
 
   // Called while the folder is still open at folder: a link or an entry of unknown type is
   // looked at there and then.
-  void add(const char* name, std::uint64_t inode, unsigned char type, int folder, SubfolderNames* subfolders) {
+  void add(const char* name, std::uint64_t inode, unsigned char type, int folder) {
     if (chunks_.empty() || chunks_.back().entries.size() == kChunkEntries) chunks_.emplace_back();
     Chunk& chunk = chunks_.back();
     chunk.names += name;
     const std::uint32_t attributes = attributesOf(name, type, folder);
-    if (subfolders && (attributes & kAttributeDirectory) && isFolderBelow(name) && !std::strchr(name, '\\')) {
-      subfolders->add(name);
-    }
     chunk.entries.push_back({inode, 0, static_cast<std::uint32_t>(chunk.names.size()),
                              static_cast<std::uint16_t>(attributes), false});
     ++count_;
@@ -173,7 +168,7 @@ class ReadFolder final : public FolderListing {
 
 }  // namespace
 
-std::unique_ptr<FolderListing> readFolder(int descriptor, SubfolderNames* subfolders) {
+std::unique_ptr<FolderListing> readFolder(int descriptor) {
   // The folder open here is the one a link leads to: its identity is what the walk needs.
   struct stat status;
   std::optional<FolderIdentity> folder;
@@ -194,7 +189,7 @@ std::unique_ptr<FolderListing> readFolder(int descriptor, SubfolderNames* subfol
       std::uint64_t inode;
       std::memcpy(&inode, buffer + at + offsetof(struct dirent64, d_ino), sizeof inode);
       const unsigned char type = static_cast<unsigned char>(buffer[at + offsetof(struct dirent64, d_type)]);
-      listing->add(buffer + at + offsetof(struct dirent64, d_name), inode, type, descriptor, subfolders);
+      listing->add(buffer + at + offsetof(struct dirent64, d_name), inode, type, descriptor);
       at += length;
     }
   }

@@ -17,8 +17,8 @@
 
 namespace orvalis {
 
-// The names a listing gives as folders (links to folders included), in listing order and as
-// the folder holds them, for whoever would read those folders next.
+// Names of subfolders as the folder holds them (UTF-8), end to end, for whoever would read those
+// folders next.
 class SubfolderNames {
  public:
   void add(std::string_view name) {
@@ -39,8 +39,7 @@ class SubfolderNames {
 
 // The listing of the folder open for reading at the descriptor, which the caller still owns
 // and must not have read from; it ends early, as a listing that cannot go on does, if the
-// folder cannot be read to its end. subfolders, when given, receives the names it lists as
-// folders, but for those holding a "\", which no engine path names.
-std::unique_ptr<FolderListing> readFolder(int descriptor, SubfolderNames* subfolders = nullptr);
+// folder cannot be read to its end.
+std::unique_ptr<FolderListing> readFolder(int descriptor);
 
 }  // namespace orvalis
