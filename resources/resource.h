@@ -64,6 +64,8 @@
 #define IDC_WORKBENCH_WHOLE_NAME 1138
 #define IDC_WORKBENCH_INSERT_NUMBER 1139
 #define IDM_PREVIEW 0x0110
+// The workbench list's context menu.
+#define IDM_WORKBENCH_PASTE 0x0133
 
 #ifndef IDC_STATIC
 #define IDC_STATIC -1

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shlwapi.h>
+#include <windowsx.h>
 
 #include <chrono>
 
@@ -13,6 +14,7 @@
 #include "ui/preview_list.h"
 #include "ui/preview_settings.h"
 #include "ui/preview_text.h"
+#include "ui/preview_typed.h"
 
 namespace orvalis::ui {
 namespace {
@@ -36,6 +38,8 @@ struct PreviewDialogState {
   bool checkingForRun = false;
   bool rowsUpToDate = false;
   bool ready = false;  // the fields are filled: a change from now on is the user's
+  Text planSummary;      // what the rows shown say, before what the names typed add
+  bool planRunnable = false;
   std::optional<RenameRequest> chosen;
   HWND dialog = nullptr;
   HHOOK keyHook = nullptr;
@@ -49,8 +53,19 @@ void markUpToDate(PreviewDialogState& state, bool upToDate) {
   SetPropW(state.dialog, kUpToDateProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(upToDate ? 1 : 0)));
 }
 
+// Names typed over the rule's are shown but not yet a job of their own: 実行 would run the rule
+// alone, other than the rows shown, so it waits until the names go back to the rule.
+constexpr TextView kTypedNamesHeld = u"入力した名前は表示だけです。実行するには Delete で規則の名前に戻してください。";
+
 void setSummary(PreviewDialogState& state, TextView text, bool canRun) {
+  state.planSummary = Text(text);
+  state.planRunnable = canRun;
   Text shown(text);
+  if (!state.list.typed.empty()) {
+    if (!shown.empty()) shown += u" ";
+    shown += kTypedNamesHeld;
+    canRun = false;
+  }
   // Opened on the files Explorer sent: said whatever the rule, so no one takes them for the folder.
   if (const std::size_t chosen = state.opened.chosenFiles.size(); chosen > 0) {
     if (!shown.empty()) shown += u" ";
@@ -155,12 +170,23 @@ LRESULT CALLBACK onDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(workbench != nullptr ? workbench->keyHook : nullptr, code, wParam, lParam);
 }
 
+// WM_PASTE sent to the list pastes as Ctrl+V does.
+LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_PASTE) {
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDM_WORKBENCH_PASTE, 0), 0);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, listProc, 1);
+  return DefSubclassProc(list, message, wParam, lParam);
+}
+
 // ---- Opening and closing ----------------------------------------------------------------------
 
 void onInitDialog(PreviewDialogState& state, HWND dialog) {
   state.dialog = dialog;
   const HWND list = GetDlgItem(dialog, IDC_PREVIEW_LIST);
   openPreviewList(state.list, list, state.folder);
+  SetWindowSubclass(list, listProc, 1, 0);
   fillPreviewFields(dialog, state.opened, workbenchSettings());
   setSummary(state, u"", false);
   markUpToDate(state, false);
@@ -192,8 +218,69 @@ void onDestroy(PreviewDialogState& state) {
   closePreviewList(state.list);
 }
 
+void afterTypedNamesChanged(PreviewDialogState& state) { setSummary(state, Text(state.planSummary), state.planRunnable); }
+
+void onPaste(PreviewDialogState& state) {
+  if (editingNewName(state.list)) return;
+  const Text refused = pasteNewNames(state.list, state.dialog);
+  if (!refused.empty()) {
+    // Said where the summary is; the rows and what 実行 can do stay as they were.
+    SetDlgItemTextW(state.dialog, IDC_PREVIEW_SUMMARY, toWide(refused).c_str());
+    return;
+  }
+  afterTypedNamesChanged(state);
+}
+
+// The keys and the double click that give rows names by hand; false for what the list handles.
+bool onListNameKeys(PreviewDialogState& state, const NMHDR& header) {
+  if (header.code == NM_DBLCLK) {
+    const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+    if (click.iItem >= 0) editNewName(state.list, state.dialog, click.iItem);
+    return true;
+  }
+  if (header.code != LVN_KEYDOWN) return false;
+  const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (key == VK_F2) {
+    const auto focused = SendMessageW(state.list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    if (focused >= 0) editNewName(state.list, state.dialog, static_cast<int>(focused));
+    return true;
+  }
+  if (key == VK_DELETE) {
+    if (forgetTypedNames(state.list)) afterTypedNamesChanged(state);
+    return true;
+  }
+  if (key == 'V' && control) {
+    onPaste(state);
+    return true;
+  }
+  return false;
+}
+
+// The list's context menu, at the pointer or, from the keyboard, at the focused row.
+void onContextMenu(PreviewDialogState& state, LPARAM where) {
+  POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (at.x == -1 && at.y == -1) {
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    const auto focused = SendMessageW(state.list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    if (focused < 0 || !SendMessageW(state.list.window, LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&row))) {
+      row = RECT{};
+    }
+    at = POINT{row.left + 8, row.bottom};
+    ClientToScreen(state.list.window, &at);
+  }
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  AppendMenuW(menu, MF_STRING | (IsClipboardFormatAvailable(CF_UNICODETEXT) ? 0 : MF_GRAYED), IDM_WORKBENCH_PASTE,
+              L"貼り付け(&P)\tCtrl+V");
+  // The command comes to the dialog as WM_COMMAND, as a menu's does.
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, state.dialog, nullptr);
+  DestroyMenu(menu);
+}
+
 INT_PTR onNotify(PreviewDialogState& state, const NMHDR& header) {
   if (header.idFrom != IDC_PREVIEW_LIST) return FALSE;
+  if (onListNameKeys(state, header)) return TRUE;
   LRESULT result = 0;
   if (!onPreviewListNotify(state.list, header, result)) return FALSE;
   SetWindowLongPtrW(state.dialog, DWLP_MSGRESULT, result);
@@ -222,6 +309,9 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_SCRIPT:
     case IDC_WORKBENCH_CASE:
       if (code == CBN_SELCHANGE) onFieldChanged(state);
+      return;
+    case IDM_WORKBENCH_PASTE:
+      onPaste(state);
       return;
     case IDC_WORKBENCH_INSERT_NUMBER:
       if (code == BN_CLICKED) insertNumberPlace(state.dialog);
@@ -287,8 +377,15 @@ INT_PTR CALLBACK previewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return TRUE;
     case WM_NOTIFY:
       return onNotify(state, *reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != state.list.window) return FALSE;
+      onContextMenu(state, lParam);
+      return TRUE;
     case WM_COMMAND:
       onCommand(state, wParam);
+      return TRUE;
+    case kMessageTypedNamesChanged:
+      afterTypedNamesChanged(state);
       return TRUE;
     case kMessagePlanned:
       onPlanned(state, std::unique_ptr<PlannedPreview>(reinterpret_cast<PlannedPreview*>(lParam)));

@@ -90,6 +90,16 @@ void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
+// The name given the row's file by hand, if any.
+const Text* typedName(const PreviewList& list, const PlanRow& row) {
+  if (list.typed.empty() || row.kind == PlanRowKind::RefusedUnlistable) return nullptr;
+  const auto typed = list.typed.find(list.shown->plan.path(row));
+  return typed != list.typed.end() ? &typed->second : nullptr;
+}
+
+// A name given by hand, where its row is not selected: neither the rule's ink nor a problem's.
+constexpr COLORREF kTypedColour = RGB(0, 112, 0);
+
 // A row that makes the job refused has the warning icon in its first column.
 void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
@@ -102,7 +112,9 @@ void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
     item.pszText[0] = L'\0';
     return;
   }
-  const Text cell = previewCell(list.shown->plan, *row, static_cast<PreviewColumn>(item.iSubItem), list.root);
+  const auto column = static_cast<PreviewColumn>(item.iSubItem);
+  const Text* typed = column == PreviewColumn::NewName ? typedName(list, *row) : nullptr;
+  const Text cell = typed != nullptr ? visibleText(*typed) : previewCell(list.shown->plan, *row, column, list.root);
   copyCell(cell, item.pszText, item.cchTextMax);
 }
 
@@ -195,6 +207,10 @@ LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
       // A selected row keeps the selection's colours, legible on its background.
       if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = rowColour(list, *row);
       if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName) && row->kind != PlanRowKind::RefusedUnlistable) {
+        if (typedName(list, *row) != nullptr) {
+          if (!(draw.nmcd.uItemState & CDIS_SELECTED) && !list.stale) draw.clrText = kTypedColour;
+          return CDRF_NEWFONT;
+        }
         return drawNewName(list, *row, draw);
       }
       return CDRF_NEWFONT;

@@ -18,6 +18,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct PreviewList {
   std::vector<std::uint32_t> order;       // sorted: the plan's row at each place of the list
   std::unique_ptr<TextServices> textServices;  // the natural order, on the dialog's thread
   std::unique_ptr<RenameRule> rule;             // shown's, to tell the characters it wrote
+  // New names given by hand (preview_typed.h), by the file's path as the plan gives it: shown
+  // over the rule's, in a colour of their own.
+  std::map<Text, Text> typed;
 };
 
 // Once the dialog's controls are made: the columns with their titles, and the font of the changed

@@ -189,6 +189,91 @@ void PreviewWindow::clickColumnHeader(int column) const {
 
 std::wstring PreviewWindow::fieldText(int id) const { return windowText(GetDlgItem(dialog_, id)); }
 
+void PreviewWindow::selectRows(const std::vector<int>& places) const {
+  RemoteBlock block(list(), sizeof(LVITEMW));
+  ASSERT_TRUE(block.ok());
+  DWORD_PTR ignored = 0;
+  const auto set = [&](int place, UINT state) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = state;
+    block.write(&item, sizeof item);
+    SendMessageTimeoutW(list(), LVM_SETITEMSTATE, static_cast<WPARAM>(place), reinterpret_cast<LPARAM>(block.at(0)),
+                        SMTO_NORMAL, kDeadline, &ignored);
+  };
+  set(-1, 0);
+  for (std::size_t i = 0; i < places.size(); ++i) set(places[i], LVIS_SELECTED | (i == 0 ? LVIS_FOCUSED : 0));
+}
+
+HWND PreviewWindow::openNameEdit(int row, EditOpening way) const {
+  selectRows({row});
+  if (way == EditOpening::F2) {
+    PostMessageW(list(), WM_KEYDOWN, VK_F2, 1);
+    PostMessageW(list(), WM_KEYUP, VK_F2, 1);
+  } else {
+    RemoteBlock block(list(), sizeof(RECT));
+    if (!block.ok()) return nullptr;
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    block.write(&bounds, sizeof bounds);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(list(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at(0)),
+                        SMTO_NORMAL, kDeadline, &ignored);
+    block.read(&bounds, sizeof bounds);
+    const LPARAM at = MAKELPARAM(bounds.left + 40, (bounds.top + bounds.bottom) / 2);
+    PostMessageW(list(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list(), WM_LBUTTONUP, 0, at);
+    PostMessageW(list(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(list(), WM_LBUTTONUP, 0, at);
+  }
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  for (;;) {
+    const HWND edit = FindWindowExW(list(), nullptr, L"Edit", nullptr);
+    if (edit != nullptr && IsWindowVisible(edit)) return edit;
+    if (GetTickCount64() >= deadline) break;
+    Sleep(kPollInterval);
+  }
+  ADD_FAILURE() << "no edit opened over the row";
+  return nullptr;
+}
+
+bool PreviewWindow::endNameEdit(HWND edit, const std::wstring& name, WPARAM key) const {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL, kDeadline, &ignored);
+  PostMessageW(edit, WM_KEYDOWN, key, 1);
+  PostMessageW(edit, WM_KEYUP, key, 1);
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (IsWindow(edit) && GetTickCount64() < deadline) Sleep(kPollInterval);
+  EXPECT_FALSE(IsWindow(edit)) << "the edit stayed open";
+  SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+  return !IsWindow(edit);
+}
+
+void PreviewWindow::pressListKey(WPARAM key) const {
+  PostMessageW(list(), WM_KEYDOWN, key, 1);
+  PostMessageW(list(), WM_KEYUP, key, 1);
+}
+
+bool PreviewWindow::waitForCell(int row, int column, const std::wstring& text) const {
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (GetTickCount64() < deadline && cell(row, column) != text) Sleep(kPollInterval);
+  EXPECT_EQ(cell(row, column), text) << "the cell did not come to show it in time";
+  return cell(row, column) == text;
+}
+
+void PreviewWindow::paste(const std::wstring& text) const {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  ASSERT_NE(data, nullptr);
+  std::memcpy(GlobalLock(data), text.c_str(), bytes);
+  GlobalUnlock(data);
+  SetClipboardData(CF_UNICODETEXT, data);
+  CloseClipboard();
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(list(), WM_PASTE, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+}
+
 bool PreviewWindow::isOpen(HWND mainWindow) { return previewOf(mainWindow) != nullptr; }
 
 HWND PreviewWindow::list() const { return GetDlgItem(dialog_, kListId); }

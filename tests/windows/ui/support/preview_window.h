@@ -79,6 +79,22 @@ class PreviewWindow {
   // Clicks a button and waits for the rows that follow, or for the preview to close.
   bool press(int id) const;
   std::wstring fieldText(int id) const;
+
+  // The rows at these places selected, the first of them focused, and no other.
+  void selectRows(const std::vector<int>& places) const;
+  // Opens the edit over a row's 新しい名前 as a user does (F2 on the row focused, or a double
+  // click on it), waiting until it is there; nothing (and a failure) when none comes in time.
+  enum class EditOpening { F2, DoubleClick };
+  HWND openNameEdit(int row, EditOpening way) const;
+  // Types the name into the open edit and ends it with that key (VK_RETURN or VK_ESCAPE), posted
+  // through the dialog's own loop as a keystroke is; waits until the edit has gone.
+  bool endNameEdit(HWND edit, const std::wstring& name, WPARAM key) const;
+  // A key posted to the list, as the keyboard sends it.
+  void pressListKey(WPARAM key) const;
+  // Waits until the cell shows that text; false (and a failure) when it does not in time.
+  bool waitForCell(int row, int column, const std::wstring& text) const;
+  // The text put on the clipboard and WM_PASTE sent to the list.
+  void paste(const std::wstring& text) const;
   // Whether another dialog of the program, a message box say, is open over the preview.
   bool boxOpenOverIt() const;
   // The message box the preview itself owns, once it comes, read and closed with OK; nothing

@@ -1,0 +1,173 @@
+#include "ui/preview_typed.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/win32/wide_text.h"
+#include "ui/pasted_names.h"
+#include "ui/preview_text.h"
+
+namespace orvalis::ui {
+namespace {
+
+constexpr UINT_PTR kEditSubclass = 1;
+
+// What the edit knows of the row it is over, freed with the edit.
+struct NameEdit {
+  PreviewList* list;
+  HWND dialog;
+  Text file;
+  bool ended = false;
+};
+
+HWND openEdit = nullptr;  // one at a time, on the dialog's thread
+
+const PlanRow* planRowAt(const PreviewList& list, int index) {
+  if (!list.shown || index < 0 || static_cast<std::size_t>(index) >= list.shown->plan.rows().size()) return nullptr;
+  const std::size_t row = list.order.empty() ? static_cast<std::size_t>(index) : list.order[static_cast<std::size_t>(index)];
+  return &list.shown->plan.rows()[row];
+}
+
+Text windowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return fromWide(text);
+}
+
+// Once: the name kept or dropped, the edit gone. From the edit's own messages it is closed
+// later, never destroyed while it is still handling one.
+void endEdit(HWND edit, NameEdit& state, bool keep, bool now) {
+  if (state.ended) return;
+  state.ended = true;
+  if (keep) {
+    state.list->typed[state.file] = windowText(edit);
+    InvalidateRect(state.list->window, nullptr, TRUE);
+    SendMessageW(state.dialog, kMessageTypedNamesChanged, 0, 0);
+  }
+  if (GetFocus() == edit) SetFocus(state.list->window);
+  if (now) {
+    DestroyWindow(edit);
+  } else {
+    PostMessageW(edit, WM_CLOSE, 0, 0);
+  }
+}
+
+LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  NameEdit& state = *reinterpret_cast<NameEdit*>(data);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DefSubclassProc(edit, message, wParam, lParam);
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+        endEdit(edit, state, wParam == VK_RETURN, false);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // Enter and Escape are done with at their key; their characters would only beep.
+      if (wParam == L'\r' || wParam == L'\x1b' || wParam == L'\n') return 0;
+      break;
+    case WM_KILLFOCUS:
+      endEdit(edit, state, true, false);
+      break;
+    case WM_NCDESTROY: {
+      RemoveWindowSubclass(edit, editProc, kEditSubclass);
+      if (openEdit == edit) openEdit = nullptr;
+      delete &state;
+      return DefSubclassProc(edit, message, wParam, lParam);
+    }
+    default:
+      break;
+  }
+  return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+std::vector<int> selectedPlaces(const PreviewList& list) {
+  std::vector<int> places;
+  for (int index = -1;;) {
+    index = static_cast<int>(SendMessageW(list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(index), LVNI_SELECTED));
+    if (index < 0) break;
+    places.push_back(index);
+  }
+  return places;
+}
+
+bool clipboardText(HWND owner, Text& text) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return false;
+  bool read = false;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data)); wide != nullptr) {
+      // The clipboard's block may be larger than its text: up to the first NUL.
+      const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
+      std::size_t length = 0;
+      while (length < units && wide[length] != L'\0') ++length;
+      text = fromWide(std::wstring_view(wide, length));
+      GlobalUnlock(data);
+      read = true;
+    }
+  }
+  CloseClipboard();
+  return read;
+}
+
+}  // namespace
+
+void editNewName(PreviewList& list, HWND dialog, int index) {
+  const PlanRow* row = planRowAt(list, index);
+  if (row == nullptr || row->kind == PlanRowKind::RefusedUnlistable || list.stale) return;
+  if (openEdit != nullptr) DestroyWindow(openEdit);
+  SendMessageW(list.window, LVM_ENSUREVISIBLE, index, FALSE);
+  RECT cell{};
+  cell.top = static_cast<LONG>(PreviewColumn::NewName);
+  cell.left = LVIR_LABEL;
+  if (!SendMessageW(list.window, LVM_GETSUBITEMRECT, index, reinterpret_cast<LPARAM>(&cell))) return;
+  auto* state = new NameEdit{&list, dialog, list.shown->plan.path(*row)};
+  const auto typed = list.typed.find(state->file);
+  const Text shown = typed != list.typed.end() ? typed->second : row->newName;
+  const HWND edit = CreateWindowExW(0, L"EDIT", toWide(shown).c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL,
+                                    cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, list.window,
+                                    nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(list.window, GWLP_HINSTANCE)),
+                                    nullptr);
+  if (edit == nullptr) {
+    delete state;
+    return;
+  }
+  SetWindowSubclass(edit, editProc, kEditSubclass, reinterpret_cast<DWORD_PTR>(state));
+  SendMessageW(edit, WM_SETFONT, SendMessageW(list.window, WM_GETFONT, 0, 0), FALSE);
+  openEdit = edit;
+  ShowWindow(edit, SW_SHOW);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+bool editingNewName(const PreviewList& list) { return openEdit != nullptr && GetParent(openEdit) == list.window; }
+
+bool forgetTypedNames(PreviewList& list) {
+  bool forgot = false;
+  for (const int index : selectedPlaces(list)) {
+    const PlanRow* row = planRowAt(list, index);
+    if (row != nullptr && list.typed.erase(list.shown->plan.path(*row)) > 0) forgot = true;
+  }
+  if (forgot) InvalidateRect(list.window, nullptr, TRUE);
+  return forgot;
+}
+
+Text pasteNewNames(PreviewList& list, HWND dialog) {
+  Text clipboard;
+  if (!clipboardText(dialog, clipboard)) return {};
+  const std::vector<Text> names = pastedNames(clipboard);
+  std::vector<const PlanRow*> rows;
+  for (const int index : selectedPlaces(list)) {
+    const PlanRow* row = planRowAt(list, index);
+    if (row != nullptr && row->kind != PlanRowKind::RefusedUnlistable) rows.push_back(row);
+  }
+  if (names.size() != rows.size()) return pastedCountMismatch(names.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) list.typed[list.shown->plan.path(*rows[i])] = names[i];
+  InvalidateRect(list.window, nullptr, TRUE);
+  return {};
+}
+
+}  // namespace orvalis::ui
