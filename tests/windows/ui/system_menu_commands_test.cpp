@@ -199,9 +199,13 @@ class SendTo : public ProgramCommands {
     ADD_FAILURE() << "no 「送る」メニューに表示する";
     return false;
   }
+  // Sent, not posted: the window may take a message sent after a posted one first, and this
+  // command shows no box that would hold the call when it succeeds.
   void choose() {
-    PostMessageW(program.mainWindow(), WM_SYSCOMMAND, kSendToCommand, 0);
-    program.waitUntilIdle();
+    DWORD_PTR ignored = 0;
+    EXPECT_NE(SendMessageTimeoutW(program.mainWindow(), WM_SYSCOMMAND, kSendToCommand, 0, SMTO_NORMAL, 20000,
+                                  &ignored),
+              0);
   }
   std::wstring shortcut = sendToShortcut();
 };
