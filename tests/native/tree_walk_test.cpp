@@ -53,6 +53,15 @@ struct WalkCase {
 
 class OneWalker : public ::testing::TestWithParam<WalkCase> {};
 
+TEST(OneWalker, WalksAFolderWithoutIdentityWhereverItIsReached) {
+  FakeFileSystem fs;
+  fs.folderIdentities = false;
+  fs.addFolder(u"C:\\t");
+  fs.addFolder(u"C:\\t\\b");
+  fs.addLink(u"C:\\t\\a", u"C:\\t\\b");
+  EXPECT_EQ(stepsOf(fs), (std::vector<Text>{u"folder C:\\t", u"folder C:\\t\\a", u"folder C:\\t\\b"}));
+}
+
 TEST_P(OneWalker, TakesSubfoldersInNaturalOrderEachWholeAndAFolderReachedTwiceOnceWhereFirstReached) {
   FakeFileSystem fs;
   fs.addFolder(u"C:\\t");

@@ -175,7 +175,8 @@ std::unique_ptr<FolderListing> FakeFileSystem::openListing(const Text& folder) {
     }
     entries.push_back({child.name, child.attributes, identity});
   }
-  return std::make_unique<VectorListing>(std::move(entries), FolderIdentity{1, node->index});
+  return std::make_unique<VectorListing>(
+      std::move(entries), folderIdentities ? std::optional<FolderIdentity>(FolderIdentity{1, node->index}) : std::nullopt);
 }
 
 void FakeFileSystem::setContents(const Text& path, std::vector<std::uint8_t> contents,

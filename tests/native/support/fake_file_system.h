@@ -44,6 +44,8 @@ class FakeFileSystem final : public FileSystem {
   // False for a volume whose ids move with a rename (FAT, a share): entries list only their size
   // and last-write time.
   bool lastingIds = true;
+  // False for a volume that tells no folder's identity: a folder reached twice cannot be known.
+  bool folderIdentities = true;
 
   void failListing(const Text& folder) { unlistable_.insert(asciiLower(folder)); }
   void endListingAfter(const Text& folder, std::size_t entries);

@@ -2,6 +2,7 @@
 // file system gives the engine.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace orvalis::testing {
 
 class VectorListing final : public FolderListing {
  public:
-  VectorListing(std::vector<ListingEntry> entries, FolderIdentity identity)
+  VectorListing(std::vector<ListingEntry> entries, std::optional<FolderIdentity> identity)
       : entries_(std::move(entries)), identity_(identity) {}
   bool next(ListingEntry& entry) override {
     if (next_ == entries_.size()) return false;
@@ -22,7 +23,7 @@ class VectorListing final : public FolderListing {
 
  private:
   std::vector<ListingEntry> entries_;
-  FolderIdentity identity_;
+  std::optional<FolderIdentity> identity_;
   std::size_t next_ = 0;
 };
 
