@@ -63,6 +63,7 @@
 // puts {n} where the replacement's caret is.
 #define IDC_WORKBENCH_WHOLE_NAME 1138
 #define IDC_WORKBENCH_INSERT_NUMBER 1139
+#define IDC_WORKBENCH_SAVE_PRESET 1140
 #define IDM_PREVIEW 0x0110
 // The workbench list's context menu.
 #define IDM_WORKBENCH_PASTE 0x0133

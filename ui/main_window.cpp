@@ -103,8 +103,9 @@ void onInitDialog(HWND window, const std::wstring* startFolder) {
 // reached its completion message (jobs.h). A press while a job is in progress does nothing.
 void onRun(HWND window) {
   if (jobInProgress()) return;
-  // A preset shown with the arrow keys is chosen when Run starts, so the run uses its options.
-  recallShownPreset(window);
+  // A preset shown with the arrow keys is chosen when Run starts, so the run uses its options;
+  // a preset of the whole job opens the workbench instead, the only place that holds it all.
+  if (recallShownPreset(window)) return;
   RenameRequest request = requestFromFields();
   const std::wstring folder = toWide(request.folder);
   startRun(window, folder, std::move(request));

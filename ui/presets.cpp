@@ -8,6 +8,8 @@
 #include "ui/main_window_state.h"
 #include "ui/options.h"
 #include "ui/preset_name_dialog.h"
+#include "ui/preview_command.h"
+#include "ui/preview_settings.h"
 
 namespace orvalis::ui {
 namespace {
@@ -33,25 +35,42 @@ void savePreset(HWND mainWindow) {
   // is never left with only some of them.
   settings::beginSave();
   saveOptions(pendingPresetName, L"ReplaceAll");
+  // Saved over a preset of the workbench's: from now on the main window's, recalled as one.
+  if (isWorkbenchPreset(pendingPresetName)) settings::writeFlag(pendingPresetName, L"workbenchPreset", false);
   if (!settings::commitSave()) settings::showSettingsNotSaved(mainWindow);
 }
 
-void recallPreset(HWND) {
+bool recallPreset(HWND mainWindow) {
   const LRESULT index = SendMessageW(presetBox, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return;
+  if (index == CB_ERR) return false;
   // Names read from the settings file are listed, and recalled, as they stand.
   const std::wstring name = settings::entryText(presetBox, static_cast<int>(index));
 
   restoreOptions(name);
   putOnTop(name);
   lastChosen = name;
+  if (!isWorkbenchPreset(name)) {
+    turnWorkbenchOptionsOff();
+    return false;
+  }
+  recallWorkbenchOptions(name);
+  previewFromFields(mainWindow);
+  return true;
 }
 
-void recallShownPreset(HWND mainWindow) {
+bool recallShownPreset(HWND mainWindow) {
   const LRESULT index = SendMessageW(presetBox, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return;
-  if (settings::entryText(presetBox, static_cast<int>(index)) == lastChosen) return;
-  recallPreset(mainWindow);
+  if (index == CB_ERR) return false;
+  if (settings::entryText(presetBox, static_cast<int>(index)) == lastChosen) return false;
+  return recallPreset(mainWindow);
+}
+
+std::wstring askPresetName(HWND owner) {
+  runPresetNameDialog(owner);
+  if (pendingPresetName.empty()) return {};
+  putOnTop(pendingPresetName);
+  lastChosen = pendingPresetName;
+  return pendingPresetName;
 }
 
 }  // namespace orvalis::ui

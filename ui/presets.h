@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace orvalis::ui {
 
 // Asks for a name; with one, puts it on top of the preset list, selected, and writes the five
@@ -15,10 +17,16 @@ namespace orvalis::ui {
 // says with a WarningBox that the settings could not be saved.
 void savePreset(HWND mainWindow);
 // Loads the selected preset's options into the fields, check boxes and flags (empty and off
-// where its section lacks them) and moves it to the top of the list. The folder stays.
-void recallPreset(HWND mainWindow);
+// where its section lacks them) and moves it to the top of the list. The folder stays. A
+// preset saved from the workbench then opens the workbench with the rest of its job (true);
+// one of the main window's turns the workbench's other options off.
+bool recallPreset(HWND mainWindow);
 // The same for the entry the preset box shows, unless it is the one last recalled or saved:
 // the arrow keys in the closed list show entries without recalling them.
-void recallShownPreset(HWND mainWindow);
+bool recallShownPreset(HWND mainWindow);
+
+// The workbench's 保存...: asks for a name, owned by owner, and with one puts it on top of the
+// main window's preset list; the caller writes the section. Empty for no name.
+std::wstring askPresetName(HWND owner);
 
 }  // namespace orvalis::ui

@@ -9,6 +9,9 @@
 #include "engine/count_text.h"
 #include "platform/win32/wide_text.h"
 #include "resources/resource.h"
+#include "settings/settings_file.h"
+#include "settings/settings_save.h"
+#include "ui/presets.h"
 #include "ui/preview_fields.h"
 #include "ui/preview_layout.h"
 #include "ui/preview_list.h"
@@ -41,6 +44,9 @@ struct PreviewDialogState {
   Text planSummary;      // what the rows shown say, before what the names typed add
   bool planRunnable = false;
   std::optional<RenameRequest> chosen;
+  // The options it opened with, and the conversions among them from the last time.
+  WorkbenchSettings openedWith;
+  std::wstring lastTimeConversions;
   HWND dialog = nullptr;
   HHOOK keyHook = nullptr;
 };
@@ -65,6 +71,23 @@ void setSummary(PreviewDialogState& state, TextView text, bool canRun) {
     if (!shown.empty()) shown += u" ";
     shown += kTypedNamesHeld;
     canRun = false;
+  }
+  // What the workbench opened with from the last time and still has, said whatever the rule: a
+  // conversion nobody chose today is no surprise.
+  if (!state.lastTimeConversions.empty()) {
+    WorkbenchSettings now;
+    keepPreviewFields(state.dialog, now);
+    WorkbenchSettings still = state.openedWith;
+    if (now.widthChoice != still.widthChoice) still.widthChoice = 0;
+    if (now.kanaWidthChoice != still.kanaWidthChoice) still.kanaWidthChoice = 0;
+    if (now.scriptChoice != still.scriptChoice) still.scriptChoice = 0;
+    if (now.caseChoice != still.caseChoice) still.caseChoice = 0;
+    still.nfc = still.nfc && now.nfc;
+    const std::wstring named = conversionsOn(still);
+    if (!named.empty()) {
+      if (!shown.empty()) shown += u" ";
+      shown += u"前回の変換（" + fromWide(named) + u"）が有効です。";
+    }
   }
   // Opened on the files Explorer sent: said whatever the rule, so no one takes them for the folder.
   if (const std::size_t chosen = state.opened.chosenFiles.size(); chosen > 0) {
@@ -188,6 +211,8 @@ void onInitDialog(PreviewDialogState& state, HWND dialog) {
   openPreviewList(state.list, list, state.folder);
   SetWindowSubclass(list, listProc, 1, 0);
   fillPreviewFields(dialog, state.opened, workbenchSettings());
+  state.openedWith = workbenchSettings();
+  if (optionsFromLastTime()) state.lastTimeConversions = conversionsOn(state.openedWith);
   setSummary(state, u"", false);
   markUpToDate(state, false);
   startPreviewLayout(dialog, list, state.layout);
@@ -287,6 +312,25 @@ INT_PTR onNotify(PreviewDialogState& state, const NMHDR& header) {
   return TRUE;
 }
 
+// 保存...: the whole job as a preset: the main window's five fields as the workbench has them
+// (the search, the replacement and すべて置換する its own, the extension and the subfolders those
+// it was opened on) and every option and conversion, never the chosen files.
+void saveJobPreset(PreviewDialogState& state) {
+  const std::wstring name = askPresetName(state.dialog);
+  if (name.empty()) return;
+  WorkbenchSettings options;
+  keepPreviewFields(state.dialog, options);
+  settings::beginSave();
+  settings::writeString(name, L"ext", toWide(state.opened.extensionFilter));
+  settings::writeString(name, L"findWord", previewFieldText(state.dialog, IDC_WORKBENCH_SEARCH));
+  settings::writeString(name, L"replaceWord", previewFieldText(state.dialog, IDC_WORKBENCH_REPLACEMENT));
+  settings::writeFlag(name, L"SubFolder", state.opened.subfoldersOn);
+  settings::writeFlag(name, L"ReplaceAll", IsDlgButtonChecked(state.dialog, IDC_WORKBENCH_REPLACE_ALL) == BST_CHECKED);
+  settings::writeFlag(name, L"workbenchPreset", true);
+  writeWorkbenchOptions(name, options);
+  if (!settings::commitSave()) settings::showSettingsNotSaved(state.dialog);
+}
+
 void onCommand(PreviewDialogState& state, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
@@ -315,6 +359,9 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
       return;
     case IDC_WORKBENCH_INSERT_NUMBER:
       if (code == BN_CLICKED) insertNumberPlace(state.dialog);
+      return;
+    case IDC_WORKBENCH_SAVE_PRESET:
+      if (code == BN_CLICKED) saveJobPreset(state);
       return;
     case IDC_WORKBENCH_NUMBERING:
     case IDC_WORKBENCH_WHOLE_NAME:

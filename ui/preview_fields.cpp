@@ -114,6 +114,10 @@ void fillPreviewFields(HWND dialog, const RenameRequest& opened, const Workbench
   SetDlgItemTextW(dialog, IDC_WORKBENCH_SEARCH, toWide(opened.searchText).c_str());
   SetDlgItemTextW(dialog, IDC_WORKBENCH_REPLACEMENT, toWide(opened.replacementText).c_str());
   check(dialog, IDC_WORKBENCH_REPLACE_ALL, opened.replaceAllOn);
+  check(dialog, IDC_WORKBENCH_REGEX, remembered.regex);
+  check(dialog, IDC_WORKBENCH_IGNORE_CASE, remembered.ignoreCase);
+  check(dialog, IDC_WORKBENCH_WHOLE_NAME, remembered.wholeName);
+  check(dialog, IDC_WORKBENCH_NUMBERING, remembered.numbering);
   SendDlgItemMessageW(dialog, IDC_WORKBENCH_NUMBER_START, EM_LIMITTEXT, kNumberDigits, 0);
   SendDlgItemMessageW(dialog, IDC_WORKBENCH_NUMBER_STEP, EM_LIMITTEXT, kNumberDigits, 0);
   SendDlgItemMessageW(dialog, IDC_WORKBENCH_NUMBER_WIDTH, EM_LIMITTEXT, kWidthDigits, 0);
@@ -184,6 +188,12 @@ void keepPreviewFields(HWND dialog, WorkbenchSettings& kept) {
   kept.caseChoice = choice(dialog, IDC_WORKBENCH_CASE);
   kept.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
   kept.extensionToo = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO);
+  kept.regex = isChecked(dialog, IDC_WORKBENCH_REGEX);
+  kept.ignoreCase = isChecked(dialog, IDC_WORKBENCH_IGNORE_CASE);
+  kept.wholeName = isChecked(dialog, IDC_WORKBENCH_WHOLE_NAME);
+  kept.numbering = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
 }
+
+std::wstring previewFieldText(HWND dialog, int id) { return fieldText(dialog, id); }
 
 }  // namespace orvalis::ui

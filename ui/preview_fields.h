@@ -14,7 +14,8 @@
 
 namespace orvalis::ui {
 
-// The fields at the opening: the texts and すべて置換する from opened, the rest as remembered.
+// The fields at the opening: the texts and すべて置換する from opened, the rest (the options and
+// the conversions) as remembered.
 void fillPreviewFields(HWND dialog, const RenameRequest& opened, const WorkbenchSettings& remembered);
 
 // The rule as the fields give it on opened's tree; with numbering on, what is wrong with a number
@@ -27,7 +28,10 @@ void enablePreviewFields(HWND dialog);
 // {n} at the replacement's caret, in place of what is selected there.
 void insertNumberPlace(HWND dialog);
 
-// The numbering values and conversions as the fields stand, for the next opening.
+// The options beyond the main window's fields as the fields stand, for the next opening.
 void keepPreviewFields(HWND dialog, WorkbenchSettings& kept);
+
+// A field's whole text.
+std::wstring previewFieldText(HWND dialog, int id);
 
 }  // namespace orvalis::ui

@@ -15,7 +15,7 @@ namespace {
 // Column widths in dialog units, so that they follow the dialog font as the template does.
 constexpr int kColumnWidths[kPreviewColumnCount] = {50, 105, 105, 130};
 
-enum class Anchor { Width, WidthAndHeight, BottomRight };
+enum class Anchor { Width, WidthAndHeight, BottomRight, BottomLeft };
 
 struct Moving {
   int id;
@@ -28,6 +28,7 @@ constexpr Moving kMoving[] = {
     {IDC_PREVIEW_LIST, Anchor::WidthAndHeight},
     {IDOK, Anchor::BottomRight},
     {IDCANCEL, Anchor::BottomRight},
+    {IDC_WORKBENCH_SAVE_PRESET, Anchor::BottomLeft},
 };
 static_assert(std::size(kMoving) == std::tuple_size_v<decltype(PreviewLayout::starts)>);
 
@@ -108,6 +109,7 @@ void layOutPreview(HWND dialog, HWND list, PreviewLayout& layout, int width, int
         r.bottom += dy;
         break;
       case Anchor::BottomRight: OffsetRect(&r, dx, dy); break;
+      case Anchor::BottomLeft: OffsetRect(&r, 0, dy); break;
     }
     if (moves != nullptr) {
       moves = DeferWindowPos(moves, GetDlgItem(dialog, kMoving[i].id), nullptr, r.left, r.top, r.right - r.left,

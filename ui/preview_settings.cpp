@@ -11,8 +11,8 @@ WorkbenchSettings current;
 bool changed = false;
 
 // A number field keeps only a value it could hold: digits, not too many of them.
-std::wstring readNumber(const wchar_t* key, const wchar_t* fallback) {
-  const std::wstring value = settings::readString(kSystemSection, key, fallback);
+std::wstring readNumber(const std::wstring& section, const wchar_t* key, const wchar_t* fallback) {
+  const std::wstring value = settings::readString(section, key, fallback);
   if (value.empty() || value.size() > 9) return fallback;
   for (const wchar_t c : value) {
     if (c < L'0' || c > L'9') return fallback;
@@ -20,8 +20,8 @@ std::wstring readNumber(const wchar_t* key, const wchar_t* fallback) {
   return value;
 }
 
-int readChoice(const wchar_t* key) {
-  const int choice = settings::readInt(kSystemSection, key, 0);
+int readChoice(const std::wstring& section, const wchar_t* key) {
+  const int choice = settings::readInt(section, key, 0);
   return choice >= 0 && choice <= 2 ? choice : 0;
 }
 
@@ -30,8 +30,38 @@ int readSize(const wchar_t* key) {
   return size > 0 && size < 100000 ? size : 0;
 }
 
-void writeInt(const wchar_t* key, int value) {
-  settings::writeString(kSystemSection, key, std::to_wstring(value));
+void writeInt(const std::wstring& section, const wchar_t* key, int value) {
+  settings::writeString(section, key, std::to_wstring(value));
+}
+
+bool fromLastTime = true;
+
+// The options beyond the main window's fields, of the section's keys.
+void readOptions(const std::wstring& section, WorkbenchSettings& options) {
+  options.numberStart = readNumber(section, L"workbenchNumberStart", L"1");
+  options.numberStep = readNumber(section, L"workbenchNumberStep", L"1");
+  options.numberWidth = readNumber(section, L"workbenchNumberWidth", L"1");
+  options.numberPerFolder = settings::readFlag(section, L"workbenchNumberPerFolder");
+  options.widthChoice = readChoice(section, L"workbenchWidth");
+  options.kanaWidthChoice = readChoice(section, L"workbenchKanaWidth");
+  options.scriptChoice = readChoice(section, L"workbenchKana");
+  options.caseChoice = readChoice(section, L"workbenchCase");
+  options.nfc = settings::readFlag(section, L"workbenchNfc");
+  options.extensionToo = settings::readFlag(section, L"workbenchExtensionToo");
+  options.regex = settings::readFlag(section, L"workbenchRegex");
+  options.ignoreCase = settings::readFlag(section, L"workbenchIgnoreCase");
+  options.wholeName = settings::readFlag(section, L"workbenchWholeName");
+  options.numbering = settings::readFlag(section, L"workbenchNumbering");
+}
+
+// Everything but the size and the columns, which are the window's, not the job's.
+void setOptions(WorkbenchSettings& into, const WorkbenchSettings& from) {
+  const int width = into.width, height = into.height;
+  const auto columns = into.columns;
+  into = from;
+  into.width = width;
+  into.height = height;
+  into.columns = columns;
 }
 
 const wchar_t* const kColumnKeys[kWorkbenchColumns] = {L"workbenchColumn1", L"workbenchColumn2",
@@ -43,39 +73,79 @@ WorkbenchSettings& workbenchSettings() { return current; }
 
 void loadWorkbenchSettings() {
   current = WorkbenchSettings{};
-  current.numberStart = readNumber(L"workbenchNumberStart", L"1");
-  current.numberStep = readNumber(L"workbenchNumberStep", L"1");
-  current.numberWidth = readNumber(L"workbenchNumberWidth", L"1");
-  current.numberPerFolder = settings::readFlag(kSystemSection, L"workbenchNumberPerFolder");
-  current.widthChoice = readChoice(L"workbenchWidth");
-  current.kanaWidthChoice = readChoice(L"workbenchKanaWidth");
-  current.scriptChoice = readChoice(L"workbenchKana");
-  current.caseChoice = readChoice(L"workbenchCase");
-  current.nfc = settings::readFlag(kSystemSection, L"workbenchNfc");
-  current.extensionToo = settings::readFlag(kSystemSection, L"workbenchExtensionToo");
+  readOptions(kSystemSection, current);
+  fromLastTime = true;
   current.width = readSize(L"workbenchWindowWidth");
   current.height = readSize(L"workbenchWindowHeight");
   for (int column = 0; column < kWorkbenchColumns; ++column) current.columns[column] = readSize(kColumnKeys[column]);
   changed = false;
 }
 
-void workbenchSettingsChanged() { changed = true; }
+void workbenchSettingsChanged() {
+  changed = true;
+  // What it closed with is what it opens with next, and so the last time's.
+  fromLastTime = true;
+}
+
+bool optionsFromLastTime() { return fromLastTime; }
+
+std::wstring conversionsOn(const WorkbenchSettings& settings) {
+  std::wstring named;
+  auto add = [&](const wchar_t* name) {
+    if (!named.empty()) named += L"、";
+    named += name;
+  };
+  if (settings.widthChoice == 1) add(L"英数字・記号・空白を半角に");
+  if (settings.widthChoice == 2) add(L"英数字・記号・空白を全角に");
+  if (settings.kanaWidthChoice == 1) add(L"カタカナを全角に");
+  if (settings.kanaWidthChoice == 2) add(L"カタカナを半角に");
+  if (settings.scriptChoice == 1) add(L"カタカナに");
+  if (settings.scriptChoice == 2) add(L"ひらがなに");
+  if (settings.caseChoice == 1) add(L"大文字に");
+  if (settings.caseChoice == 2) add(L"小文字に");
+  if (settings.nfc) add(L"NFC にそろえる");
+  return named;
+}
+
+void turnWorkbenchOptionsOff() {
+  setOptions(current, WorkbenchSettings{});
+  changed = true;
+  fromLastTime = false;
+}
+
+bool isWorkbenchPreset(const std::wstring& section) { return settings::readFlag(section, L"workbenchPreset"); }
+
+void recallWorkbenchOptions(const std::wstring& section) {
+  WorkbenchSettings options;
+  readOptions(section, options);
+  setOptions(current, options);
+  changed = true;
+  fromLastTime = false;
+}
+
+void writeWorkbenchOptions(const std::wstring& section, const WorkbenchSettings& options) {
+  settings::writeString(section, L"workbenchNumberStart", options.numberStart);
+  settings::writeString(section, L"workbenchNumberStep", options.numberStep);
+  settings::writeString(section, L"workbenchNumberWidth", options.numberWidth);
+  settings::writeFlag(section, L"workbenchNumberPerFolder", options.numberPerFolder);
+  writeInt(section, L"workbenchWidth", options.widthChoice);
+  writeInt(section, L"workbenchKanaWidth", options.kanaWidthChoice);
+  writeInt(section, L"workbenchKana", options.scriptChoice);
+  writeInt(section, L"workbenchCase", options.caseChoice);
+  settings::writeFlag(section, L"workbenchNfc", options.nfc);
+  settings::writeFlag(section, L"workbenchExtensionToo", options.extensionToo);
+  settings::writeFlag(section, L"workbenchRegex", options.regex);
+  settings::writeFlag(section, L"workbenchIgnoreCase", options.ignoreCase);
+  settings::writeFlag(section, L"workbenchWholeName", options.wholeName);
+  settings::writeFlag(section, L"workbenchNumbering", options.numbering);
+}
 
 void saveWorkbenchSettings() {
   if (!changed) return;
-  settings::writeString(kSystemSection, L"workbenchNumberStart", current.numberStart);
-  settings::writeString(kSystemSection, L"workbenchNumberStep", current.numberStep);
-  settings::writeString(kSystemSection, L"workbenchNumberWidth", current.numberWidth);
-  settings::writeFlag(kSystemSection, L"workbenchNumberPerFolder", current.numberPerFolder);
-  writeInt(L"workbenchWidth", current.widthChoice);
-  writeInt(L"workbenchKanaWidth", current.kanaWidthChoice);
-  writeInt(L"workbenchKana", current.scriptChoice);
-  writeInt(L"workbenchCase", current.caseChoice);
-  settings::writeFlag(kSystemSection, L"workbenchNfc", current.nfc);
-  settings::writeFlag(kSystemSection, L"workbenchExtensionToo", current.extensionToo);
-  writeInt(L"workbenchWindowWidth", current.width);
-  writeInt(L"workbenchWindowHeight", current.height);
-  for (int column = 0; column < kWorkbenchColumns; ++column) writeInt(kColumnKeys[column], current.columns[column]);
+  writeWorkbenchOptions(kSystemSection, current);
+  writeInt(kSystemSection, L"workbenchWindowWidth", current.width);
+  writeInt(kSystemSection, L"workbenchWindowHeight", current.height);
+  for (int column = 0; column < kWorkbenchColumns; ++column) writeInt(kSystemSection, kColumnKeys[column], current.columns[column]);
 }
 
 }  // namespace orvalis::ui

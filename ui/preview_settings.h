@@ -27,6 +27,11 @@ struct WorkbenchSettings {
   int caseChoice = 0;
   bool nfc = false;
   bool extensionToo = false;
+  // The rule's options beyond the main window's fields, as last used.
+  bool regex = false;
+  bool ignoreCase = false;
+  bool wholeName = false;
+  bool numbering = false;
   // The dialog's outer size in pixels and the columns' widths in pixels at 96 DPI; 0 for the
   // template's own.
   int width = 0;
@@ -36,6 +41,26 @@ struct WorkbenchSettings {
 
 // The values the preview opens with; it changes them as it closes.
 WorkbenchSettings& workbenchSettings();
+
+// What the workbench opens with beyond the main window's fields: the options as last used in
+// it (at the program's start, as the settings file holds them), all of them or none. A preset
+// of the main window's, once recalled, turns every one of them off; a preset saved from the
+// workbench puts its own. Only those from the last time are announced in its summary.
+bool optionsFromLastTime();
+// The conversions of the last time that are on, as the summary names them ("小文字に"), joined
+// by "、"; empty when none is.
+std::wstring conversionsOn(const WorkbenchSettings& settings);
+// A main window's preset was recalled: every option the workbench adds is off.
+void turnWorkbenchOptionsOff();
+
+// A preset of the whole job, saved from the workbench: the main window's five keys as a preset of
+// the main window has them, and beside them "workbenchPreset=ON" and the rest under the keys the
+// SystemSetting section keeps them by. A preset without that key is the main window's.
+bool isWorkbenchPreset(const std::wstring& section);
+// The rest into the save the caller has open.
+void writeWorkbenchOptions(const std::wstring& section, const WorkbenchSettings& options);
+// A workbench preset's rest becomes what the workbench opens with next.
+void recallWorkbenchOptions(const std::wstring& section);
 void loadWorkbenchSettings();
 // Marks them to be written at the close.
 void workbenchSettingsChanged();

@@ -152,6 +152,8 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
       {1101, L"syslistview32", kChild | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, L""},
       {1, L"#128", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行(&G)"},
       {2, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"閉じる(&C)"},
+      // In the bottom left corner: the whole job as a preset.
+      {1140, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"保存(&V)..."},
   };
   ASSERT_EQ(dialog.controls.size(), expected.size());
   std::vector<wchar_t> mnemonics;
@@ -165,7 +167,7 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
     if (amp != std::wstring::npos) mnemonics.push_back(control.text[amp + 1]);
   }
   // Every working control reached by its own letter, no letter twice.
-  EXPECT_EQ(mnemonics.size(), 21u);
+  EXPECT_EQ(mnemonics.size(), 22u);
   std::sort(mnemonics.begin(), mnemonics.end());
   EXPECT_EQ(std::adjacent_find(mnemonics.begin(), mnemonics.end()), mnemonics.end());
   // The list fills the width under the rule and the buttons sit in the bottom right corner.

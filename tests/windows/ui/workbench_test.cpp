@@ -481,7 +481,7 @@ TEST_F(Workbench, APatternOfTenThousandCharactersIsPlannedWithoutHarm) {
 
 // ---- What it keeps -------------------------------------------------------------------------
 
-TEST_F(Workbench, KeepsItsNumberingConversionsSizeAndColumnsForNextTimeButNotItsTextsOrSwitches) {
+TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotItsTexts) {
   root.addFile(L"photos\\a1.txt");
   ASSERT_TRUE(program.start());
   {
@@ -538,10 +538,10 @@ TEST_F(Workbench, KeepsItsNumberingConversionsSizeAndColumnsForNextTimeButNotIts
   EXPECT_EQ(SendDlgItemMessageW(again->handle(), kCase, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNfc), BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kExtensionToo), BST_CHECKED);
-  // The switches that belong to the texts start off.
-  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kRegex), BST_UNCHECKED);
+  // Every option as last used, none left behind: the regular expression and the numbering too.
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kRegex), BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kIgnoreCase), BST_UNCHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNumbering), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNumbering), BST_CHECKED);
   RECT frame{};
   GetWindowRect(again->handle(), &frame);
   EXPECT_EQ(std::to_wstring(frame.right - frame.left), width);

@@ -63,6 +63,13 @@ bool PresetNameDialog::open() {
   return dialog_ != nullptr;
 }
 
+bool PresetNameDialog::openFrom(HWND button) {
+  PostMessageW(button, BM_CLICK, 0, 0);
+  dialog_ = waitForDialog(processOf(program_.mainWindow()), nullptr, kCaption.c_str());
+  if (dialog_ == nullptr) ADD_FAILURE() << "the preset-name dialog did not appear";
+  return dialog_ != nullptr;
+}
+
 bool PresetNameDialog::isOpen() const { return IsWindow(dialog_) && IsWindowVisible(dialog_); }
 
 HWND PresetNameDialog::focus() const {

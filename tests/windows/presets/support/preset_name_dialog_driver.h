@@ -28,6 +28,8 @@ class PresetNameDialog {
 
   // Presses Save and waits for the dialog; false (and a failure) if it does not appear.
   bool open();
+  // The same from another window's button (the workbench's 保存...).
+  bool openFrom(HWND button);
   HWND window() const { return dialog_; }
   bool isOpen() const;
   // The control that has the keyboard focus in the program's thread.
