@@ -232,6 +232,18 @@ TEST_F(CycleFailureTest, ASwapIsJournaledAsATRecordCountedAsARenameAndAnHMarkFor
   EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"b_a", u"a_b", u"1_x"})) << disk;
 }
 
+TEST_F(CycleFailureTest, ADamagedTemporaryRecordRefusesTheUndoBeforeAnythingMoves) {
+  ASSERT_EQ(run(true), RunOutcome::Completed);
+  const std::vector<Text> after = disk.names(kFolder);
+  // The t record's temporary name edited by hand: its checksum no longer matches.
+  journal.content.replace(journal.content.find("~orvalis-"), 9, "~other-");
+  notifier.shown.clear();
+  EXPECT_EQ(undoNewestRun(disk, notifier, journal, control), UndoOutcome::Refused);
+  ASSERT_FALSE(notifier.shown.empty());
+  EXPECT_TRUE(notifier.shown.front().starts_with(u"warning: 元に戻すための記録の ")) << printable(notifier.shown.front());
+  EXPECT_EQ(disk.names(kFolder), after) << disk;
+}
+
 TEST_F(CycleFailureTest, AStepTheSystemRefusesPutsTheCycleBackAndTheRestOfTheJobGoesOn) {
   volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\b_a"; };
   EXPECT_EQ(run(true), RunOutcome::CompletedWithFailures);
