@@ -82,22 +82,29 @@ TEST_F(ChosenFilesTest, GoesOnlyIntoTheSubfoldersOnTheWayToAChosenFile) {
             (Names{u"C:\\t\\p9.jpg -> xp9.jpg", u"C:\\t\\a\\b\\deep.jpg -> xdeep.jpg"}));
 }
 
-// A swap is decided by the moves' rules as between any files of a job: the chosen pair is
-// planned exactly as the same pair chosen by a wildcard, the other files of the folder aside.
-TEST_F(ChosenFilesTest, PlansASwapAmongChosenFilesAsTheSamePairChosenByAWildcard) {
+// Two chosen files trade names (through a temporary name), planned as the same pair chosen by a
+// wildcard would be; an unchosen file the rule would rename as well stays as it is.
+TEST_F(ChosenFilesTest, SwapsTwoChosenFilesAndRenamesNoOther) {
   fs.addFile(u"C:\\t\\x_y.txt");
   fs.addFile(u"C:\\t\\y_x.txt");
-  fs.addFile(u"C:\\t\\a_b.txt");
+  fs.addFile(u"C:\\t\\a_b.txt");  // not chosen
   RenameRequest request{.folder = u"C:\\t", .searchText = u"^(\\w)_(\\w)", .replacementText = u"$2_$1", .regexOn = true};
   RenameRequest byWildcard = request;
   byWildcard.includePatterns = u"x_y.txt;y_x.txt";
   request.chosenFiles = {u"C:\\t\\x_y.txt", u"C:\\t\\y_x.txt"};
   RenamePlan chosen;
   RenamePlan matched;
-  const PlanOutcome outcome = planRename(fs, notifier, request, chosen, control);
-  EXPECT_EQ(planRename(fs, notifier, byWildcard, matched, control), outcome);
+  ASSERT_EQ(planRename(fs, notifier, request, chosen, control), PlanOutcome::Planned) << fs;
+  ASSERT_EQ(planRename(fs, notifier, byWildcard, matched, control), PlanOutcome::Planned) << fs;
   ASSERT_EQ(chosen.rows().size(), 2u);
   EXPECT_TRUE(samePlanRows(chosen, matched));
+
+  EXPECT_EQ(runRename(fs, notifier, request, control), RunOutcome::Completed) << fs;
+  // Three moves: one of the pair to a temporary name, the other to its name, then the first.
+  ASSERT_EQ(fs.moves().size(), 3u) << fs;
+  EXPECT_EQ(fs.moves().back().second, u"C:\\t\\y_x.txt") << fs;
+  EXPECT_TRUE(fs.exists(u"C:\\t\\x_y.txt") && fs.exists(u"C:\\t\\a_b.txt") && !fs.exists(u"C:\\t\\b_a.txt")) << fs;
+  EXPECT_EQ(fs.names(u"C:\\t").size(), 13u) << fs;
 }
 
 TEST_F(ChosenFilesTest, LeavesAChosenFileWhoseNewNameAnUnchosenFileHolds) {
