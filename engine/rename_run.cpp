@@ -10,6 +10,7 @@
 #include "cycle_steps.h"
 #include "journal/recorded_run.h"
 #include "journal/run_journal.h"
+#include "stop_request.h"
 #include "rename_rule.h"
 #include "messages.h"
 #include "path_join.h"
@@ -151,6 +152,11 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
     journal::makeMoves(fileSystem, journal.writer(), journal::RecordKind::Done, moves, journal::WhenTaken::LeaveAlone,
                        control, listener.toRename(), made);
     if (made.stopped || !moves.atCycle()) break;
+    // Between two files, as every move is: never inside a cycle.
+    if (stopRequested(control.stop) || journal.failed()) {
+      made.stopped = true;
+      break;
+    }
     if (!moves.takeCycle(cycle)) break;
     CycleOutcome outcome = makeCycle(fileSystem, &journal, cycle);
     made.made += outcome.made;
