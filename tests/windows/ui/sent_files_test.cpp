@@ -83,6 +83,44 @@ TEST_F(SentFiles, ThreeFilesOfTenAreTheWorkbenchsRowsAndTheOnlyOnesRenamed) {
   closeWithExit();
 }
 
+// Closing the workbench leaves the selection the main window's: its Run takes those files only,
+// until the folder box names another folder.
+TEST_F(SentFiles, TheMainWindowsRunAfterTheWorkbenchRenamesOnlyTheSentFiles) {
+  ASSERT_TRUE(program.start(quoted(photo(3)) + L" " + quoted(photo(6))));
+  {
+    const auto preview = PreviewWindow::waitFor(program.mainWindow());
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  }
+  program.press(1);
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->hasIcon) << box->text;
+  EXPECT_EQ(root.names(L"photos"), (Names{L"p0.jpg", L"p1.jpg", L"p2.jpg", L"p4.jpg", L"p5.jpg", L"p7.jpg", L"p8.jpg",
+                                          L"p9.jpg", L"q3.jpg", L"q6.jpg"}));
+  closeWithExit();
+}
+
+TEST_F(SentFiles, AnotherFolderInTheBoxEndsTheSelection) {
+  root.addFolder(L"other");
+  root.addFile(L"other\\p1.jpg");
+  root.addFile(L"other\\p2.jpg");
+  ASSERT_TRUE(program.start(quoted(photo(3))));
+  {
+    const auto preview = PreviewWindow::waitFor(program.mainWindow());
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  }
+  program.setText(kFolder, root.pathOf(L"other"));
+  program.press(1);
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(root.names(L"other"), (Names{L"q1.jpg", L"q2.jpg"}));
+  EXPECT_EQ(root.names(L"photos"), (Names{L"p0.jpg", L"p1.jpg", L"p2.jpg", L"p3.jpg", L"p4.jpg", L"p5.jpg",
+                                          L"p6.jpg", L"p7.jpg", L"p8.jpg", L"p9.jpg"}));
+  closeWithExit();
+}
+
 TEST_F(SentFiles, FilesOfTwoFoldersTakeTheirCommonFolderWithSubfoldersOn) {
   root.addFolder(L"photos\\trip");
   root.addFile(L"photos\\trip\\p1.jpg");
