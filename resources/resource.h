@@ -59,6 +59,8 @@
 #define IDC_WORKBENCH_NFC 1123
 #define IDC_WORKBENCH_EXTENSION_TOO 1125
 #define IDC_WORKBENCH_SOURCE 1130
+// The rows shown written as a list of names.
+#define IDC_WORKBENCH_EXPORT_LIST 1127
 // The replacement as the whole name before the extension, with no search; and the button that
 // puts {n} where the replacement's caret is.
 #define IDC_WORKBENCH_WHOLE_NAME 1138

@@ -14,6 +14,7 @@
 #include "ui/presets.h"
 #include "ui/preview_fields.h"
 #include "ui/preview_layout.h"
+#include "ui/preview_list_file.h"
 #include "ui/preview_list.h"
 #include "ui/preview_settings.h"
 #include "ui/preview_text.h"
@@ -353,6 +354,9 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_SCRIPT:
     case IDC_WORKBENCH_CASE:
       if (code == CBN_SELCHANGE) onFieldChanged(state);
+      return;
+    case IDC_WORKBENCH_EXPORT_LIST:
+      if (code == BN_CLICKED) exportShownRows(state.list, state.dialog);
       return;
     case IDM_WORKBENCH_PASTE:
       onPaste(state);

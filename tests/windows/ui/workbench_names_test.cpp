@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ using Rows = std::vector<PreviewRow>;
 constexpr int kFolder = 1001, kExtension = 1004, kSearch = 1006, kReplacement = 1007;
 constexpr int kRuleReplacement = 1111;
 constexpr int kNewName = 2;
+constexpr int kExportList = 1127;
 // Said while names typed are held: the rule alone would run other than the rows shown.
 constexpr wchar_t kTypedNamesHeld[] = L"入力した名前は表示だけです。実行するには Delete で規則の名前に戻してください。";
 
@@ -131,6 +135,34 @@ TEST_F(WorkbenchNames, APasteOfMoreOrFewerLinesThanRowsSelectedSaysSoAndChangesN
   EXPECT_EQ(preview->summary(), L"貼り付けた名前は 2 行、選んだファイルは 3 件です。");
   EXPECT_EQ(preview->rows(), kRuleRows);
   EXPECT_TRUE(preview->runEnabled());
+  closeBoth(*preview);
+}
+
+TEST_F(WorkbenchNames, ExportingWritesTheRowsShownWithTheNamesTypedAsAListASpreadsheetOpens) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  const HWND edit = preview->openNameEdit(1, PreviewWindow::EditOpening::F2);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(preview->endNameEdit(edit, L"ベータ, 2.md", VK_RETURN));
+  const std::wstring file = root.pathOf(L"names.csv");
+  ASSERT_TRUE(preview->chooseFileThrough(kExportList, L"一覧を書き出す", file));
+  // Written once the dialog has gone, on the program's own thread.
+  const auto written = [&] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(file), error);
+    return !error && size > 0;
+  };
+  for (int wait = 0; wait < 500 && !written(); ++wait) Sleep(20);
+  EXPECT_FALSE(preview->boxOpenOverIt());
+  std::ifstream in(std::filesystem::path(file), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // UTF-8 with its mark, CRLF, the header, a cell holding the separator quoted.
+  EXPECT_EQ(bytes, "\xEF\xBB\xBF\xE5\x85\x83\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D,"
+                   "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE5\x90\x8D\xE5\x89\x8D\r\n"
+                   "a.txt,a.md\r\n"
+                   "b.txt,\"\xE3\x83\x99\xE3\x83\xBC\xE3\x82\xBF, 2.md\"\r\n"
+                   "c.txt,c.md\r\n");
+  EXPECT_TRUE(PreviewWindow::isOpen(program.mainWindow()));
   closeBoth(*preview);
 }
 

@@ -260,6 +260,59 @@ bool PreviewWindow::waitForCell(int row, int column, const std::wstring& text) c
   return cell(row, column) == text;
 }
 
+namespace {
+
+struct TitledSearch {
+  HWND owner;
+  const std::wstring* title;
+  HWND found;
+};
+
+BOOL CALLBACK findTitledDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<TitledSearch*>(parameter);
+  if (GetWindow(window, GW_OWNER) != search->owner || !isVisibleDialog(window) || windowText(window) != *search->title) {
+    return TRUE;
+  }
+  search->found = window;
+  return FALSE;
+}
+
+// The file name box: the edit of the dialog's file name combo box (cmb13) in the Explorer-style
+// dialog, the edit edt1 in the older one.
+HWND fileNameBox(HWND dialog) {
+  if (const HWND combo = GetDlgItem(dialog, 0x47c); combo != nullptr) {
+    if (const HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr); edit != nullptr) return edit;
+    return combo;
+  }
+  return GetDlgItem(dialog, 0x480);
+}
+
+}  // namespace
+
+bool PreviewWindow::chooseFileThrough(int button, const std::wstring& title, const std::wstring& path) const {
+  // Posted: the click does not come back until the file dialog it opens has closed.
+  PostMessageW(GetDlgItem(dialog_, button), BM_CLICK, 0, 0);
+  TitledSearch search{dialog_, &title, nullptr};
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  while (GetTickCount64() < deadline) {
+    search.found = nullptr;
+    EnumWindows(findTitledDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr && fileNameBox(search.found) != nullptr) break;
+    Sleep(kPollInterval);
+  }
+  if (search.found == nullptr) {
+    ADD_FAILURE() << "no file dialog came";
+    return false;
+  }
+  const HWND box = fileNameBox(search.found);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL, kDeadline, &ignored);
+  PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(search.found, IDOK)));
+  while (IsWindow(search.found) && GetTickCount64() < deadline) Sleep(kPollInterval);
+  EXPECT_FALSE(IsWindow(search.found)) << "the file dialog stayed open";
+  return !IsWindow(search.found);
+}
+
 void PreviewWindow::paste(const std::wstring& text) const {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();

@@ -95,6 +95,10 @@ class PreviewWindow {
   bool waitForCell(int row, int column, const std::wstring& text) const;
   // The text put on the clipboard and WM_PASTE sent to the list.
   void paste(const std::wstring& text) const;
+  // Clicks a button that opens the system's file dialog with that title, types the path into
+  // the dialog's file name box and presses its OK, as a user does; waits until the dialog has
+  // gone. False (and a failure) when none comes or it stays.
+  bool chooseFileThrough(int button, const std::wstring& title, const std::wstring& path) const;
   // Whether another dialog of the program, a message box say, is open over the preview.
   bool boxOpenOverIt() const;
   // The message box the preview itself owns, once it comes, read and closed with OK; nothing
