@@ -85,6 +85,7 @@ int dryRun(Platform& platform, Notifier& notifier, const RenameRequest& request)
   RunControl control;
   control.stop = platform.stop;
   control.textServices = platform.textServices;
+  control.localTimeOf = platform.localTimeOf;
   PlanPrinter printer;
   switch (streamPlan(platform.fileSystem, notifier, request, printer, control)) {
     case PlanOutcome::Planned:
@@ -169,6 +170,7 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
   control.stop = platform.stop;
   control.progress = &progress;
   control.textServices = platform.textServices;
+  control.localTimeOf = platform.localTimeOf;
   control.undoHint = kUndoHint;
   if (commandLine.noJournal) return runAndSay(platform, commandLine.request, control, notifier, nullptr);
 

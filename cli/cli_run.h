@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/date_format.h"
 #include "engine/file_system.h"
 #include "engine/journal/journal_file.h"
 #include "engine/rename_request.h"
@@ -50,6 +51,8 @@ struct Platform {
   const std::atomic<bool>* stop = nullptr;
   // The platform's text rules, which every request but the classic one needs.
   const TextServices* textServices = nullptr;
+  // The platform's local time of a moment, which a request with dates needs.
+  LocalTimeOf localTimeOf = nullptr;
 };
 
 // The arguments after the program's own name.

@@ -18,7 +18,7 @@ namespace {
 enum class Option {
   Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
   Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension, Keep,
-  WholeName, ConvertScope, ExportList, Force, Include, Exclude, Depth, Hidden,
+  WholeName, ConvertScope, ExportList, Force, Include, Exclude, Depth, Hidden, Dates, DateFallback,
 };
 
 struct OptionName {
@@ -28,7 +28,7 @@ struct OptionName {
   char16_t shortName = 0;  // the one-letter form, -n for --dry-run; 0 for none
 };
 
-constexpr std::array<OptionName, 29> kOptions{{
+constexpr std::array<OptionName, 31> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true, u'e'},
     {u"--search", Option::Search, true},
@@ -58,15 +58,18 @@ constexpr std::array<OptionName, 29> kOptions{{
     {u"--exclude", Option::Exclude, true},
     {u"--depth", Option::Depth, true},
     {u"--hidden", Option::Hidden, false},
+    {u"--dates", Option::Dates, false},
+    {u"--date-fallback", Option::DateFallback, true},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
-constexpr std::array<Option, 23> kRequestOptions{
+constexpr std::array<Option, 25> kRequestOptions{
     Option::Folder,      Option::Extension,  Option::Search,      Option::Replace,     Option::Subfolders,
     Option::All,         Option::Regex,      Option::IgnoreCase,  Option::Number,      Option::NumberStart,
     Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension,
     Option::WholeName,   Option::ConvertScope, Option::ExportList, Option::Force,
-    Option::Include,     Option::Exclude,    Option::Depth,       Option::Hidden};
+    Option::Include,     Option::Exclude,    Option::Depth,       Option::Hidden,      Option::Dates,
+    Option::DateFallback};
 
 // The options of a search, which the whole name has none of.
 constexpr std::array<Option, 4> kSearchOptions{Option::Search, Option::Regex, Option::IgnoreCase, Option::All};
@@ -293,6 +296,11 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
         break;
       }
       case Option::WholeName: request.wholeNameOn = true; break;
+      case Option::Dates: request.datesOn = true; break;
+      case Option::DateFallback:
+        if (*value != u"modified") return usageError(u"--date-fallback には modified を指定してください: ", *value);
+        request.dateFallbackModified = true;
+        break;
       case Option::Keep: result.commandLine.action = Action::Keep; break;
       case Option::ExportList: result.commandLine.exportList = std::move(*value); break;
       case Option::Force: result.commandLine.force = true; break;
@@ -388,6 +396,9 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
   }
   for (const Option option : {Option::ConvertExtension, Option::ConvertScope}) {
     if (given(option) && !given(Option::Convert)) return usageError(u"--convert と一緒に指定してください: ", nameOf(option));
+  }
+  if (given(Option::DateFallback) && !given(Option::Dates)) {
+    return usageError(u"--dates と一緒に指定してください: ", nameOf(Option::DateFallback));
   }
   // --convert-extension is --convert-scope both under its old name: one of the two says it.
   if (given(Option::ConvertExtension) && given(Option::ConvertScope)) {

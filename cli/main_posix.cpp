@@ -12,6 +12,7 @@
 #include "platform/posix/icu_text_services.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_journal_file.h"
+#include "platform/posix/posix_local_time.h"
 #include "platform/posix/utf8_text.h"
 #include "stop_signal.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
 
   orvalis::PosixFileSystem fileSystem;
   const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
-  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
+  orvalis::cli::Platform platform{fileSystem, false, openJournal, &orvalis::cli::watchForStop(), textServices.get(),
+                                  orvalis::posixLocalTime};
   return orvalis::cli::runCommandLine(arguments, platform);
 }

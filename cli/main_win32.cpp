@@ -10,6 +10,7 @@
 #include "platform/win32/win32_text_services.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_journal_file.h"
+#include "platform/win32/win32_local_time.h"
 #include "stop_signal.h"
 
 namespace {
@@ -36,7 +37,8 @@ int wmain(int argc, wchar_t** argv) {
 
   orvalis::Win32FileSystem fileSystem;
   const std::unique_ptr<orvalis::TextServices> textServices = orvalis::makePlatformTextServices();
-  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop(), textServices.get()};
+  orvalis::cli::Platform platform{fileSystem, true, openJournal, &orvalis::cli::watchForStop(), textServices.get(),
+                                  orvalis::win32LocalTime};
   const int status = orvalis::cli::runCommandLine(arguments, platform);
   orvalis::cli::runEnded();
   return status;

@@ -56,6 +56,10 @@ void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& ne
       ++leftAlone_;
       writeLine(Stream::Output, u"unusable\t" + path + u'\t' + fieldOf(newPath));
       break;
+    case PlanRowKind::NoDate:
+      ++leftAlone_;
+      writeLine(Stream::Output, u"no-date\t" + path);
+      break;
   }
 }
 

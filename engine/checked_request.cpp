@@ -86,10 +86,13 @@ std::optional<Text> checkedFolder(FileSystem& fileSystem, Notifier& notifier, Te
 }
 
 std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
-                                           const TextServices* textServices) {
+                                           const TextServices* textServices, LocalTimeOf localTimeOf) {
   std::optional<Text> folder = checkedFolder(fileSystem, notifier, request.folder);
   if (!folder) return std::nullopt;
-  if (TextView(request.replacementText).find_first_of(reservedNameCharacters) != TextView::npos) {
+  // A date token's own text ("{taken:HH.mm}") never reaches a name; what its format writes does.
+  const Text written = request.datesOn ? textOutsideDates(request.replacementText) : Text();
+  const TextView replacement = request.datesOn ? TextView(written) : TextView(request.replacementText);
+  if (replacement.find_first_of(reservedNameCharacters) != TextView::npos) {
     notifier.showWarning(Text(messages::kReservedCharacter));
     return std::nullopt;
   }
@@ -99,7 +102,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
   for (const char16_t c : reservedNameCharacters) {
     if (!fileSystem.names().acceptsName(Text(1, c))) cannotHold.push_back(c);
   }
-  auto rule = std::make_shared<const RenameRule>(request, textServices, cannotHold);
+  auto rule = std::make_shared<const RenameRule>(request, textServices, cannotHold, localTimeOf);
   if (rule->problem() != RuleProblem::None) {
     notifier.showWarning(rule->problemMessage());
     return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "date_format.h"
 #include "file_system.h"
 #include "folder_pass.h"
 #include "notifier.h"
@@ -44,8 +45,8 @@ std::optional<Text> checkedFolder(FileSystem& fileSystem, Notifier& notifier, Te
 
 // The one way into a plan or a run: the folder checked (above), the replacement's characters,
 // then the rule, before anything of the tree is read. Empty after the one warning that says why.
-// textServices may be null only for the classic request.
+// textServices may be null only for the classic request; localTimeOf is for a request with dates.
 std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
-                                           const TextServices* textServices);
+                                           const TextServices* textServices, LocalTimeOf localTimeOf = nullptr);
 
 }  // namespace orvalis

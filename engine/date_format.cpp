@@ -115,6 +115,12 @@ void DateFormat::appendTo(const DateTime& time, Text& out) const {
   }
 }
 
+Text DateFormat::literalText() const {
+  Text text;
+  for (const Piece& piece : pieces_) text += piece.text;
+  return text;
+}
+
 Text DateFormat::format(const DateTime& time) const {
   Text out;
   appendTo(time, out);
@@ -140,6 +146,33 @@ std::optional<DateToken> parseDateToken(TextView inner) {
     token.format = std::move(*format);
   }
   return token;
+}
+
+std::size_t dateTokenLength(TextView text) {
+  const auto isNameLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  if (text.empty() || text[0] != u'{') return 0;
+  std::size_t at = 1;
+  while (at < text.size() && isNameLetter(text[at])) ++at;
+  if (at == 1 || at == text.size()) return 0;
+  if (text[at] == u'}') return at + 1;
+  if (text[at] != u':') return 0;
+  const std::size_t close = text.find(u'}', at);
+  return close == TextView::npos ? 0 : close + 1;
+}
+
+Text textOutsideDates(TextView replacement) {
+  Text text;
+  for (std::size_t at = 0; at < replacement.size();) {
+    if (const std::size_t length = dateTokenLength(replacement.substr(at)); length > 0) {
+      if (std::optional<DateToken> token = parseDateToken(replacement.substr(at + 1, length - 2))) {
+        text += token->format.literalText();
+      }
+      at += length;
+      continue;
+    }
+    text.push_back(replacement[at++]);
+  }
+  return text;
 }
 
 Text badDateFormatMessage(TextView typedToken) {

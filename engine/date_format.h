@@ -56,6 +56,8 @@ class DateFormat {
 
   void appendTo(const DateTime& time, Text& out) const;
   Text format(const DateTime& time) const;
+  // The characters the format writes besides the date's digits.
+  Text literalText() const;
 
  private:
   enum class Field : std::uint8_t {
@@ -78,6 +80,15 @@ struct DateToken {
 // a name, and optionally ":" and a format); empty for an unknown name or a bad format, which
 // refuse the job with badDateFormatMessage of the token as typed.
 std::optional<DateToken> parseDateToken(TextView inner);
+
+// The length of the token at the start of text: "{", ASCII letters, optionally ":" and a format,
+// and "}" ("{taken}", "{taken:yyyy-MM-dd}", "{n}"); 0 where text does not start with one (a "{"
+// of other text is itself).
+std::size_t dateTokenLength(TextView text);
+
+// The replacement with each date token in it put as the text its format writes besides the
+// digits, and a token that is none dropped: what of a replacement with dates ends up in names.
+Text textOutsideDates(TextView replacement);
 
 // "日付の書式が正しくありません: {taken:MMM}", naming the token as the user typed it.
 Text badDateFormatMessage(TextView typedToken);

@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "name_rewriting.h"
 #include "path_join.h"
+#include "photo_date/file_dates.h"
 #include "text_services.h"
 #include "tree_walk.h"
 
@@ -57,6 +58,8 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
   unrepresentable_.clear();
   cycleFailures_.clear();
   stranded_.clear();
+  noDate_.clear();
+  datedByModified_.clear();
   renamed_ = 0;
   refused_ = false;
   stopped_ = false;
@@ -159,7 +162,9 @@ bool FolderPass::examineFile(Frame& frame, std::size_t file) {
       return true;
     }
   }
-  if (rule.apply(name, 0, newName_) == RuleMatch::TooComplex) return tooComplex(name);
+  const RuleMatch match = applyRule(plan, file, 0);
+  if (match == RuleMatch::TooComplex) return tooComplex(plan.name(file));
+  if (match == RuleMatch::NoDate) return true;
   if (rule.convertsOnly()) {
     // Whether another file holds its new name is read from the whole listing, once it has ended.
     fileSystem_.names().toStoredName(newName_);
@@ -167,6 +172,19 @@ bool FolderPass::examineFile(Frame& frame, std::size_t file) {
     return true;
   }
   return checkNewName(plan, file);
+}
+
+RuleMatch FolderPass::applyRule(FolderPlan& plan, std::size_t file, std::uint64_t number) {
+  const RenameRule& rule = *options_.rule;
+  const TextView name = plan.name(file);
+  if (!rule.usesDates()) return rule.apply(name, number, newName_);
+  datePath_.assign(path_).append(1, u'\\').append(name);
+  FileDates dates(fileSystem_, datePath_, rule.localTimeOf(), rule.datesFallBackToModified());
+  const RuleMatch match = rule.apply(name, number, dates, newName_);
+  // A file without its date is left as it is, and named in a warning of its own.
+  if (match == RuleMatch::NoDate) plan.decide(file, FileDecision::NoDate);
+  if (match == RuleMatch::Found && dates.tookModifiedForTaken()) datedByModified_.push_back(datePath_);
+  return match;
 }
 
 bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
@@ -210,7 +228,9 @@ bool FolderPass::numberFiles(Frame& frame) {
   nextNumber_ = last + 1;
   for (std::size_t place = 0; place < frame.numbered.size(); ++place) {
     const std::size_t file = frame.numbered[place];
-    if (rule.apply(plan.name(file), first + place, newName_) == RuleMatch::TooComplex) return tooComplex(plan.name(file));
+    const RuleMatch match = applyRule(plan, file, first + place);
+    if (match == RuleMatch::TooComplex) return tooComplex(plan.name(file));
+    if (match == RuleMatch::NoDate) continue;
     if (!checkNewName(plan, file)) return false;
   }
   return true;
@@ -296,6 +316,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   const bool classic = options_.rule->isClassic();
   auto outOfTheCheck = [&](std::size_t file) {
     return plan.decision(file) == FileDecision::Unrepresentable || plan.decision(file) == FileDecision::Refused ||
+           plan.decision(file) == FileDecision::NoDate ||
            (!classic && plan.newName(file) == plan.name(file));
   };
   // Most folders hold a few files, which are compared pair by pair for less than a table costs.
@@ -373,6 +394,10 @@ void FolderPass::rename(const FolderPlan& plan) {
     }
     if (isLeftForItsName(decision)) {
       unrepresentable_.push_back(joinPath(path_, plan.name(i)));
+      continue;
+    }
+    if (decision == FileDecision::NoDate) {
+      noDate_.push_back(joinPath(path_, plan.name(i)));
       continue;
     }
     if (decision != FileDecision::Rename) continue;

@@ -96,6 +96,11 @@ class FolderPass {
   // A warning for each cycle of renames it put back, and the files it could not put back.
   const std::vector<Text>& cycleFailures() const { return cycleFailures_; }
   const std::vector<std::pair<Text, Text>>& stranded() const { return stranded_; }
+  // Of the last Rename pass: the files left because a date their new name asks for is not to be
+  // had. Of the last pass: the files whose {taken} is their modified time, the photo's own date
+  // not to be had.
+  const std::vector<Text>& noDate() const { return noDate_; }
+  const std::vector<Text>& datedByModified() const { return datedByModified_; }
 
  private:
   struct Frame;
@@ -107,6 +112,9 @@ class FolderPass {
   // False when the pass must end. The rule applied to plan's file.
   bool examineFile(Frame& frame, std::size_t file);
   bool tooComplex(TextView name);
+  // The rule on plan's file, its new name into newName_; the file's dates read where the rule
+  // asks for them, and a file without them decided NoDate.
+  RuleMatch applyRule(FolderPlan& plan, std::size_t file, std::uint64_t number);
   // False when the pass must end. The checks of plan's file, whose new name newName_ holds.
   bool checkNewName(FolderPlan& plan, std::size_t file);
   // Gives the folder's numbered files their numbers and new names; false when the pass must end,
@@ -148,6 +156,9 @@ class FolderPass {
   std::vector<Text> unrepresentable_;
   std::vector<Text> cycleFailures_;
   std::vector<std::pair<Text, Text>> stranded_;
+  std::vector<Text> noDate_;
+  std::vector<Text> datedByModified_;
+  Text datePath_;  // of the file whose dates are read
 };
 
 }  // namespace orvalis

@@ -30,6 +30,7 @@ enum class FileDecision : std::uint8_t {
                     // form to show the user
   UnusableName,     // left alone: the platform cannot give a file its new name (a device name
                     // on Windows, say)
+  NoDate,           // left alone: a date its new name asks for is not to be had
 };
 
 // The decisions a run reports in its "names it cannot handle" warning, and counts as failed.

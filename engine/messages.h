@@ -18,6 +18,10 @@ inline constexpr TextView kNameTaken = u"置換すると存在するファイル
 inline constexpr TextView kSameName = u"置換すると同じファイル名になるファイルがあります。";
 inline constexpr TextView kRenameFailed = u"リネームできなかったファイルがあります。";
 inline constexpr TextView kUnrepresentable = u"名前を扱えないため、名前を変えなかったファイルがあります。";
+// Files a rule with dates left as they are, and files whose {taken} is their modified time; each
+// followed by the paths.
+inline constexpr TextView kNoDate = u"撮影日時が読めないため、次のファイルはそのままにしました。";
+inline constexpr TextView kDatedByModified = u"撮影日時が読めないため、次のファイルには更新日時を使いました。";
 inline constexpr TextView kCompleted = u"リネームが完了しました。";
 inline constexpr TextView kStopped = u"リネームを中止しました。";
 inline constexpr TextView kStoppedBeforeRenaming = u"リネームを中止しました。ファイル名は変わっていません。";

@@ -404,7 +404,7 @@ RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, 
 
 RegexRule::~RegexRule() = default;
 
-RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberText, Text& result,
+RegexMatch RegexRule::replace(TextView name, bool replaceAll, std::span<const TextView> placeTexts, Text& result,
                               NameSpans* replaced) const {
   const char16_t* begin = name.data();
   const char16_t* end = name.data() + name.size();
@@ -419,7 +419,7 @@ RegexMatch RegexRule::replace(TextView name, bool replaceAll, TextView numberTex
       built.append(copied, found[0].first.base());
       const std::size_t from = built.size();
       for (std::size_t piece = 0; piece < compiled_->pieces.size(); ++piece) {
-        if (piece > 0) built.append(numberText);
+        if (piece > 0 && piece - 1 < placeTexts.size()) built.append(placeTexts[piece - 1]);
         if (compiled_->literal) {
           for (char32_t c : compiled_->pieces[piece]) appendCharacter(built, c);
         } else {

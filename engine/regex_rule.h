@@ -58,8 +58,7 @@ class RegexRule {
  public:
   // literal: the pattern is plain text (matched as the characters it holds, with or without
   // case); the replacement pieces are then plain text too. replacementPieces are the pieces of
-  // the replacement between the places where the file's number goes; joined with the number
-  // between them, in order.
+  // the replacement between the places where the file's number or one of its dates goes.
   // Without services (which only a caller that broke its contract leaves out) letters, digits,
   // spaces and case are ASCII's alone.
   RegexRule(TextView pattern, std::span<const Text> replacementPieces, bool literal, bool ignoreCase,
@@ -76,10 +75,11 @@ class RegexRule {
   const Text& missingGroup() const { return missingGroup_; }
   std::size_t groupCount() const { return groupCount_; }
 
-  // The name with the first match, or with replaceAll every match, replaced; numberText goes
-  // between the replacement's pieces. NotFound leaves result as the name. replaced, when given,
-  // is told where in result each replacement's text went, what its groups brought in included.
-  RegexMatch replace(TextView name, bool replaceAll, TextView numberText, Text& result,
+  // The name with the first match, or with replaceAll every match, replaced; placeTexts[i] goes
+  // between the replacement's pieces i and i + 1 (the file's number, its dates), as plain text.
+  // NotFound leaves result as the name. replaced, when given, is told where in result each
+  // replacement's text went, what its groups brought in included.
+  RegexMatch replace(TextView name, bool replaceAll, std::span<const TextView> placeTexts, Text& result,
                      NameSpans* replaced = nullptr) const;
   RegexMatch search(TextView name) const;
 

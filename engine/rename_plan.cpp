@@ -19,6 +19,7 @@ std::optional<PlanRowKind> rowKindOf(FileDecision decision) {
     case FileDecision::NameTaken: return PlanRowKind::NameTaken;
     case FileDecision::Unrepresentable: return PlanRowKind::Unrepresentable;
     case FileDecision::UnusableName: return PlanRowKind::UnusableName;
+    case FileDecision::NoDate: return PlanRowKind::NoDate;
     default: return std::nullopt;
   }
 }
@@ -155,7 +156,9 @@ class FolderRowStreamer final : public PassListener {
       if (!kind) continue;
       path_ = joinPath(plan.folder, plan.name(file));
       newPath_.clear();
-      if (*kind != PlanRowKind::Unrepresentable) newPath_ = joinPath(plan.folder, plan.newName(file));
+      if (*kind != PlanRowKind::Unrepresentable && *kind != PlanRowKind::NoDate) {
+        newPath_ = joinPath(plan.folder, plan.newName(file));
+      }
       if (*kind == PlanRowKind::Rename && detour != plan.detours().end() && detour->file == file) {
         sink_.onRenameVia(path_, joinPath(plan.folder, detour->temporaryName), newPath_);
         ++detour;
@@ -175,7 +178,7 @@ class FolderRowStreamer final : public PassListener {
 
 PlanOutcome streamPlan(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                        PlanRowSink& sink, const RunControl& control) {
-  std::optional<CheckedRequest> checkedRequest = checkRequest(fileSystem, notifier, request, control.textServices);
+  std::optional<CheckedRequest> checkedRequest = checkRequest(fileSystem, notifier, request, control.textServices, control.localTimeOf);
   if (!checkedRequest) return PlanOutcome::Invalid;
   const Text& folder = checkedRequest->request.folder;
   PassOptions& options = checkedRequest->options;
@@ -208,7 +211,7 @@ Text RenamePlan::path(const PlanRow& row) const {
 
 Text RenamePlan::newPath(const PlanRow& row) const {
   if (row.kind == PlanRowKind::RefusedUnlistable || row.kind == PlanRowKind::RefusedTooComplex ||
-      row.kind == PlanRowKind::Unrepresentable) {
+      row.kind == PlanRowKind::Unrepresentable || row.kind == PlanRowKind::NoDate) {
     return {};
   }
   return joinPath(folders_[row.folder], row.newName);
@@ -217,7 +220,7 @@ Text RenamePlan::newPath(const PlanRow& row) const {
 PlanOutcome planRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,
                        RenamePlan& plan, const RunControl& control) {
   plan = RenamePlan{};
-  std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices);
+  std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices, control.localTimeOf);
   if (!checked) return PlanOutcome::Invalid;
   FolderPass pass(fileSystem, notifier, std::move(checked->options));
   PlanBuilder builder(plan, control.progress);

@@ -26,6 +26,7 @@ enum class PlanRowKind {
   NameTaken,          // left alone: something else has the new name by then
   Unrepresentable,    // left alone: the platform cannot name it (no new name)
   UnusableName,       // left alone: the platform cannot give a file its new name
+  NoDate,             // left alone: a date its new name asks for is not to be had (no new name)
 };
 
 constexpr bool isRefusal(PlanRowKind kind) {

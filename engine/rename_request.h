@@ -68,6 +68,11 @@ struct RenameRequest {
   bool wholeNameOn = false;   // the replacement is the whole new name before the extension: no search
   Numbering numbering{};
   Conversions conversions{};
+  // "{taken}", "{modified}" and "{created}" in the replacement, as typed, are the file's dates
+  // (date_format.h); a file without the date a token asks for is left as it is.
+  bool datesOn = false;
+  // {taken} of a file whose photo date cannot be read is its modified time, and says so.
+  bool dateFallbackModified = false;
 
   // The rest of the selection (selection/selection.h): ";"-separated wildcards of the names to
   // take (any of them, when given) and to leave out, hidden and system files too, and how many
@@ -84,7 +89,7 @@ struct RenameRequest {
 
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {
-    return !regexOn && !ignoreCaseOn && !wholeNameOn && !numbering.on && !conversions.any();
+    return !regexOn && !ignoreCaseOn && !wholeNameOn && !numbering.on && !conversions.any() && !datesOn;
   }
 };
 

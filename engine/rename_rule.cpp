@@ -1,6 +1,7 @@
 #include "rename_rule.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "extension.h"
 #include "messages.h"
 #include "name_rewriting.h"
+#include "photo_date/file_dates.h"
 #include "regex_rule.h"
 #include "text_services.h"
 
@@ -17,22 +19,50 @@ namespace {
 
 constexpr TextView kNumberPlace = u"{n}";
 
-// The replacement as typed, cut at every "{n}" when numbering is on.
-std::vector<Text> piecesOf(TextView replacement, bool numbering) {
-  std::vector<Text> pieces;
-  if (!numbering) {
-    pieces.emplace_back(replacement);
-    return pieces;
+}  // namespace
+
+// The replacement as typed, cut at every "{n}" when numbering is on and at every date token
+// when dates are; false, with the token, for a token that is neither a number nor a date.
+bool RenameRule::cutReplacement(TextView replacement, bool numbering, bool dates) {
+  pieces_.clear();
+  places_.clear();
+  Text piece;
+  for (std::size_t at = 0; at < replacement.size();) {
+    const TextView rest = replacement.substr(at);
+    if (!numbering && rest.starts_with(kNumberPlace)) {
+      // Without numbering "{n}" is text, dates or no dates.
+      piece.append(kNumberPlace);
+      at += kNumberPlace.size();
+      continue;
+    }
+    if (rest.starts_with(kNumberPlace)) {
+      pieces_.push_back(std::move(piece));
+      piece.clear();
+      places_.push_back(Place{});
+      at += kNumberPlace.size();
+      continue;
+    }
+    if (const std::size_t length = dates ? dateTokenLength(rest) : 0; length > 0) {
+      const TextView typed = rest.substr(0, length);
+      std::optional<DateToken> token = parseDateToken(typed.substr(1, length - 2));
+      if (!token) {
+        badDateToken_.assign(typed);
+        return false;
+      }
+      pieces_.push_back(std::move(piece));
+      piece.clear();
+      places_.push_back(Place{false, std::move(*token)});
+      usesDates_ = true;
+      at += length;
+      continue;
+    }
+    piece.push_back(replacement[at++]);
   }
-  std::size_t from = 0;
-  for (std::size_t at = replacement.find(kNumberPlace); at != TextView::npos;
-       at = replacement.find(kNumberPlace, from)) {
-    pieces.emplace_back(replacement.substr(from, at - from));
-    from = at + kNumberPlace.size();
-  }
-  pieces.emplace_back(replacement.substr(from));
-  return pieces;
+  pieces_.push_back(std::move(piece));
+  return true;
 }
+
+namespace {
 
 TextView patternFaultText(PatternFault fault) {
   switch (fault) {
@@ -63,16 +93,23 @@ RuleProblem numberingProblem(const Numbering& numbering) {
 }
 
 RenameRule::RenameRule(const RenameRequest& request, const TextServices* services,
-                       TextView charactersNamesCannotHold)
+                       TextView charactersNamesCannotHold, LocalTimeOf localTimeOf)
     : classic_(request.isClassic()),
       replaceAll_(request.replaceAllOn),
       searchText_(request.searchText),
-      pieces_(piecesOf(request.replacementText, request.numbering.on)),
+      dateFallback_(request.datesOn && request.dateFallbackModified),
+      localTimeOf_(localTimeOf),
       numbering_(request.numbering),
       conversions_(request.conversions),
       services_(services),
       charactersNamesCannotHold_(charactersNamesCannotHold) {
+  // The classic request keeps "{n}" and every other token as text.
+  const bool cut = cutReplacement(request.replacementText, request.numbering.on && !classic_, request.datesOn);
   if (classic_) return;
+  if (!cut) {
+    problem_ = RuleProblem::BadDateFormat;
+    return;
+  }
   if (numbering_.on) {
     problem_ = numberingProblem(numbering_);
     if (problem_ != RuleProblem::None) return;
@@ -84,7 +121,7 @@ RenameRule::RenameRule(const RenameRequest& request, const TextServices* service
       problem_ = RuleProblem::WholeNameEmpty;
       return;
     }
-    if (numbering_.on && pieces_.size() < 2) problem_ = RuleProblem::NumberMissing;
+    if (numbering_.on && !numbersSomewhere()) problem_ = RuleProblem::NumberMissing;
     return;
   }
   convertOnly_ = conversions_.any() && request.searchText.empty() && request.replacementText.empty();
@@ -100,7 +137,7 @@ RenameRule::RenameRule(const RenameRequest& request, const TextServices* service
       case RegexProblem::MissingGroup: problem_ = RuleProblem::MissingGroup; return;
     }
   }
-  if (numbering_.on && pieces_.size() < 2) problem_ = RuleProblem::NumberMissing;
+  if (numbering_.on && !numbersSomewhere()) problem_ = RuleProblem::NumberMissing;
 }
 
 RenameRule::~RenameRule() = default;
@@ -116,6 +153,7 @@ Text RenameRule::problemMessage() const {
     case RuleProblem::NumberStep: return Text(messages::kBadNumberStep);
     case RuleProblem::NumberWidth: return Text(messages::kBadNumberWidth);
     case RuleProblem::WholeNameEmpty: return Text(messages::kWholeNameEmpty);
+    case RuleProblem::BadDateFormat: return badDateFormatMessage(badDateToken_);
   }
   return {};
 }
@@ -260,10 +298,11 @@ void RenameRule::convertMarking(Text& name, NameSpans& written) const {
   written = spansOf(marked);
 }
 
-RuleMatch RenameRule::replace(TextView source, TextView numbered, Text& newName, NameSpans* written) const {
+RuleMatch RenameRule::replace(TextView source, std::span<const TextView> places, Text& newName,
+                              NameSpans* written) const {
   if (wholeName_) {
     newName.assign(pieces_.front());
-    for (std::size_t i = 1; i < pieces_.size(); ++i) newName.append(numbered).append(pieces_[i]);
+    for (std::size_t i = 1; i < pieces_.size(); ++i) newName.append(places[i - 1]).append(pieces_[i]);
     if (written) written->assign({NameSpan{0, newName.size()}});
     newName.append(findExtension(source));
     return RuleMatch::Found;
@@ -271,11 +310,11 @@ RuleMatch RenameRule::replace(TextView source, TextView numbered, Text& newName,
   if (literal_) {
     if (source.find(searchText_) == TextView::npos) return RuleMatch::NotFound;
     Text replacement = pieces_.front();
-    for (std::size_t i = 1; i < pieces_.size(); ++i) replacement.append(numbered).append(pieces_[i]);
+    for (std::size_t i = 1; i < pieces_.size(); ++i) replacement.append(places[i - 1]).append(pieces_[i]);
     rewriteNameInto(source, searchText_, replacement, replaceAll_, newName, written);
     return RuleMatch::Found;
   }
-  switch (regex_->replace(source, replaceAll_, numbered, newName, written)) {
+  switch (regex_->replace(source, replaceAll_, places, newName, written)) {
     case RegexMatch::NotFound: return RuleMatch::NotFound;
     case RegexMatch::Found: return RuleMatch::Found;
     case RegexMatch::TooComplex: return RuleMatch::TooComplex;
@@ -283,7 +322,8 @@ RuleMatch RenameRule::replace(TextView source, TextView numbered, Text& newName,
   return RuleMatch::NotFound;
 }
 
-RuleMatch RenameRule::applyNumbered(TextView name, TextView numbered, Text& newName, NameSpans* written) const {
+RuleMatch RenameRule::applyNumbered(TextView name, std::span<const TextView> places, Text& newName,
+                                    NameSpans* written) const {
   if (written) written->clear();
   if (problem_ != RuleProblem::None) {
     newName.assign(name);
@@ -300,7 +340,7 @@ RuleMatch RenameRule::applyNumbered(TextView name, TextView numbered, Text& newN
   if (convertOnly_) {
     newName.assign(source);
   } else {
-    const RuleMatch match = replace(source, numbered, newName, written);
+    const RuleMatch match = replace(source, places, newName, written);
     if (match != RuleMatch::Found) {
       newName.assign(name);
       if (written) written->clear();
@@ -316,19 +356,65 @@ RuleMatch RenameRule::applyNumbered(TextView name, TextView numbered, Text& newN
   return RuleMatch::Found;
 }
 
-RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) const {
+RuleMatch RenameRule::applyAt(TextView name, std::uint64_t number, FileDates* dates, Text& newName,
+                              NameSpans* written) const {
+  if (usesDates_ && problem_ == RuleProblem::None) {
+    // A name the search does not find keeps its name: its dates are not read at all.
+    if (const RuleMatch found = findsName(name); found != RuleMatch::Found) {
+      if (written) written->clear();
+      newName.assign(name);
+      return found;
+    }
+  }
   const Text numbered = numbering_.on && !classic_ ? numberText(number) : Text();
-  return applyNumbered(name, numbered, newName, nullptr);
+  // A replacement has a few places at most: their texts are kept here without the heap.
+  constexpr std::size_t kFewPlaces = 8;
+  std::array<TextView, kFewPlaces> few;
+  std::vector<TextView> many;
+  std::array<Text, kFewPlaces> fewDates;
+  std::vector<Text> manyDates;
+  const std::size_t count = places_.size();
+  if (count > kFewPlaces) {
+    many.resize(count);
+    manyDates.resize(count);
+  }
+  const std::span<TextView> texts = count > kFewPlaces ? std::span<TextView>(many) : std::span<TextView>(few).first(count);
+  const std::span<Text> dateTexts = count > kFewPlaces ? std::span<Text>(manyDates) : std::span<Text>(fewDates).first(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Place& place = places_[i];
+    if (place.number) {
+      texts[i] = numbered;
+      continue;
+    }
+    const std::optional<FileDate> date =
+        problem_ == RuleProblem::None && dates ? dates->date(place.date.source) : std::nullopt;
+    if (!date) {
+      if (written) written->clear();
+      newName.assign(name);
+      return problem_ == RuleProblem::None ? RuleMatch::NoDate : RuleMatch::NotFound;
+    }
+    place.date.format.appendTo(date->time, dateTexts[i]);
+    texts[i] = dateTexts[i];
+  }
+  return applyNumbered(name, texts, newName, written);
+}
+
+RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName) const {
+  return applyAt(name, number, nullptr, newName, nullptr);
+}
+
+RuleMatch RenameRule::apply(TextView name, std::uint64_t number, FileDates& dates, Text& newName) const {
+  return applyAt(name, number, &dates, newName, nullptr);
 }
 
 RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName, NameSpans& written) const {
-  const Text numbered = numbering_.on && !classic_ ? numberText(number) : Text();
-  return applyNumbered(name, numbered, newName, &written);
+  return applyAt(name, number, nullptr, newName, &written);
 }
 
 NameSpans RenameRule::writtenSpans(TextView name, TextView newName) const {
   NameSpans written;
   Text built;
+  if (usesDates_) return written;
   if (numbering_.on && !classic_) {
     // Every number of as many digits gives a new name of the same length, with the same spans:
     // the length that gives newName's is the number's. (The volume may have dropped trailing
@@ -336,12 +422,14 @@ NameSpans RenameRule::writtenSpans(TextView name, TextView newName) const {
     const std::size_t widest = std::to_string(UINT64_MAX).size();
     NameSpans first;
     for (std::size_t digits = std::max<std::size_t>(numbering_.width, 1); digits <= widest; ++digits) {
-      if (applyNumbered(name, Text(digits, u'0'), built, &written) != RuleMatch::Found) return {};
+      const Text zeros(digits, u'0');
+      const std::vector<TextView> places(places_.size(), zeros);
+      if (applyNumbered(name, places, built, &written) != RuleMatch::Found) return {};
       if (built.size() == newName.size()) break;
       if (digits == std::max<std::size_t>(numbering_.width, 1)) first = written;
       if (digits == widest) written = first;
     }
-  } else if (applyNumbered(name, {}, built, &written) != RuleMatch::Found) {
+  } else if (applyNumbered(name, std::vector<TextView>(places_.size()), built, &written) != RuleMatch::Found) {
     return {};
   }
   while (!written.empty() && written.back().start >= newName.size()) written.pop_back();

@@ -8,21 +8,27 @@
 // file's number in place of each "{n}" as typed (never one a group brings in); the conversions
 // apply to the part of the new name their scope names. With conversions and no search and no
 // replacement every name is converted ("convert only"). With the whole name there is no search:
-// the replacement, numbered, is every name's new name before its extension.
+// the replacement, numbered, is every name's new name before its extension. With dates, each
+// "{taken}", "{modified}" and "{created}" typed in the replacement (never one a group brings in)
+// is the file's date in its format (date_format.h), and a file without that date is NoDate.
 //
 // Build it once per job and ask problem() before using it: a rule with a problem renames nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "date_format.h"
 #include "name_span.h"
 #include "rename_request.h"
 #include "text.h"
 
 namespace orvalis {
 
+class FileDates;
 class RegexRule;
 class TextServices;
 
@@ -35,6 +41,7 @@ enum class RuleProblem {
   NumberStep,     // numbering by a step of 0
   NumberWidth,    // numbering with a width of 0, or past kWidestNumber
   WholeNameEmpty, // the whole name replaced by nothing
+  BadDateFormat,  // with dates, a token of an unknown name or a bad format: badDateToken()
 };
 
 // The widest number the rule writes: no file name could hold a wider one.
@@ -49,13 +56,16 @@ enum class RuleMatch {
   NotFound,    // the rule leaves the name as it is
   Found,       // the rule gives the name a new name (which may equal the name)
   TooComplex,  // the regular expression gave up on the name: the job cannot go on
+  NoDate,      // a date the replacement asks for is not to be had: the file is left as it is
 };
 
 class RenameRule {
  public:
   // services may be null only for the classic request; it must outlive the rule. The
-  // conversions make no half-width form of the characters names cannot hold.
-  RenameRule(const RenameRequest& request, const TextServices* services, TextView charactersNamesCannotHold = {});
+  // conversions make no half-width form of the characters names cannot hold. localTimeOf turns
+  // file times and a video's UTC time into local time for the dates.
+  RenameRule(const RenameRequest& request, const TextServices* services, TextView charactersNamesCannotHold = {},
+             LocalTimeOf localTimeOf = nullptr);
   ~RenameRule();
   RenameRule(const RenameRule&) = delete;
   RenameRule& operator=(const RenameRule&) = delete;
@@ -69,6 +79,12 @@ class RenameRule {
   bool numbersPerFolder() const { return numbering_.on && numbering_.perFolder; }
   bool convertsOnly() const { return convertOnly_; }
   const TextServices* textServices() const { return services_; }
+  // Whether a file's new name needs its dates: apply() is then given them.
+  bool usesDates() const { return usesDates_; }
+  bool datesFallBackToModified() const { return dateFallback_; }
+  LocalTimeOf localTimeOf() const { return localTimeOf_; }
+  // The token that refused the rule (BadDateFormat), as typed: "{taken:MMM}".
+  const Text& badDateToken() const { return badDateToken_; }
   // Whether the number of the file at this place (from 0) is at most 2^64 - 1, so that apply()
   // gives it without wrapping round.
   bool numberFits(std::uint64_t place) const {
@@ -77,15 +93,18 @@ class RenameRule {
   }
 
   // The new name of a file; number (the file's place among the files the rule finds, from 0)
-  // counts only when numbering is on. newName is the name itself unless Found.
+  // counts only when numbering is on. newName is the name itself unless Found. A rule that
+  // uses dates finds no date here (NoDate): it is given them by the overload with dates.
   RuleMatch apply(TextView name, std::uint64_t number, Text& newName) const;
+  RuleMatch apply(TextView name, std::uint64_t number, FileDates& dates, Text& newName) const;
   // The same, and which characters of newName the rule wrote: the replacement's text (what its
   // number and its groups brought in included) and the characters a conversion changed. Empty
   // unless Found.
   RuleMatch apply(TextView name, std::uint64_t number, Text& newName, NameSpans& written) const;
   // Which characters of newName, name's new name as a plan gives it (the rule's, or the form
   // the volume stores it in), the rule wrote, as apply() tells them. The file's number need not
-  // be known: only how many digits it has counts, and newName tells that.
+  // be known: only how many digits it has counts, and newName tells that. A rule with dates
+  // marks nothing: its dates are not known here.
   NameSpans writtenSpans(TextView name, TextView newName) const;
   // Whether the search finds anything in the text: for the classic request, whether it holds
   // the search text. Convert only finds every name.
@@ -95,8 +114,18 @@ class RenameRule {
 
  private:
   Text numberText(std::uint64_t number) const;
-  RuleMatch applyNumbered(TextView name, TextView numbered, Text& newName, NameSpans* written) const;
-  RuleMatch replace(TextView source, TextView numbered, Text& newName, NameSpans* written) const;
+  bool cutReplacement(TextView replacement, bool numbering, bool dates);
+  bool numbersSomewhere() const {
+    return std::any_of(places_.begin(), places_.end(), [](const Place& place) { return place.number; });
+  }
+  // A place between two pieces of the replacement: the file's number, or one of its dates.
+  struct Place {
+    bool number = true;
+    DateToken date{};
+  };
+  RuleMatch applyAt(TextView name, std::uint64_t number, FileDates* dates, Text& newName, NameSpans* written) const;
+  RuleMatch applyNumbered(TextView name, std::span<const TextView> places, Text& newName, NameSpans* written) const;
+  RuleMatch replace(TextView source, std::span<const TextView> places, Text& newName, NameSpans* written) const;
   void convert(Text& name) const;
   void convertPart(Text& name, std::size_t start, std::size_t length) const;
   void convertMarking(Text& name, NameSpans& written) const;
@@ -107,7 +136,12 @@ class RenameRule {
   bool literal_ = true;  // searched with rewriteName, exactly
   bool replaceAll_ = false;
   Text searchText_;
-  std::vector<Text> pieces_;  // the replacement, split where the number goes
+  std::vector<Text> pieces_;  // the replacement, split where the number or a date goes
+  std::vector<Place> places_;  // what goes between pieces_[i] and pieces_[i + 1]
+  bool usesDates_ = false;
+  bool dateFallback_ = false;
+  LocalTimeOf localTimeOf_ = nullptr;
+  Text badDateToken_;
   Numbering numbering_;
   Conversions conversions_;
   const TextServices* services_ = nullptr;

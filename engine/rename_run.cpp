@@ -51,6 +51,7 @@ class RunListener final : public PassListener {
     for (std::size_t file = 0; file < plan.size(); ++file) {
       toRename_ += plan.decision(file) == FileDecision::Rename;
       if (isLeftForItsName(plan.decision(file))) unrepresentable_.push_back(joinPath(plan.folder, plan.name(file)));
+      if (plan.decision(file) == FileDecision::NoDate) noDate_.push_back(joinPath(plan.folder, plan.name(file)));
     }
     // A refused job renames nothing: what follows its first problem is not worth recording.
     if (journal_ && problems_ == 0) journal_->recordPlan(plan);
@@ -74,6 +75,8 @@ class RunListener final : public PassListener {
   std::size_t takenWhenChecked() const { return takenWhenChecked_; }
   std::size_t takenWhenRenamed() const { return takenWhenRenamed_; }
   std::size_t problems() const { return problems_; }
+  // The files of the checked plan left for want of a date, in plan order.
+  std::vector<Text>& noDate() { return noDate_; }
 
  private:
   RunProgress* progress_;
@@ -87,6 +90,7 @@ class RunListener final : public PassListener {
   std::size_t problems_ = 0;
   bool renaming_ = false;
   std::vector<Text> unrepresentable_;
+  std::vector<Text> noDate_;
 };
 
 // What the renames came to.
@@ -98,6 +102,7 @@ struct Renamed {
   std::vector<Text> unrepresentable;
   std::vector<Text> cycles;  // a warning for each cycle of renames that was put back
   std::vector<std::pair<Text, Text>> stranded;  // files of those cycles left where they were
+  std::vector<Text> noDate;
   bool planUnreadable = false;
 };
 
@@ -171,6 +176,7 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
   renamed.taken = made.taken + listener.takenWhenChecked();
   renamed.failed = std::move(made.failed);
   renamed.unrepresentable = std::move(listener.unrepresentable());
+  renamed.noDate = std::move(listener.noDate());
   return renamed;
 }
 
@@ -187,6 +193,7 @@ Renamed renameByWalkingAgain(FolderPass& pass, const RunListener& listener, cons
   renamed.unrepresentable = pass.unrepresentable();
   renamed.cycles = pass.cycleFailures();
   renamed.stranded = pass.stranded();
+  renamed.noDate = pass.noDate();
   return renamed;
 }
 
@@ -194,7 +201,7 @@ RunOutcome outcomeOf(const Renamed& renamed) {
   if (renamed.result == PassResult::Refused) return RunOutcome::Refused;
   if (renamed.result == PassResult::Stopped) return RunOutcome::Stopped;
   const bool allMade = renamed.failed.empty() && renamed.unrepresentable.empty() && renamed.cycles.empty() &&
-                       renamed.stranded.empty();
+                       renamed.stranded.empty() && renamed.noDate.empty();
   return allMade ? RunOutcome::Completed : RunOutcome::CompletedWithFailures;
 }
 
@@ -209,7 +216,7 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   if (const journal::JournalSummary* summary = journal ? journal->read() : nullptr) {
     if (!journal::admitsNewRun(fileSystem, notifier, journal->file(), *summary, control)) return RunOutcome::Refused;
   }
-  std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices);
+  std::optional<CheckedRequest> checked = checkRequest(fileSystem, notifier, request, control.textServices, control.localTimeOf);
   if (!checked) return RunOutcome::Refused;
   const Text& folder = checked->request.folder;
   if (journal) {
@@ -237,6 +244,8 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   const PassResult walked = pass.run(folder, PassMode::CheckOnly);
   const PassResult result = listener.problems() > 0 ? PassResult::Refused : walked;
   refusal.say(control.refusalHint);
+  // Told once the run is done, from the check that decided it.
+  const std::vector<Text> datedByModified = pass.datedByModified();
   if (result != PassResult::Passed && journal) journal->discard();
   if (result == PassResult::Refused) return RunOutcome::Refused;
   if (result == PassResult::Stopped) {
@@ -265,6 +274,14 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
   if (!renamed.unrepresentable.empty()) {
     notifier.showWarning(messages::pathListMessage(messages::kUnrepresentable,
                                                    inNaturalOrder(renamed.unrepresentable, control.textServices)));
+  }
+  if (!renamed.noDate.empty()) {
+    notifier.showWarning(
+        messages::pathListMessage(messages::kNoDate, inNaturalOrder(renamed.noDate, control.textServices)));
+  }
+  if (!datedByModified.empty()) {
+    notifier.showWarning(
+        messages::pathListMessage(messages::kDatedByModified, inNaturalOrder(datedByModified, control.textServices)));
   }
   if (journalFailed) {
     notifier.showWarning(Text(messages::kRunJournalFailed));

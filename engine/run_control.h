@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "date_format.h"
 #include "text.h"
 
 namespace orvalis {
@@ -33,6 +34,8 @@ struct RunControl {
   std::function<bool()> renameWithoutJournal;
   // The platform's text rules; needed by every request but the classic one.
   const TextServices* textServices = nullptr;
+  // The platform's local time of a moment, for the dates of a request with dates.
+  LocalTimeOf localTimeOf = nullptr;
   // How the user undoes what a stopped run renamed, as its caller says it.
   TextView undoHint = u"「元に戻す」で元の名前に戻せます。";
   // The last line of a refusal of the check: where the caller lets the user see every file it

@@ -27,6 +27,7 @@ TextView statusText(PlanRowKind kind) {
     case PlanRowKind::NameTaken:
     case PlanRowKind::Unrepresentable: return u"スキップ";
     case PlanRowKind::UnusableName: return u"扱えない名前";
+    case PlanRowKind::NoDate: return u"撮影日時なし";
   }
   return u"";
 }

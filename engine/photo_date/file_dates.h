@@ -34,6 +34,8 @@ class FileDates {
 
   // Empty when the file has no such date: the file is then left as it is.
   std::optional<FileDate> date(DateSource source);
+  // Whether {taken} was asked for and is the modified time standing in for the photo's date.
+  bool tookModifiedForTaken() const { return taken_ && taken_->from == DateFrom::Modified; }
 
  private:
   OpenedFile* file();

@@ -29,6 +29,7 @@ Text kindName(PlanRowKind kind) {
     case PlanRowKind::NameTaken: return u"skipped";
     case PlanRowKind::Unrepresentable: return u"unrepresentable";
     case PlanRowKind::UnusableName: return u"unusable";
+    case PlanRowKind::NoDate: return u"no-date";
   }
   return u"?";
 }

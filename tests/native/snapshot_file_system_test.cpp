@@ -160,6 +160,7 @@ Text lineOf(PlanRowKind kind, const Text& path, const Text& newPath) {
     case PlanRowKind::NameTaken: word = u"skip"; break;
     case PlanRowKind::Unrepresentable: word = u"unrepresentable"; break;
     case PlanRowKind::UnusableName: word = u"unusable"; break;
+    case PlanRowKind::NoDate: word = u"no-date"; break;
   }
   return Text(word) + u" " + path + u" -> " + newPath;
 }

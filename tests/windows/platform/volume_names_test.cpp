@@ -40,6 +40,7 @@ std::wstring kindWord(PlanRowKind kind) {
     case PlanRowKind::NameTaken: return L"skipped";
     case PlanRowKind::Unrepresentable: return L"unrepresentable";
     case PlanRowKind::UnusableName: return L"unusable";
+    case PlanRowKind::NoDate: return L"no-date";
   }
   return L"?";
 }

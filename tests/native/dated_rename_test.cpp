@@ -1,0 +1,196 @@
+// Dates in new names: the rule's tokens, and whole runs and plans on an in-memory volume whose
+// files hold photos and videos built by the tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "case_name.h"
+#include "engine/photo_date/file_dates.h"
+#include "engine/rename_plan.h"
+#include "engine/rename_rule.h"
+#include "engine/rename_run.h"
+#include "photo_files.h"
+#include "support/fake_file_system.h"
+#include "support/recording_notifier.h"
+#include "support/shown_messages.h"
+#include "support/test_text_services.h"
+
+namespace orvalis {
+namespace {
+
+using namespace testing;
+using Names = std::vector<Text>;
+
+// 2024-01-01 00:00:00 UTC: 09:00 in the tests' zone, nine hours ahead.
+constexpr UtcTime kModified{1704067200, 0};
+
+test::Bytes photo(std::string_view taken, std::string_view subSecond = "") {
+  return test::jpeg({test::exifSegment(test::exifBlock(false, taken, subSecond))});
+}
+
+struct TokenCase {
+  const char* name;
+  TextView replacement;
+  bool regex;
+  TextView expected;  // the new name of "IMG_0001.JPG", or the refusal
+};
+
+void PrintTo(const TokenCase& row, std::ostream* out) { *out << row.name; }
+
+class DatedRule : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(DatedRule, GivesTheNewNameOrTheRefusal) {
+  const TokenCase& row = GetParam();
+  FakeFileSystem volume;
+  volume.addFolder(u"C:\\p");
+  volume.addFile(u"C:\\p\\IMG_0001.JPG");
+  volume.setContents(u"C:\\p\\IMG_0001.JPG", photo("2024:05:03 14:30:15", "25"), kModified, kModified);
+  RenameRequest request{.searchText = row.regex ? u"IMG_(\\d+)" : u"IMG_", .replacementText = Text(row.replacement)};
+  request.regexOn = row.regex;
+  request.datesOn = true;
+  const RenameRule rule(request, &testTextServices(), {}, test::tokyoTime);
+  if (rule.problem() != RuleProblem::None) {
+    EXPECT_EQ(rule.problemMessage(), row.expected);
+    return;
+  }
+  const Text path = u"C:\\p\\IMG_0001.JPG";
+  FileDates dates(volume, path, rule.localTimeOf(), false);
+  Text newName;
+  ASSERT_EQ(rule.apply(u"IMG_0001.JPG", 0, dates, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, DatedRule,
+    ::testing::Values(
+        TokenCase{"taken_in_the_default_format", u"{taken}_", false, u"20240503_143015_0001.JPG"},
+        TokenCase{"taken_in_a_format_of_its_own", u"{taken:yyyy-MM-dd HH.mm.ss.fff} ", false,
+                  u"2024-05-03 14.30.15.250 0001.JPG"},
+        TokenCase{"modified_and_created_in_local_time", u"{modified:HHmm}-{created:yy}_", false, u"0900-24_0001.JPG"},
+        TokenCase{"with_a_regular_expressions_group", u"{taken:yyyyMMdd}-$1", true, u"20240503-0001.JPG"},
+        TokenCase{"a_brace_of_other_text_is_itself", u"{1} {taken:yyyy} {", false, u"{1} 2024 {0001.JPG"},
+        TokenCase{"n_without_numbering_is_text", u"{n}{taken:yyyy}", false, u"{n}20240001.JPG"},
+        TokenCase{"a_bad_format_refuses", u"{taken:MMM}", false, u"日付の書式が正しくありません: {taken:MMM}"},
+        TokenCase{"an_unknown_token_refuses", u"{takne}", false, u"日付の書式が正しくありません: {takne}"},
+        TokenCase{"the_first_bad_token_is_named", u"{taken}{modified:yyy}{x}", false,
+                  u"日付の書式が正しくありません: {modified:yyy}"}),
+    testing_support::CaseName{});
+
+TEST(DatedRule, TakesOnlyTheTokensTypedNeverOneAGroupBringsIn) {
+  FakeFileSystem volume;
+  volume.addFolder(u"C:\\p");
+  volume.addFile(u"C:\\p\\a{taken}.jpg");
+  volume.setContents(u"C:\\p\\a{taken}.jpg", photo("2024:05:03 14:30:15"));
+  RenameRequest request{.searchText = u"a(.*)\\.jpg", .replacementText = u"$1-{taken:yyyy}.jpg"};
+  request.regexOn = true;
+  request.datesOn = true;
+  const RenameRule rule(request, &testTextServices(), {}, test::tokyoTime);
+  const Text path = u"C:\\p\\a{taken}.jpg";
+  FileDates dates(volume, path, rule.localTimeOf(), false);
+  Text newName;
+  ASSERT_EQ(rule.apply(u"a{taken}.jpg", 0, dates, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"{taken}-2024.jpg");
+}
+
+TEST(DatedRule, WithoutDatesATokenIsText) {
+  RenameRequest request{.searchText = u"IMG_", .replacementText = u"{taken:MMM}_"};
+  request.ignoreCaseOn = true;
+  const RenameRule rule(request, &testTextServices());
+  ASSERT_EQ(rule.problem(), RuleProblem::None);
+  Text newName;
+  ASSERT_EQ(rule.apply(u"IMG_1.jpg", 0, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"{taken:MMM}_1.jpg");
+}
+
+class DatedRun : public ::testing::Test {
+ protected:
+  DatedRun() {
+    volume.addFolder(u"C:\\p");
+    add(u"IMG_0001.JPG", photo("2024:05:03 14:30:15"));
+    add(u"IMG_0002.JPG", photo("2024:05:03 14:31:00"));
+    add(u"notes.txt", {'n', 'o', 't', 'e'});
+    add(u"clip.mp4", test::mp4(3797559015, 0));
+    control.textServices = &testTextServices();
+    control.localTimeOf = test::tokyoTime;
+  }
+  void add(const Text& name, test::Bytes bytes) {
+    volume.addFile(u"C:\\p\\" + name);
+    volume.setContents(u"C:\\p\\" + name, std::move(bytes), kModified, kModified);
+  }
+  RenameRequest request(bool fallback = false) {
+    RenameRequest asked{.folder = u"C:\\p", .searchText = u"", .replacementText = u"{taken}"};
+    asked.wholeNameOn = true;
+    asked.datesOn = true;
+    asked.dateFallbackModified = fallback;
+    return asked;
+  }
+
+  FakeFileSystem volume;
+  RecordingNotifier notifier;
+  RunControl control;
+};
+
+TEST_F(DatedRun, RenamesByTheMomentTakenAndLeavesAFileWithoutOneNamingIt) {
+  EXPECT_EQ(runRename(volume, notifier, request(), control), RunOutcome::CompletedWithFailures);
+  EXPECT_EQ(volume.names(u"C:\\p"),
+            (Names{u"20240503_143015.JPG", u"20240503_143100.JPG", u"notes.txt", u"20240503_143015.mp4"}))
+      << volume;
+  EXPECT_EQ(notifier.shown,
+            (Messages{u"warning: 撮影日時が読めないため、次のファイルはそのままにしました。\nC:\\p\\notes.txt",
+                      kCompleted}));
+}
+
+TEST_F(DatedRun, UsesTheModifiedTimeWhereAskedAndSaysForWhichFiles) {
+  EXPECT_EQ(runRename(volume, notifier, request(true), control), RunOutcome::Completed);
+  EXPECT_EQ(volume.names(u"C:\\p"),
+            (Names{u"20240503_143015.JPG", u"20240503_143100.JPG", u"20240101_090000.txt", u"20240503_143015.mp4"}))
+      << volume;
+  EXPECT_EQ(notifier.shown,
+            (Messages{u"warning: 撮影日時が読めないため、次のファイルには更新日時を使いました。\nC:\\p\\notes.txt",
+                      kCompleted}));
+}
+
+TEST_F(DatedRun, PlansAFileWithoutADateAsLeftAloneWithoutANewName) {
+  RenamePlan plan;
+  ASSERT_EQ(planRename(volume, notifier, request(), plan, control), PlanOutcome::Planned);
+  using Row = std::tuple<Text, Text, PlanRowKind>;
+  std::vector<Row> rows;
+  for (const PlanRow& row : plan.rows()) rows.emplace_back(plan.path(row), plan.newPath(row), row.kind);
+  // The renames come in the order the moves are made, which this test leaves to the planner.
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<Row>{{u"C:\\p\\IMG_0001.JPG", u"C:\\p\\20240503_143015.JPG", PlanRowKind::Rename},
+                                    {u"C:\\p\\IMG_0002.JPG", u"C:\\p\\20240503_143100.JPG", PlanRowKind::Rename},
+                                    {u"C:\\p\\clip.mp4", u"C:\\p\\20240503_143015.mp4", PlanRowKind::Rename},
+                                    {u"C:\\p\\notes.txt", u"", PlanRowKind::NoDate}}));
+}
+
+TEST_F(DatedRun, RefusesABadFormatBeforeAnyFileIsOpened) {
+  RenameRequest asked = request();
+  asked.replacementText = u"{taken:yyyy-MMM}";
+  EXPECT_EQ(runRename(volume, notifier, asked, control), RunOutcome::Refused);
+  EXPECT_EQ(notifier.shown, (Messages{u"warning: 日付の書式が正しくありません: {taken:yyyy-MMM}"}));
+  EXPECT_EQ(volume.filesOpened(), 0u);
+}
+
+TEST_F(DatedRun, RefusesAFormatThatWritesACharacterNamesCannotHold) {
+  RenameRequest asked = request();
+  asked.replacementText = u"{taken:HH:mm}";
+  EXPECT_EQ(runRename(volume, notifier, asked, control), RunOutcome::Refused);
+  EXPECT_EQ(notifier.shown, (Messages{u"warning: ファイル名に使えない文字が含まれます。"}));
+  EXPECT_EQ(volume.filesOpened(), 0u);
+}
+
+TEST_F(DatedRun, OpensNoFileTheSearchDoesNotFind) {
+  RenameRequest asked{.folder = u"C:\\p", .searchText = u"IMG_", .replacementText = u"{taken:HHmmss}_"};
+  asked.datesOn = true;
+  EXPECT_EQ(runRename(volume, notifier, asked, control), RunOutcome::Completed);
+  EXPECT_EQ(volume.names(u"C:\\p"), (Names{u"143015_0001.JPG", u"143100_0002.JPG", u"notes.txt", u"clip.mp4"}))
+      << volume;
+  // Two photos, once for the check and once for the rename.
+  EXPECT_EQ(volume.filesOpened(), 4u);
+  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+}
+
+}  // namespace
+}  // namespace orvalis
