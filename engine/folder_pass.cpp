@@ -4,6 +4,9 @@
 #include <string_view>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "cycle_steps.h"
@@ -18,6 +21,25 @@
 namespace orvalis {
 
 namespace {
+
+Text asText(std::uint64_t number) {
+  const std::string digits = std::to_string(number);
+  return Text(digits.begin(), digits.end());
+}
+
+// Whether name is the new name with its {dup} mark given one of the suffixes: nothing, or "-"
+// and a number from 2 on.
+bool hasItsOwnSuffix(TextView name, TextView marked) {
+  const std::size_t mark = marked.find(kDuplicateMark);
+  if (mark == TextView::npos || marked.find(kDuplicateMark, mark + 1) != TextView::npos) return false;
+  const TextView before = marked.substr(0, mark), after = marked.substr(mark + 1);
+  if (name.size() < before.size() + after.size() || !name.starts_with(before) || !name.ends_with(after)) return false;
+  const TextView suffix = name.substr(before.size(), name.size() - before.size() - after.size());
+  if (suffix.empty()) return true;
+  if (suffix.size() < 2 || suffix[0] != u'-' || suffix[1] < u'1' || suffix[1] > u'9') return false;
+  if (suffix.size() == 2 && suffix[1] == u'1') return false;
+  return std::all_of(suffix.begin() + 1, suffix.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
 
 TextView messageFor(ProblemKind kind) {
   switch (kind) {
@@ -40,6 +62,7 @@ struct FolderPass::Frame {
   FolderNames names;
   FolderPlan plan;
   std::vector<std::size_t> numbered;  // of files, those that take a number
+  std::vector<std::size_t> duplicates;  // of files, those whose new name awaits its {dup} suffix
 };
 
 FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options)
@@ -165,6 +188,12 @@ bool FolderPass::examineFile(Frame& frame, std::size_t file) {
   const RuleMatch match = applyRule(plan, file, 0);
   if (match == RuleMatch::TooComplex) return tooComplex(plan.name(file));
   if (match == RuleMatch::NoDate) return true;
+  if (match == RuleMatch::Found && rule.marksDuplicates()) {
+    // Its suffix depends on the folder's other new names, known once all are worked out.
+    plan.setNewName(file, newName_);
+    frame.duplicates.push_back(file);
+    return true;
+  }
   if (rule.convertsOnly()) {
     // Whether another file holds its new name is read from the whole listing, once it has ended.
     fileSystem_.names().toStoredName(newName_);
@@ -172,6 +201,70 @@ bool FolderPass::examineFile(Frame& frame, std::size_t file) {
     return true;
   }
   return checkNewName(plan, file);
+}
+
+bool FolderPass::suffixDuplicates(Frame& frame) {
+  if (frame.duplicates.empty()) return true;
+  FolderPlan& plan = frame.plan;
+  const VolumeNames& names = fileSystem_.names();
+  std::vector<std::size_t>& files = frame.duplicates;
+  // The first in natural order of the old names keeps the name without a suffix.
+  if (const TextServices* services = options_.rule->textServices()) {
+    std::vector<TextView> oldNames;
+    oldNames.reserve(files.size());
+    for (const std::size_t file : files) oldNames.push_back(plan.name(file));
+    std::vector<std::size_t> sorted;
+    sorted.reserve(files.size());
+    for (const std::size_t position : services->naturalOrder(oldNames)) sorted.push_back(files[position]);
+    files = std::move(sorted);
+  }
+  // A name is free unless an earlier file took it or a file that stays where it is holds it:
+  // the files given suffixes here move away from their old names, unless one comes back to it.
+  std::unordered_set<Text> moving, taken;
+  Text key;
+  for (const std::size_t file : files) {
+    names.nameKeyInto(plan.name(file), key);
+    moving.insert(key);
+  }
+  // A file named so before keeps its name: run again over a folder it named, the job gives
+  // suffixes only to the files new to it, never shuffles the old ones' among them.
+  std::vector<std::size_t> rest;
+  for (const std::size_t file : files) {
+    names.nameKeyInto(plan.name(file), key);
+    if (!hasItsOwnSuffix(plan.name(file), plan.newName(file)) || taken.contains(key)) {
+      rest.push_back(file);
+      continue;
+    }
+    taken.insert(key);
+    newName_.assign(plan.name(file));
+    if (!checkNewName(plan, file)) return false;
+  }
+  std::unordered_map<Text, std::uint64_t> nextSuffix;  // by the new name with its mark
+  for (const std::size_t file : rest) {
+    const Text marked(plan.newName(file));
+    std::uint64_t& next = nextSuffix[marked];
+    if (next == 0) next = 1;
+    for (;; ++next) {
+      const Text suffix = next == 1 ? Text() : u"-" + asText(next);
+      newName_.clear();
+      for (const char16_t c : marked) {
+        if (c == kDuplicateMark) {
+          newName_.append(suffix);
+        } else {
+          newName_.push_back(c);
+        }
+      }
+      names.toStoredName(newName_);
+      names.nameKeyInto(newName_, key);
+      if (taken.contains(key)) continue;
+      if (!moving.contains(key) && frame.names.lists(newName_)) continue;
+      break;
+    }
+    taken.insert(key);
+    ++next;
+    if (!checkNewName(plan, file)) return false;
+  }
+  return true;
 }
 
 RuleMatch FolderPass::applyRule(FolderPlan& plan, std::size_t file, std::uint64_t number) {
@@ -231,6 +324,11 @@ bool FolderPass::numberFiles(Frame& frame) {
     const RuleMatch match = applyRule(plan, file, first + place);
     if (match == RuleMatch::TooComplex) return tooComplex(plan.name(file));
     if (match == RuleMatch::NoDate) continue;
+    if (match == RuleMatch::Found && rule.marksDuplicates()) {
+      plan.setNewName(file, newName_);
+      frame.duplicates.push_back(file);
+      continue;
+    }
     if (!checkNewName(plan, file)) return false;
   }
   return true;
@@ -272,6 +370,7 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
 
 bool FolderPass::finish(Frame& frame, PassMode mode) {
   if (!numberFiles(frame)) return false;
+  if (!suffixDuplicates(frame)) return false;
   FolderPlan& plan = frame.plan;
   plan.folder = path_;
   if (!checkNewNamesDiffer(plan)) return false;

@@ -112,6 +112,9 @@ class FolderPass {
   // False when the pass must end. The rule applied to plan's file.
   bool examineFile(Frame& frame, std::size_t file);
   bool tooComplex(TextView name);
+  // Gives the files whose new names hold the {dup} mark their suffixes; false when the pass
+  // must end.
+  bool suffixDuplicates(Frame& frame);
   // The rule on plan's file, its new name into newName_; the file's dates read where the rule
   // asks for them, and a file without them decided NoDate.
   RuleMatch applyRule(FolderPlan& plan, std::size_t file, std::uint64_t number);

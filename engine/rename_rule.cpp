@@ -18,6 +18,8 @@ namespace orvalis {
 namespace {
 
 constexpr TextView kNumberPlace = u"{n}";
+constexpr TextView kDuplicatePlace = u"{dup}";
+constexpr char16_t kDuplicateMarkText[] = {kDuplicateMark, 0};
 
 }  // namespace
 
@@ -42,6 +44,14 @@ bool RenameRule::cutReplacement(TextView replacement, bool numbering, bool dates
       at += kNumberPlace.size();
       continue;
     }
+    if (dates && rest.starts_with(kDuplicatePlace)) {
+      pieces_.push_back(std::move(piece));
+      piece.clear();
+      places_.push_back(Place{PlaceKind::Duplicate, {}});
+      marksDuplicates_ = true;
+      at += kDuplicatePlace.size();
+      continue;
+    }
     if (const std::size_t length = dates ? dateTokenLength(rest) : 0; length > 0) {
       const TextView typed = rest.substr(0, length);
       std::optional<DateToken> token = parseDateToken(typed.substr(1, length - 2));
@@ -51,7 +61,7 @@ bool RenameRule::cutReplacement(TextView replacement, bool numbering, bool dates
       }
       pieces_.push_back(std::move(piece));
       piece.clear();
-      places_.push_back(Place{false, std::move(*token)});
+      places_.push_back(Place{PlaceKind::Date, std::move(*token)});
       usesDates_ = true;
       at += length;
       continue;
@@ -382,8 +392,12 @@ RuleMatch RenameRule::applyAt(TextView name, std::uint64_t number, FileDates* da
   const std::span<Text> dateTexts = count > kFewPlaces ? std::span<Text>(manyDates) : std::span<Text>(fewDates).first(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Place& place = places_[i];
-    if (place.number) {
+    if (place.kind == PlaceKind::Number) {
       texts[i] = numbered;
+      continue;
+    }
+    if (place.kind == PlaceKind::Duplicate) {
+      texts[i] = TextView(kDuplicateMarkText, 1);
       continue;
     }
     const std::optional<FileDate> date =
@@ -414,7 +428,7 @@ RuleMatch RenameRule::apply(TextView name, std::uint64_t number, Text& newName, 
 NameSpans RenameRule::writtenSpans(TextView name, TextView newName) const {
   NameSpans written;
   Text built;
-  if (usesDates_) return written;
+  if (usesDates_ || marksDuplicates_) return written;
   if (numbering_.on && !classic_) {
     // Every number of as many digits gives a new name of the same length, with the same spans:
     // the length that gives newName's is the number's. (The volume may have dropped trailing

@@ -44,6 +44,10 @@ enum class RuleProblem {
   BadDateFormat,  // with dates, a token of an unknown name or a bad format: badDateToken()
 };
 
+// Where "{dup}" was in the replacement, in a new name before its suffix is chosen: a character of
+// Unicode's private use, which no conversion changes.
+inline constexpr char16_t kDuplicateMark = u'\uE000';
+
 // The widest number the rule writes: no file name could hold a wider one.
 inline constexpr unsigned kWidestNumber = 255;
 
@@ -81,6 +85,9 @@ class RenameRule {
   const TextServices* textServices() const { return services_; }
   // Whether a file's new name needs its dates: apply() is then given them.
   bool usesDates() const { return usesDates_; }
+  // Whether the replacement holds "{dup}" (with dates): a new name then holds kDuplicateMark
+  // where the suffix goes, for the folder's pass to put "", "-2", "-3" … in its place.
+  bool marksDuplicates() const { return marksDuplicates_; }
   bool datesFallBackToModified() const { return dateFallback_; }
   LocalTimeOf localTimeOf() const { return localTimeOf_; }
   // The token that refused the rule (BadDateFormat), as typed: "{taken:MMM}".
@@ -116,11 +123,13 @@ class RenameRule {
   Text numberText(std::uint64_t number) const;
   bool cutReplacement(TextView replacement, bool numbering, bool dates);
   bool numbersSomewhere() const {
-    return std::any_of(places_.begin(), places_.end(), [](const Place& place) { return place.number; });
+    return std::any_of(places_.begin(), places_.end(), [](const Place& place) { return place.kind == PlaceKind::Number; });
   }
-  // A place between two pieces of the replacement: the file's number, or one of its dates.
+  // A place between two pieces of the replacement: the file's number, one of its dates, or its
+  // suffix among files that would share a name.
+  enum class PlaceKind : std::uint8_t { Number, Date, Duplicate };
   struct Place {
-    bool number = true;
+    PlaceKind kind = PlaceKind::Number;
     DateToken date{};
   };
   RuleMatch applyAt(TextView name, std::uint64_t number, FileDates* dates, Text& newName, NameSpans* written) const;
@@ -139,6 +148,7 @@ class RenameRule {
   std::vector<Text> pieces_;  // the replacement, split where the number or a date goes
   std::vector<Place> places_;  // what goes between pieces_[i] and pieces_[i + 1]
   bool usesDates_ = false;
+  bool marksDuplicates_ = false;
   bool dateFallback_ = false;
   LocalTimeOf localTimeOf_ = nullptr;
   Text badDateToken_;

@@ -138,7 +138,7 @@ TEST_F(DatedRun, RenamesByTheMomentTakenAndLeavesAFileWithoutOneNamingIt) {
       << volume;
   EXPECT_EQ(notifier.shown,
             (Messages{u"warning: 撮影日時が読めないため、次のファイルはそのままにしました。\nC:\\p\\notes.txt",
-                      kCompleted}));
+                      completed(3)}));
 }
 
 TEST_F(DatedRun, UsesTheModifiedTimeWhereAskedAndSaysForWhichFiles) {
@@ -148,7 +148,7 @@ TEST_F(DatedRun, UsesTheModifiedTimeWhereAskedAndSaysForWhichFiles) {
       << volume;
   EXPECT_EQ(notifier.shown,
             (Messages{u"warning: 撮影日時が読めないため、次のファイルには更新日時を使いました。\nC:\\p\\notes.txt",
-                      kCompleted}));
+                      completed(4)}));
 }
 
 TEST_F(DatedRun, PlansAFileWithoutADateAsLeftAloneWithoutANewName) {
@@ -189,7 +189,53 @@ TEST_F(DatedRun, OpensNoFileTheSearchDoesNotFind) {
       << volume;
   // Two photos, once for the check and once for the rename.
   EXPECT_EQ(volume.filesOpened(), 4u);
-  EXPECT_EQ(notifier.shown, Messages{kCompleted});
+  EXPECT_EQ(notifier.shown, Messages{completed(2)});
+}
+
+class DuplicatedRun : public DatedRun {
+ protected:
+  DuplicatedRun() {
+    volume.remove(u"C:\\p\\IMG_0001.JPG");
+    volume.remove(u"C:\\p\\IMG_0002.JPG");
+    volume.remove(u"C:\\p\\clip.mp4");
+    // Three photos of one second, listed out of natural order.
+    add(u"IMG_10.JPG", photo("2024:05:03 14:30:15"));
+    add(u"IMG_2.JPG", photo("2024:05:03 14:30:15", "500"));
+    add(u"IMG_1.JPG", photo("2024:05:03 14:30:15"));
+  }
+  RenameRequest duplicated() {
+    RenameRequest asked = request(true);
+    asked.extensionFilter = u"jpg";
+    asked.replacementText = u"{taken}{dup}";
+    return asked;
+  }
+};
+
+TEST_F(DuplicatedRun, PhotosOfOneSecondTakeSuffixesInTheNaturalOrderOfTheirNames) {
+  EXPECT_EQ(runRename(volume, notifier, duplicated(), control), RunOutcome::Completed);
+  EXPECT_EQ(volume.names(u"C:\\p"),
+            (Names{u"notes.txt", u"20240503_143015-3.JPG", u"20240503_143015-2.JPG", u"20240503_143015.JPG"}))
+      << volume;
+}
+
+TEST_F(DuplicatedRun, APhotoAddedToAFolderNamedBeforeTakesTheNextFreeSuffix) {
+  ASSERT_EQ(runRename(volume, notifier, duplicated(), control), RunOutcome::Completed);
+  add(u"IMG_3.JPG", photo("2024:05:03 14:30:15"));
+  // A file outside the job holds a name as well.
+  volume.addFile(u"C:\\p\\20240503_143015-4.JPG", kAttributeHidden);
+  EXPECT_EQ(runRename(volume, notifier, duplicated(), control), RunOutcome::Completed);
+  EXPECT_EQ(volume.names(u"C:\\p"),
+            (Names{u"notes.txt", u"20240503_143015-3.JPG", u"20240503_143015-2.JPG", u"20240503_143015.JPG",
+                   u"20240503_143015-5.JPG", u"20240503_143015-4.JPG"}))
+      << volume;
+}
+
+TEST_F(DuplicatedRun, WithoutDupPhotosOfOneSecondAreRefusedAsSharingAName) {
+  RenameRequest asked = duplicated();
+  asked.replacementText = u"{taken}";
+  EXPECT_EQ(runRename(volume, notifier, asked, control), RunOutcome::Refused);
+  EXPECT_EQ(notifier.shown, (Messages{u"warning: 置換すると同じファイル名になるファイルがあります。\n"
+                                      u"IMG_1.JPG → 20240503_143015.JPG ほか 2 件"}));
 }
 
 }  // namespace

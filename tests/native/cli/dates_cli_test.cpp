@@ -88,6 +88,16 @@ TEST_F(DatesCli, TheModifiedTimeStandsInWhereAskedSaysForWhichFileAndTheRunSucce
                                                      "20240503_143015.mp4", "20240503_143100.JPG"}));
 }
 
+TEST_F(DatesCli, PhotosOfOneSecondTakeSuffixesWithDup) {
+  write("IMG_0003.JPG", test::jpeg({test::exifSegment(test::exifBlock(false, "2024:05:03 14:30:15"))}));
+  write("IMG_0004.JPG", test::jpeg({test::exifSegment(test::exifBlock(true, "2024:05:03 14:30:15"))}));
+  const ChildResult result = runCli({folder.path(), "--dates", "--ext", "jpg", "--whole-name", "--replace", "{taken}{dup}"});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"20240503_143015-2.JPG", "20240503_143015-3.JPG",
+                                                     "20240503_143015.JPG", "20240503_143100.JPG", "clip.mp4",
+                                                     "notes.txt"}));
+}
+
 TEST_F(DatesCli, ABadFormatIsRefusedBeforeTheDiskIsRead) {
   const ChildResult result = runCli({folder.path(), "--dates", "--search", "IMG_", "--replace", "{taken:yyy}_"});
   EXPECT_EQ(result.exitStatus, 1);
