@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "photo_files.h"
 #include "rule_cases.h"
 #include "support/child_process.h"
 
@@ -565,6 +566,42 @@ TEST(CliOnWindows, ChoosesFilesByWildcardsHiddenAttributesAndDepth) {
                            "img_2.JPG,img_2.JPG\r\n"
                            "IMG_5.jpg,IMG_5.jpg\r\n"
                            "sub\\IMG_6.jpg,IMG_6.jpg\r\n");
+}
+
+// Photos named by the moment they were taken, the same as on Linux: the camera's own clock,
+// whatever the zone, and {dup} for two of one second.
+TEST(CliOnWindows, NamesPhotosByTheMomentTakenAndLeavesAFileWithoutADateNamingIt) {
+  TempFolder folder;
+  const auto write = [&](const std::wstring& name, const orvalis::test::Bytes& bytes) {
+    std::ofstream(folder.path() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  using orvalis::test::exifBlock;
+  using orvalis::test::exifSegment;
+  using orvalis::test::jpeg;
+  write(L"IMG_0001.JPG", jpeg({exifSegment(exifBlock(false, "2024:05:03 14:30:15"))}));
+  write(L"IMG_0002.JPG", jpeg({orvalis::test::jfifSegment(), exifSegment(exifBlock(true, "2024:05:03 14:30:15"))}));
+  write(L"IMG_0003.JPG", jpeg({exifSegment(exifBlock(true, "2024:05:03 14:31:00", "5"))}));
+  write(L"IMG_0004.JPG", orvalis::test::Bytes{'n', 'o', 't', 'e'});
+  const CliResult result = runCli({folder.path().wstring(), L"--dates", L"--whole-name", L"--replace",
+                                   L"{taken:yyyy-MM-dd HH.mm.ss.fff}{dup}"});
+  EXPECT_EQ(result.exitStatus, 3u) << result.error;
+  EXPECT_NE(result.error.find("撮影日時が読めないため、次のファイルはそのままにしました。\n" +
+                              u8(folder.path() / L"IMG_0004.JPG")),
+            std::string::npos)
+      << result.error;
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"2024-05-03 14.30.15.000-2.JPG", "2024-05-03 14.30.15.000.JPG",
+                                                     "2024-05-03 14.31.00.500.JPG", "IMG_0004.JPG"}));
+}
+
+TEST(CliOnWindows, ABadDateFormatIsRefusedWithItsMessage) {
+  TempFolder folder;
+  folder.addFile(L"IMG_0001.JPG");
+  const CliResult result =
+      runCli({folder.path().wstring(), L"--dates", L"--search", L"IMG_", L"--replace", L"{taken:MMM}"});
+  EXPECT_EQ(result.exitStatus, 1u);
+  EXPECT_EQ(result.error, "日付の書式が正しくありません: {taken:MMM}\r\n");
+  EXPECT_EQ(folder.tree(), std::vector<std::string>{"IMG_0001.JPG"});
 }
 
 }  // namespace
