@@ -1,6 +1,7 @@
 #include "ui/jobs.h"
 
 #include <atomic>
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -74,6 +75,32 @@ bool workerAtWork() {
 
 bool readingAtStart() { return current.state != JobState::Idle && current.job.kind == JobKind::ReadJournal; }
 
+// The only way the job's state changes. The nested loops of the progress dialog and the question
+// box make the order of these changes easy to get wrong; the ones that can happen are these.
+bool mayChange(JobState from, JobState to) {
+  switch (to) {
+    case JobState::Idle: return from == JobState::Ended;
+    case JobState::Running: return from == JobState::Idle || from == JobState::Asking;
+    case JobState::RunningUnderDialog: return from == JobState::Running || from == JobState::AskingUnderDialog;
+    case JobState::Asking: return from == JobState::Running;
+    case JobState::AskingUnderDialog: return from == JobState::RunningUnderDialog;
+    case JobState::Ended:
+      return from == JobState::Running || from == JobState::RunningUnderDialog || from == JobState::Asking;
+  }
+  return false;
+}
+
+void changeState(JobState next) {
+  assert(mayChange(current.state, next));
+  current.state = next;
+}
+
+// The job is over and nothing of it is kept.
+void clearJob() {
+  changeState(JobState::Idle);
+  current = CurrentJob{};
+}
+
 void startJob(HWND window, Job job, std::wstring folder = {}) {
   if (leaving != Leaving::No) return;
   if (readingAtStart() && job.kind != JobKind::ReadJournal) {
@@ -84,7 +111,8 @@ void startJob(HWND window, Job job, std::wstring folder = {}) {
   stopRequested = false;
   resetProgress();
   job.journalPath = settings::journalPath();
-  current = CurrentJob{JobState::Running, job, std::move(folder), {}, nullptr};
+  current = CurrentJob{JobState::Idle, job, std::move(folder), {}, nullptr};
+  changeState(JobState::Running);
   worker.start(window, std::move(job), &stopRequested);
   // Reading the journal at the start is no job the user asked for: it shows no progress.
   if (current.job.kind != JobKind::ReadJournal) SetTimer(window, kProgressTimer, kProgressDelay, nullptr);
@@ -110,7 +138,7 @@ void showNotices(HWND window) {
 void settleCutRun(HWND window, const std::optional<journal::RunFacts>& run, const Job& refusedRun,
                   const std::wstring& folder) {
   const CutRunChoice choice = askAboutCutRun(window, run);
-  current = CurrentJob{};
+  clearJob();
   if (leaving == Leaving::AfterJob) {
     leaving = Leaving::No;
     SendMessageW(window, WM_CLOSE, 0, 0);
@@ -159,7 +187,7 @@ void finishJob(HWND window) {
     return;
   }
   std::unique_ptr<JobEnd> ended = std::move(current.end);
-  current = CurrentJob{};
+  clearJob();
   if (leaving == Leaving::AfterJob) {
     leaving = Leaving::No;
     SendMessageW(window, WM_CLOSE, 0, 0);
@@ -189,7 +217,7 @@ void takeEnd(HWND window) {
   current.end = std::move(end);
   switch (current.state) {
     case JobState::Running:
-      current.state = JobState::Ended;
+      changeState(JobState::Ended);
       finishJob(window);
       break;
     case JobState::RunningUnderDialog:
@@ -201,11 +229,11 @@ void takeEnd(HWND window) {
 }
 
 void showProgress(HWND window) {
-  current.state = JobState::RunningUnderDialog;
+  changeState(JobState::RunningUnderDialog);
   runProgressDialog(window, current.job.kind == JobKind::Undo ? ProgressWork::Undoing : ProgressWork::Renaming,
                     onStop);
   // The dialog ends only once the job has.
-  current.state = JobState::Ended;
+  changeState(JobState::Ended);
   finishJob(window);
 }
 
@@ -247,17 +275,17 @@ void onQuestion(HWND window, LPARAM question) {
     return;
   }
   const JobState before = current.state;
-  current.state = before == JobState::RunningUnderDialog ? JobState::AskingUnderDialog : JobState::Asking;
+  changeState(before == JobState::RunningUnderDialog ? JobState::AskingUnderDialog : JobState::Asking);
   const int answer = MessageBoxW(window, toWide(messages::brokenAfterSentences(posted->text)).c_str(), L"Orvalis",
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   worker.answer(answer == IDYES);
-  current.state = before;
+  changeState(before);
   // The worker may have ended while the box was open (a stop answers for it).
   if (!current.end) return;
   if (before == JobState::RunningUnderDialog) {
     endProgressDialog();
   } else {
-    current.state = JobState::Ended;
+    changeState(JobState::Ended);
     finishJob(window);
   }
 }
