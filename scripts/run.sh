@@ -106,15 +106,19 @@ sleep 1
 shot="${TMPDIR:-/tmp}/orvalis-screenshot-$(date +%Y%m%d-%H%M%S).png"
 import -window root "$shot"
 echo "run: screenshot of the started window: $shot"
-# The display is served without a password, so only to this machine itself: from another one,
-# forward the port over ssh.
+# The display is served to this machine only (from another one, forward the port over ssh),
+# and even there only to whoever has the password made for this start: anyone else on the
+# machine could otherwise watch and drive the program. A VNC password holds eight characters.
 vnc_port=$((5900 + display_number))
-setsid x11vnc -display "$DISPLAY" -rfbport "$vnc_port" -localhost -nopw -forever -shared -quiet \
-  >"$work/vnc.log" 2>&1 </dev/null &
+vnc_password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 8)
+(umask 077 && x11vnc -storepasswd "$vnc_password" "$work/vnc.passwd" >/dev/null 2>&1)
+setsid x11vnc -display "$DISPLAY" -rfbport "$vnc_port" -localhost -rfbauth "$work/vnc.passwd" \
+  -forever -shared -quiet >"$work/vnc.log" 2>&1 </dev/null &
 vnc_pid=$!
 for _ in $(seq 50); do grep -q "PORT=$vnc_port" "$work/vnc.log" 2>/dev/null && break; sleep 0.1; done
 if grep -q "PORT=$vnc_port" "$work/vnc.log" 2>/dev/null; then
-  echo "run: to see and use it, point a VNC viewer at localhost:$vnc_port (display $DISPLAY);" \
+  echo "run: to see and use it, point a VNC viewer at localhost:$vnc_port (display $DISPLAY)" \
+    "with the password $vnc_password;" \
     "from another machine: ssh -L $vnc_port:localhost:$vnc_port this-machine, then the same"
 else
   echo "run: the VNC server did not start (see the screenshot instead):" >&2
