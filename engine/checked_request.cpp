@@ -115,6 +115,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
     notifier.showWarning(Text(messages::kPatternWithSeparator));
     return std::nullopt;
   }
+  if (request.leftOutFiles) selection->leaveOut(*request.leftOutFiles, fileSystem.names());
   CheckedRequest checked{request, {}};
   checked.request.folder = std::move(*folder);
   // A depth counts levels of subfolders, so it walks them.

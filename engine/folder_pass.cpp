@@ -122,6 +122,7 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
   if (selection_->extensions().empty()) plan.reserve(entries);
   const RenameRule& rule = *options_.rule;
   const bool entersSubfolders = this->entersSubfolders();
+  const std::unordered_set<Text>* leftOut = selection_->leftOutOf(path_);
   ListingEntry entry;
   while (listing.next(entry)) {
     if (stopRequested()) {
@@ -145,6 +146,10 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
       continue;
     }
     if (!isSelected(entry)) continue;
+    if (leftOut != nullptr) {
+      fileSystem_.names().nameKeyInto(entry.name, selectionKey_);
+      if (leftOut->count(selectionKey_) != 0) continue;
+    }
     if (!entry.representable) {
       // Worth a word only where the search could have matched it.
       if (rule.finds(entry.name) == RuleMatch::Found) plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);

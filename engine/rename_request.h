@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,6 +87,9 @@ struct RenameRequest {
   // name the chosen ones cannot take. The folder is theirs or one above them, walked only
   // towards them.
   std::vector<Text> chosenFiles{};
+  // Files left out by path, whatever else chooses them (Selection::leaveOut): shared, since a
+  // workbench plans its request again at every keystroke.
+  std::shared_ptr<const std::vector<Text>> leftOutFiles{};
 
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {

@@ -57,8 +57,23 @@
 #define IDC_WORKBENCH_SCRIPT 1121
 #define IDC_WORKBENCH_CASE 1122
 #define IDC_WORKBENCH_NFC 1123
-#define IDC_WORKBENCH_EXTENSION_TOO 1125
+// Which part of a name the conversions change: 名前だけ, 拡張子だけ, 名前と拡張子.
+#define IDC_WORKBENCH_CONVERT_SCOPE 1125
 #define IDC_WORKBENCH_SOURCE 1130
+// Which files the job takes: extensions, subfolders and their depth, hidden files, and the
+// wildcards to include and to exclude.
+#define IDC_WORKBENCH_EXTENSION 1128
+#define IDC_WORKBENCH_SUBFOLDERS 1129
+#define IDC_WORKBENCH_INCLUDE 1132
+#define IDC_WORKBENCH_EXCLUDE 1133
+#define IDC_WORKBENCH_DEPTH 1134
+#define IDC_WORKBENCH_HIDDEN 1135
+// The list shows only the rows whose check box is ticked.
+#define IDC_WORKBENCH_CHECKED_ONLY 1131
+// The list's context menu.
+#define IDM_WORKBENCH_CHECK_ALL 0x0130
+#define IDM_WORKBENCH_UNCHECK_ALL 0x0131
+#define IDM_WORKBENCH_INVERT_CHECKS 0x0132
 // The rows shown written as a list of names.
 #define IDC_WORKBENCH_EXPORT_LIST 1127
 // The replacement as the whole name before the extension, with no search; and the button that

@@ -104,11 +104,22 @@ void setSummary(PreviewDialogState& state, TextView text, bool canRun) {
 
 // ---- Making the plan again --------------------------------------------------------------------
 
+// The rows unticked take no number: said while 連番 is on, since the numbers then differ from a
+// job over every row.
+constexpr TextView kNumbersCheckedOnly = u"番号はチェックした行に順に振ります。";
+
+Text withCheckNote(const PreviewDialogState& state, Text summary) {
+  if (!state.list.shown || !state.list.shown->request.numbering.on || !someRowUnchecked(state.list)) return summary;
+  if (!summary.empty()) summary += u" ";
+  return summary += kNumbersCheckedOnly;
+}
+
 // pause: a change typed, planned once the user has stopped typing.
 void planAgain(PreviewDialogState& state, PlanPurpose purpose, bool pause = false) {
   state.checkingForRun = false;
   RenameRequest request;
   const TextView problem = previewRuleFromFields(state.dialog, state.opened, request);
+  request.leftOutFiles = uncheckedFiles(state.list);
   if (ruleAsksNothing(request)) {
     // Every file would be listed as keeping its name, or as a name already there.
     state.planner->forget();
@@ -149,7 +160,7 @@ void onPlanned(PreviewDialogState& state, std::unique_ptr<PlannedPreview> planne
   }
   if (planned->purpose != PlanPurpose::Run) {
     showPreviewRows(state.list, std::move(planned));
-    setSummary(state, summary.text, summary.runnable);
+    setSummary(state, withCheckNote(state, summary.text), summary.runnable);
     markUpToDate(state, true);
     return;
   }
@@ -299,9 +310,20 @@ void onContextMenu(PreviewDialogState& state, LPARAM where) {
   if (menu == nullptr) return;
   AppendMenuW(menu, MF_STRING | (IsClipboardFormatAvailable(CF_UNICODETEXT) ? 0 : MF_GRAYED), IDM_WORKBENCH_PASTE,
               L"貼り付け(&P)\tCtrl+V");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, IDM_WORKBENCH_CHECK_ALL, L"すべてチェック(&A)");
+  AppendMenuW(menu, MF_STRING, IDM_WORKBENCH_UNCHECK_ALL, L"すべて外す(&N)");
+  AppendMenuW(menu, MF_STRING, IDM_WORKBENCH_INVERT_CHECKS, L"チェックを反転(&I)");
   // The command comes to the dialog as WM_COMMAND, as a menu's does.
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, state.dialog, nullptr);
   DestroyMenu(menu);
+}
+
+// A check box turned: the plan leaves the unticked files out, after the pause, as a keystroke's.
+void afterChecksChanged(PreviewDialogState& state) {
+  if (!state.list.checksChanged) return;
+  state.list.checksChanged = false;
+  onFieldChanged(state);
 }
 
 INT_PTR onNotify(PreviewDialogState& state, const NMHDR& header) {
@@ -310,6 +332,7 @@ INT_PTR onNotify(PreviewDialogState& state, const NMHDR& header) {
   LRESULT result = 0;
   if (!onPreviewListNotify(state.list, header, result)) return FALSE;
   SetWindowLongPtrW(state.dialog, DWLP_MSGRESULT, result);
+  afterChecksChanged(state);
   return TRUE;
 }
 
@@ -342,6 +365,10 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDCANCEL:
       EndDialog(state.dialog, IDCANCEL);
       return;
+    case IDC_WORKBENCH_EXTENSION:
+    case IDC_WORKBENCH_DEPTH:
+    case IDC_WORKBENCH_INCLUDE:
+    case IDC_WORKBENCH_EXCLUDE:
     case IDC_WORKBENCH_SEARCH:
     case IDC_WORKBENCH_REPLACEMENT:
     case IDC_WORKBENCH_NUMBER_START:
@@ -353,6 +380,7 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_KANA_WIDTH:
     case IDC_WORKBENCH_SCRIPT:
     case IDC_WORKBENCH_CASE:
+    case IDC_WORKBENCH_CONVERT_SCOPE:
       if (code == CBN_SELCHANGE) onFieldChanged(state);
       return;
     case IDC_WORKBENCH_EXPORT_LIST:
@@ -360,6 +388,23 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
       return;
     case IDM_WORKBENCH_PASTE:
       onPaste(state);
+      return;
+    case IDM_WORKBENCH_CHECK_ALL:
+      applyCheckCommand(state.list, CheckCommand::CheckAll);
+      afterChecksChanged(state);
+      return;
+    case IDM_WORKBENCH_UNCHECK_ALL:
+      applyCheckCommand(state.list, CheckCommand::UncheckAll);
+      afterChecksChanged(state);
+      return;
+    case IDM_WORKBENCH_INVERT_CHECKS:
+      applyCheckCommand(state.list, CheckCommand::Invert);
+      afterChecksChanged(state);
+      return;
+    case IDC_WORKBENCH_CHECKED_ONLY:
+      if (code == BN_CLICKED) {
+        showCheckedOnly(state.list, IsDlgButtonChecked(state.dialog, IDC_WORKBENCH_CHECKED_ONLY) == BST_CHECKED);
+      }
       return;
     case IDC_WORKBENCH_INSERT_NUMBER:
       if (code == BN_CLICKED) insertNumberPlace(state.dialog);
@@ -369,6 +414,7 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
       return;
     case IDC_WORKBENCH_NUMBERING:
     case IDC_WORKBENCH_WHOLE_NAME:
+    case IDC_WORKBENCH_SUBFOLDERS:
       if (code != BN_CLICKED) return;
       enablePreviewFields(state.dialog);
       onFieldChanged(state);
@@ -378,7 +424,7 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_IGNORE_CASE:
     case IDC_WORKBENCH_NUMBER_PER_FOLDER:
     case IDC_WORKBENCH_NFC:
-    case IDC_WORKBENCH_EXTENSION_TOO:
+    case IDC_WORKBENCH_HIDDEN:
       if (code == BN_CLICKED) onFieldChanged(state);
       return;
     default:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/messages.h"
+#include "engine/selection/selection.h"
 #include "platform/win32/wide_text.h"
 #include "resources/resource.h"
 
@@ -17,12 +18,14 @@ namespace {
 constexpr int kNumberDigits = 18;
 constexpr int kWidthDigits = 3;
 constexpr TextView kBadStart = u"開始には 0 以上の整数を入れてください。";
+constexpr TextView kBadDepth = u"階層には 0 以上の整数を入れてください。";
 
 // The four lists' choices in order; the first of each is 変えない.
 const wchar_t* const kWidthChoices[] = {L"変えない", L"半角に", L"全角に"};
 const wchar_t* const kKanaWidthChoices[] = {L"変えない", L"全角に", L"半角に"};
 const wchar_t* const kScriptChoices[] = {L"変えない", L"カタカナに", L"ひらがなに"};
-const wchar_t* const kCaseChoices[] = {L"変えない", L"大文字に", L"小文字に"};
+const wchar_t* const kCaseChoices[] = {L"変えない", L"大文字に", L"小文字に", L"単語の頭を大文字に", L"頭だけ大文字に"};
+const wchar_t* const kScopeChoices[] = {L"名前だけ", L"拡張子だけ", L"名前と拡張子"};
 
 bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
@@ -41,7 +44,8 @@ int choice(HWND dialog, int id) {
   return index == CB_ERR ? 0 : static_cast<int>(index);
 }
 
-void fillChoices(HWND dialog, int id, const wchar_t* const (&choices)[3], int selected) {
+template <std::size_t N>
+void fillChoices(HWND dialog, int id, const wchar_t* const (&choices)[N], int selected) {
   for (const wchar_t* text : choices) SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   SendDlgItemMessageW(dialog, id, CB_SETCURSEL, selected, 0);
 }
@@ -64,12 +68,7 @@ WidthConversion widthFor(int index, bool halfFirst) {
   return (index == 1) == halfFirst ? WidthConversion::Half : WidthConversion::Full;
 }
 
-std::wstring sourceLine(const RenameRequest& opened) {
-  std::wstring line = L"フォルダ: " + toWide(opened.folder);
-  line += L"　拡張子: " + (opened.extensionFilter.empty() ? std::wstring(L"すべて") : toWide(opened.extensionFilter));
-  line += opened.subfoldersOn ? L"　サブディレクトリも検索する" : L"　サブディレクトリは検索しない";
-  return line;
-}
+std::wstring sourceLine(const RenameRequest& opened) { return L"フォルダ: " + toWide(opened.folder); }
 
 // A field and the label that names it, which comes just before it in the template.
 void enableWithLabel(HWND dialog, int id, bool on) {
@@ -95,6 +94,8 @@ void enablePreviewFields(HWND dialog) {
     enableWithLabel(dialog, id, numbering);
   }
   EnableWindow(GetDlgItem(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER), numbering);
+  // A depth counts levels of subfolders.
+  enableWithLabel(dialog, IDC_WORKBENCH_DEPTH, isChecked(dialog, IDC_WORKBENCH_SUBFOLDERS));
 }
 
 void insertNumberPlace(HWND dialog) {
@@ -111,6 +112,12 @@ void insertNumberPlace(HWND dialog) {
 
 void fillPreviewFields(HWND dialog, const RenameRequest& opened, const WorkbenchSettings& remembered) {
   SetDlgItemTextW(dialog, IDC_WORKBENCH_SOURCE, sourceLine(opened).c_str());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_EXTENSION, toWide(opened.extensionFilter).c_str());
+  check(dialog, IDC_WORKBENCH_SUBFOLDERS, opened.subfoldersOn || opened.depth.has_value());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_DEPTH, opened.depth ? std::to_wstring(*opened.depth).c_str() : L"");
+  check(dialog, IDC_WORKBENCH_HIDDEN, opened.hiddenOn);
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_INCLUDE, toWide(opened.includePatterns).c_str());
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_EXCLUDE, toWide(opened.excludePatterns).c_str());
   SetDlgItemTextW(dialog, IDC_WORKBENCH_SEARCH, toWide(opened.searchText).c_str());
   SetDlgItemTextW(dialog, IDC_WORKBENCH_REPLACEMENT, toWide(opened.replacementText).c_str());
   check(dialog, IDC_WORKBENCH_REPLACE_ALL, opened.replaceAllOn);
@@ -130,12 +137,27 @@ void fillPreviewFields(HWND dialog, const RenameRequest& opened, const Workbench
   fillChoices(dialog, IDC_WORKBENCH_SCRIPT, kScriptChoices, remembered.scriptChoice);
   fillChoices(dialog, IDC_WORKBENCH_CASE, kCaseChoices, remembered.caseChoice);
   check(dialog, IDC_WORKBENCH_NFC, remembered.nfc);
-  check(dialog, IDC_WORKBENCH_EXTENSION_TOO, remembered.extensionToo);
+  fillChoices(dialog, IDC_WORKBENCH_CONVERT_SCOPE, kScopeChoices, remembered.convertScope);
   enablePreviewFields(dialog);
 }
 
 TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameRequest& request) {
   request = opened;
+  request.extensionFilter = fromWide(fieldText(dialog, IDC_WORKBENCH_EXTENSION));
+  request.subfoldersOn = isChecked(dialog, IDC_WORKBENCH_SUBFOLDERS);
+  request.hiddenOn = isChecked(dialog, IDC_WORKBENCH_HIDDEN);
+  request.includePatterns = fromWide(fieldText(dialog, IDC_WORKBENCH_INCLUDE));
+  request.excludePatterns = fromWide(fieldText(dialog, IDC_WORKBENCH_EXCLUDE));
+  request.depth.reset();
+  TextView selectionProblem;
+  if (request.subfoldersOn) {
+    // Empty: every level, as without the field.
+    const Text depth = fromWide(fieldText(dialog, IDC_WORKBENCH_DEPTH));
+    if (!depth.empty()) {
+      request.depth = parseDepth(depth);
+      if (!request.depth) selectionProblem = kBadDepth;
+    }
+  }
   request.searchText = fromWide(fieldText(dialog, IDC_WORKBENCH_SEARCH));
   request.replacementText = fromWide(fieldText(dialog, IDC_WORKBENCH_REPLACEMENT));
   request.replaceAllOn = isChecked(dialog, IDC_WORKBENCH_REPLACE_ALL);
@@ -170,10 +192,13 @@ TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameR
   conversions.script = script == 1 ? ScriptConversion::Katakana
                        : script == 2 ? ScriptConversion::Hiragana : ScriptConversion::None;
   const int letterCase = choice(dialog, IDC_WORKBENCH_CASE);
-  conversions.letterCase = letterCase == 1 ? CaseConversion::Upper
-                           : letterCase == 2 ? CaseConversion::Lower : CaseConversion::None;
+  constexpr CaseConversion kCases[] = {CaseConversion::None, CaseConversion::Upper, CaseConversion::Lower,
+                                       CaseConversion::Title, CaseConversion::Capitalize};
+  conversions.letterCase = letterCase >= 0 && letterCase < 5 ? kCases[letterCase] : CaseConversion::None;
   conversions.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
-  conversions.scope = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO) ? ConversionScope::Both : ConversionScope::Name;
+  const int scope = choice(dialog, IDC_WORKBENCH_CONVERT_SCOPE);
+  conversions.scope = scope == 1 ? ConversionScope::Extension : scope == 2 ? ConversionScope::Both : ConversionScope::Name;
+  if (!selectionProblem.empty()) return selectionProblem;
   return numbering.on ? problem : TextView();
 }
 
@@ -187,7 +212,7 @@ void keepPreviewFields(HWND dialog, WorkbenchSettings& kept) {
   kept.scriptChoice = choice(dialog, IDC_WORKBENCH_SCRIPT);
   kept.caseChoice = choice(dialog, IDC_WORKBENCH_CASE);
   kept.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
-  kept.extensionToo = isChecked(dialog, IDC_WORKBENCH_EXTENSION_TOO);
+  kept.convertScope = choice(dialog, IDC_WORKBENCH_CONVERT_SCOPE);
   kept.regex = isChecked(dialog, IDC_WORKBENCH_REGEX);
   kept.ignoreCase = isChecked(dialog, IDC_WORKBENCH_IGNORE_CASE);
   kept.wholeName = isChecked(dialog, IDC_WORKBENCH_WHOLE_NAME);

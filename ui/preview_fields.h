@@ -2,8 +2,9 @@
 // what the workbench kept from its last opening, read back into a rule at every change, and kept
 // again as it closes (preview_settings.h).
 //
-// The tree (folder, extension, subfolders) is never a field here: a rule read back always keeps
-// the tree the workbench was opened on.
+// The folder is never a field here: a rule read back always keeps the folder the workbench was
+// opened on. Which of its files the job takes (extensions, subfolders and their depth, hidden
+// files, the wildcards) is, and starts as the main window gave it.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +19,8 @@ namespace orvalis::ui {
 // the conversions) as remembered.
 void fillPreviewFields(HWND dialog, const RenameRequest& opened, const WorkbenchSettings& remembered);
 
-// The rule as the fields give it on opened's tree; with numbering on, what is wrong with a number
-// field, if anything (empty when the rule can be planned).
+// The rule as the fields give it in opened's folder; what is wrong with the depth or, with
+// numbering on, with a number field, if anything (empty when the rule can be planned).
 TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameRequest& request);
 
 // Greys what does not count as the fields stand: the numbering's values while 連番 is off.

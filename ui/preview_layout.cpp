@@ -26,6 +26,7 @@ constexpr Moving kMoving[] = {
     {IDC_WORKBENCH_SOURCE, Anchor::Width},
     {IDC_PREVIEW_SUMMARY, Anchor::Width},
     {IDC_PREVIEW_LIST, Anchor::WidthAndHeight},
+    {IDC_WORKBENCH_CHECKED_ONLY, Anchor::BottomLeft},
     {IDOK, Anchor::BottomRight},
     {IDCANCEL, Anchor::BottomRight},
     {IDC_WORKBENCH_SAVE_PRESET, Anchor::BottomLeft},

@@ -1,5 +1,5 @@
 // How the workbench fills its window: the rule's fields keep their places, the source line and
-// the summary grow in width, the list in both directions, and the buttons keep their distance
+// the summary grow in width, the list in both directions, チェックした行だけ表示 keeps its distance from the bottom and the buttons keep their distance
 // from the bottom right corner; the list's columns share its width as they shared it before.
 //
 // The template's size is the smallest the dialog takes, so that every field stays in view. The
@@ -17,7 +17,7 @@ namespace orvalis::ui {
 struct PreviewLayout {
   SIZE startClient{};   // the client area at the template's size
   POINT minimumTrack{};
-  std::array<RECT, 7> starts{};  // each moving control's place at that size, in client coordinates
+  std::array<RECT, 8> starts{};  // each moving control's place at that size, in client coordinates
   int listWidth = 0;    // the list's client width the columns were last fitted to
   int dpi = 96;         // the window's, which the columns are drawn at
 };

@@ -3,9 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/conversions.h"
+#include "engine/path_join.h"
 #include "engine/text.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_text_services.h"
@@ -28,11 +31,106 @@ void copyCell(const Text& text, wchar_t* buffer, int capacity) {
   buffer[length] = L'\0';
 }
 
+// What an unticked file's row says it will do: nothing.
+constexpr TextView kLeftOutStatus = u"対象外";
+
+std::size_t planRowCount(const PreviewList& list) { return list.shown ? list.shown->plan.rows().size() : 0; }
+
+// The plan's rows, then (unless チェックした行だけ表示 hides them) the unticked files.
+std::size_t shownRowCount(const PreviewList& list) {
+  if (!list.shown) return 0;
+  return planRowCount(list) + (list.checkedOnly ? 0 : list.shown->leftOutShown.size());
+}
+
 // The plan's row shown at a place of the list.
 const PlanRow* rowAt(const PreviewList& list, int index) {
   if (!list.shown || index < 0 || static_cast<std::size_t>(index) >= list.shown->plan.rows().size()) return nullptr;
   const std::size_t row = list.order.empty() ? static_cast<std::size_t>(index) : list.order[static_cast<std::size_t>(index)];
   return &list.shown->plan.rows()[row];
+}
+
+// The unticked file shown at a place of the list, below the plan's rows.
+const Text* leftOutAt(const PreviewList& list, int index) {
+  if (!list.shown || list.checkedOnly || index < 0) return nullptr;
+  const std::size_t place = static_cast<std::size_t>(index);
+  const std::size_t planned = planRowCount(list);
+  if (place < planned || place - planned >= list.shown->leftOutShown.size()) return nullptr;
+  return &list.shown->leftOutShown[place - planned];
+}
+
+// The file a place of the list stands for; none for a folder that cannot be listed, which has
+// no check box to clear.
+std::optional<Text> fileAt(const PreviewList& list, int index) {
+  if (const PlanRow* row = rowAt(list, index)) {
+    if (row->kind == PlanRowKind::RefusedUnlistable) return std::nullopt;
+    return list.shown->plan.path(*row);
+  }
+  if (const Text* path = leftOutAt(list, index)) return *path;
+  return std::nullopt;
+}
+
+bool checkedAt(const PreviewList& list, int index) {
+  const std::optional<Text> file = fileAt(list, index);
+  return !file || list.unchecked.count(*file) == 0;
+}
+
+void setChecked(PreviewList& list, int index, bool on) {
+  std::optional<Text> file = fileAt(list, index);
+  if (!file) return;
+  if (on ? list.unchecked.erase(*file) == 0 : !list.unchecked.try_emplace(std::move(*file), list.uncheckings++).second) {
+    return;
+  }
+  list.checksChanged = true;
+  list.leftOut.reset();
+}
+
+// Space: every selected row, and the focused one, the other way from the focused row.
+void onSpace(PreviewList& list) {
+  const int focused = static_cast<int>(SendMessageW(list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused < 0) return;
+  const bool on = !checkedAt(list, focused);
+  setChecked(list, focused, on);
+  for (int index = -1;
+       (index = static_cast<int>(SendMessageW(list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(index), LVNI_SELECTED))) >= 0;) {
+    setChecked(list, index, on);
+  }
+  InvalidateRect(list.window, nullptr, FALSE);
+}
+
+// A click on a row's check box turns that row alone; a click elsewhere only selects.
+void onClick(PreviewList& list, const NMITEMACTIVATE& click) {
+  LVHITTESTINFO hit{};
+  hit.pt = click.ptAction;
+  if (SendMessageW(list.window, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) return;
+  if (!(hit.flags & LVHT_ONITEMSTATEICON) || hit.iItem < 0) return;
+  setChecked(list, hit.iItem, !checkedAt(list, hit.iItem));
+  InvalidateRect(list.window, nullptr, FALSE);
+}
+
+// The list's own state images: without LVS_EX_CHECKBOXES the list turns no box by itself, so
+// that what a click or Space does to an owner-data list is the program's alone. Image 0 is the
+// empty box (state 1), image 1 the ticked one (state 2).
+HIMAGELIST makeCheckImages(HWND window) {
+  const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+  const HIMAGELIST images = ImageList_Create(cx, cy, ILC_COLOR32, 2, 0);
+  if (images == nullptr) return nullptr;
+  const HDC screen = GetDC(window);
+  const HDC dc = CreateCompatibleDC(screen);
+  for (const UINT state : {UINT{DFCS_BUTTONCHECK}, UINT{DFCS_BUTTONCHECK | DFCS_CHECKED}}) {
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, cx, cy);
+    const HGDIOBJ before = SelectObject(dc, bitmap);
+    RECT whole{0, 0, cx, cy};
+    FillRect(dc, &whole, GetSysColorBrush(COLOR_WINDOW));
+    const int side = std::min(cx, cy) - 3;
+    RECT box{(cx - side) / 2, (cy - side) / 2, (cx - side) / 2 + side, (cy - side) / 2 + side};
+    DrawFrameControl(dc, &box, DFC_BUTTON, state | DFCS_FLAT);
+    SelectObject(dc, before);
+    ImageList_Add(images, bitmap, nullptr);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(dc);
+  ReleaseDC(window, screen);
+  return images;
 }
 
 // What a row is sorted by in a column: the text its cell shows, before any character is spelled
@@ -100,19 +198,42 @@ const Text* typedName(const PreviewList& list, const PlanRow& row) {
 // A name given by hand, where its row is not selected: neither the rule's ink nor a problem's.
 constexpr COLORREF kTypedColour = RGB(0, 112, 0);
 
-// A row that makes the job refused has the warning icon in its first column.
+// An unticked file's cells: it keeps its name.
+Text leftOutCell(const PreviewList& list, const Text& path, PreviewColumn column) {
+  const SplitPath parts = splitPath(path);
+  switch (column) {
+    case PreviewColumn::Status: return Text(kLeftOutStatus);
+    case PreviewColumn::Name:
+    case PreviewColumn::NewName: return visibleText(parts.name);
+    case PreviewColumn::Folder: return visibleText(relativeFolder(list.root, parts.folder));
+  }
+  return {};
+}
+
+// A row that makes the job refused has the warning icon in its first column; every row has its
+// check box, as state image 2 when ticked and 1 when not (the list asks for it: the callback
+// mask holds the state images).
 void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
   const PlanRow* row = rowAt(list, item.iItem);
+  if (item.mask & LVIF_STATE) {
+    item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(checkedAt(list, item.iItem) ? 2 : 1);
+    item.stateMask |= LVIS_STATEIMAGEMASK;
+  }
   if (item.mask & LVIF_IMAGE) {
     item.iImage = row != nullptr && item.iSubItem == 0 && isRefusal(row->kind) ? 0 : I_IMAGENONE;
   }
   if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
-  if (row == nullptr || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
+  const Text* leftOut = row == nullptr ? leftOutAt(list, item.iItem) : nullptr;
+  if ((row == nullptr && leftOut == nullptr) || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
     item.pszText[0] = L'\0';
     return;
   }
   const auto column = static_cast<PreviewColumn>(item.iSubItem);
+  if (row == nullptr) {
+    copyCell(leftOutCell(list, *leftOut, column), item.pszText, item.cchTextMax);
+    return;
+  }
   const Text* typed = column == PreviewColumn::NewName ? typedName(list, *row) : nullptr;
   const Text cell = typed != nullptr ? visibleText(*typed) : previewCell(list.shown->plan, *row, column, list.root);
   copyCell(cell, item.pszText, item.cchTextMax);
@@ -123,13 +244,16 @@ void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
 LRESULT onFindItem(const PreviewList& list, const NMLVFINDITEMW& find) {
   if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.lvfi.psz == nullptr || !list.shown) return -1;
   const TextView typed(reinterpret_cast<const char16_t*>(find.lvfi.psz));
-  const std::size_t count = list.shown->plan.rows().size();
+  // Space turns check boxes: it finds no row.
+  if (typed == u" ") return -1;
+  const std::size_t count = shownRowCount(list);
   if (count == 0) return -1;
   const std::size_t start = find.iStart >= 0 && static_cast<std::size_t>(find.iStart) < count
                                 ? static_cast<std::size_t>(find.iStart) : 0;
   for (std::size_t step = 0; step < count; ++step) {
     const std::size_t index = (start + step) % count;
-    const Text& name = rowAt(list, static_cast<int>(index))->name;
+    const PlanRow* row = rowAt(list, static_cast<int>(index));
+    const TextView name = row != nullptr ? TextView(row->name) : splitPath(*leftOutAt(list, static_cast<int>(index))).name;
     if (name.size() >= typed.size() && equalsIgnoringAsciiCase(TextView(name).substr(0, typed.size()), typed)) {
       return static_cast<LRESULT>(index);
     }
@@ -149,9 +273,14 @@ void drawText(HDC dc, RECT& cell, const std::wstring& text) {
 
 bool isSkipped(PlanRowKind kind) { return kind == PlanRowKind::NameTaken || kind == PlanRowKind::Unrepresentable; }
 
+bool isUnchecked(const PreviewList& list, const PlanRow& row) {
+  return !list.unchecked.empty() && row.kind != PlanRowKind::RefusedUnlistable &&
+         list.unchecked.count(list.shown->plan.path(row)) != 0;
+}
+
 // The colour of a row's text where it is not selected.
 COLORREF rowColour(const PreviewList& list, const PlanRow& row) {
-  if (list.stale || isSkipped(row.kind)) return GetSysColor(COLOR_GRAYTEXT);
+  if (list.stale || isSkipped(row.kind) || isUnchecked(list, row)) return GetSysColor(COLOR_GRAYTEXT);
   if (isRefusal(row.kind)) return RGB(192, 0, 0);
   return GetSysColor(COLOR_WINDOWTEXT);
 }
@@ -179,7 +308,7 @@ LRESULT drawNewName(const PreviewList& list, const PlanRow& row, NMLVCUSTOMDRAW&
   const COLORREF back = GetSysColor(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW);
   const bool onHighlight = selected && focused;
   const COLORREF fore = onHighlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : rowColour(list, row);
-  const bool plain = list.stale || isRefusal(row.kind) || isSkipped(row.kind);
+  const bool plain = list.stale || isRefusal(row.kind) || isSkipped(row.kind) || isUnchecked(list, row);
   const COLORREF changed = onHighlight || plain ? fore : RGB(0, 0, 192);
   SetBkColor(dc, back);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
@@ -203,7 +332,12 @@ LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
     case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
       const PlanRow* row = rowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
-      if (row == nullptr) return CDRF_DODEFAULT;
+      if (row == nullptr) {
+        // An unticked file, greyed.
+        if (leftOutAt(list, static_cast<int>(draw.nmcd.dwItemSpec)) == nullptr) return CDRF_DODEFAULT;
+        if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+        return CDRF_NEWFONT;
+      }
       // A selected row keeps the selection's colours, legible on its background.
       if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = rowColour(list, *row);
       if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName) && row->kind != PlanRowKind::RefusedUnlistable) {
@@ -226,6 +360,11 @@ void openPreviewList(PreviewList& list, HWND window, Text root) {
   list.root = std::move(root);
   list.textServices = makePlatformTextServices();
   SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  // The check boxes are the program's: each row's is asked for as it is drawn or read.
+  SendMessageW(window, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+  if (const HIMAGELIST checks = makeCheckImages(window)) {
+    SendMessageW(window, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(checks));
+  }
   for (int column = 0; column < kPreviewColumnCount; ++column) {
     LVCOLUMNW header{};
     header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -266,8 +405,52 @@ void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned)
   }
   list.stale = false;
   sortRows(list);
-  const std::size_t rows = list.shown ? list.shown->plan.rows().size() : 0;
-  SendMessageW(list.window, LVM_SETITEMCOUNT, rows, 0);
+  SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
+  InvalidateRect(list.window, nullptr, TRUE);
+}
+
+std::shared_ptr<const std::vector<Text>> uncheckedFiles(PreviewList& list) {
+  if (list.unchecked.empty()) return nullptr;
+  if (!list.leftOut) {
+    std::vector<std::pair<std::uint64_t, const Text*>> inOrder;
+    inOrder.reserve(list.unchecked.size());
+    for (const auto& [path, place] : list.unchecked) inOrder.emplace_back(place, &path);
+    std::sort(inOrder.begin(), inOrder.end());
+    auto paths = std::make_shared<std::vector<Text>>();
+    paths->reserve(inOrder.size());
+    for (const auto& entry : inOrder) paths->push_back(*entry.second);
+    list.leftOut = std::move(paths);
+  }
+  return list.leftOut;
+}
+
+bool someRowUnchecked(const PreviewList& list) {
+  if (!list.shown || list.unchecked.empty()) return false;
+  if (!list.shown->leftOutShown.empty()) return true;
+  // Rows unticked since the plan shown was made.
+  return std::any_of(list.shown->plan.rows().begin(), list.shown->plan.rows().end(),
+                     [&](const PlanRow& row) { return isUnchecked(list, row); });
+}
+
+void applyCheckCommand(PreviewList& list, CheckCommand command) {
+  if (command == CheckCommand::CheckAll) {
+    if (list.unchecked.empty()) return;
+    list.unchecked.clear();
+    list.leftOut.reset();
+    list.checksChanged = true;
+  } else {
+    const int rows = static_cast<int>(shownRowCount(list));
+    for (int index = 0; index < rows; ++index) {
+      setChecked(list, index, command == CheckCommand::Invert && !checkedAt(list, index));
+    }
+  }
+  InvalidateRect(list.window, nullptr, FALSE);
+}
+
+void showCheckedOnly(PreviewList& list, bool on) {
+  if (list.checkedOnly == on) return;
+  list.checkedOnly = on;
+  SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
@@ -292,6 +475,14 @@ bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result
       return true;
     case NM_CUSTOMDRAW:
       result = onCustomDraw(list, reinterpret_cast<NMLVCUSTOMDRAW&>(sent));
+      return true;
+    case NM_CLICK:
+      onClick(list, reinterpret_cast<const NMITEMACTIVATE&>(sent));
+      result = 0;
+      return true;
+    case LVN_KEYDOWN:
+      if (reinterpret_cast<const NMLVKEYDOWN&>(sent).wVKey == VK_SPACE) onSpace(list);
+      result = 0;
       return true;
     default:
       return false;

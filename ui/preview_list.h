@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/rename_rule.h"
@@ -43,6 +44,15 @@ struct PreviewList {
   // New names given by hand (preview_typed.h), by the file's path as the plan gives it: shown
   // over the rule's, in a colour of their own.
   std::map<Text, Text> typed;
+  // The files whose check box was cleared, by path, each with the count of clearings before it:
+  // they stay unticked while the rule changes and across F5, and a file not among them is
+  // ticked, a new one too. The plan leaves them out (RenameRequest::leftOutFiles) and the list
+  // shows them after its rows, greyed.
+  std::unordered_map<Text, std::uint64_t> unchecked;
+  std::uint64_t uncheckings = 0;
+  std::shared_ptr<const std::vector<Text>> leftOut;  // unchecked in order, made once per change
+  bool checksChanged = false;  // since the dialog last asked for a plan
+  bool checkedOnly = false;    // チェックした行だけ表示
 };
 
 // Once the dialog's controls are made: the columns with their titles, and the font of the changed
@@ -56,7 +66,21 @@ void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned)
 // The rows shown stay, in grey, until the next plan.
 void greyPreviewRows(PreviewList& list);
 
-// WM_NOTIFY from the list: true when handled, with the dialog's result for it.
+// The unticked files in the order they were unticked, for the request the dialog plans; none when
+// every file is ticked.
+std::shared_ptr<const std::vector<Text>> uncheckedFiles(PreviewList& list);
+// Whether the rows shown include one unticked.
+bool someRowUnchecked(const PreviewList& list);
+
+enum class CheckCommand { CheckAll, UncheckAll, Invert };
+// From the list's context menu: every row ticked, every row shown unticked, or each row the other
+// way. Sets checksChanged.
+void applyCheckCommand(PreviewList& list, CheckCommand command);
+// チェックした行だけ表示: the unticked rows hidden, or shown again.
+void showCheckedOnly(PreviewList& list, bool on);
+
+// WM_NOTIFY from the list: true when handled, with the dialog's result for it. A click on a row's
+// check box, or Space, sets checksChanged.
 bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result);
 
 }  // namespace orvalis::ui

@@ -4,6 +4,8 @@
 
 #include "engine/notifier.h"
 #include "engine/checked_request.h"
+#include "engine/path_join.h"
+#include "engine/selection/selection.h"
 #include "platform/win32/win32_text_services.h"
 
 namespace orvalis::ui {
@@ -18,6 +20,20 @@ class FirstWarning final : public Notifier {
   void showCompletion(const Text&) override {}
   Text text;
 };
+
+// The files left out that the job would otherwise look at: there, of an extension it takes, and
+// in a folder it walks. The wildcards and hidden files are not asked: a row the user unticked
+// stays in view while those are typed.
+void keepLeftOutShown(SnapshotFileSystem& snapshot, const RenameRequest& request, bool subfolders,
+                      std::vector<Text>& shown) {
+  const ExtensionFilter extensions(request.extensionFilter);
+  for (const Text& path : *request.leftOutFiles) {
+    const SplitPath parts = splitPath(path);
+    if (!subfolders && parts.folder != TextView(request.folder)) continue;
+    if (!extensions.matches(parts.name) || !snapshot.exists(path) || snapshot.isDirectory(path)) continue;
+    shown.push_back(path);
+  }
+}
 
 }  // namespace
 
@@ -34,6 +50,7 @@ PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const RunCont
     return PlanOutcome::Stopped;
   }
   tree.snapshot = std::move(snapshot);
+  tree.snapshotHasSubfolders = tree.request.subfoldersOn;
   return PlanOutcome::Planned;
 }
 
@@ -97,31 +114,38 @@ void PreviewPlanner::make(const Pending& pending) {
   planned->number = pending.number;
   planned->purpose = pending.purpose;
   planned->request = pending.request;
-  // The tree is what the preview opened on; only the rule comes from the dialog. The request
-  // keeps the folder as typed, for the history; the plans are made in the folder as read.
+  // The folder is what the preview opened on; the rule and the choice of files come from the
+  // dialog. The request keeps the folder as typed, for the history; the plans are made in the
+  // folder as read.
   planned->request.folder = tree_->request.folder;
-  planned->request.extensionFilter = tree_->request.extensionFilter;
-  planned->request.subfoldersOn = tree_->request.subfoldersOn;
   RenameRequest request = planned->request;
   request.folder = tree_->folder;
+  const bool needsSubfolders = request.subfoldersOn || request.depth.has_value();
 
   FirstWarning warning;
   const RunControl control{&stop_, nullptr, {}, textServices_.get()};
-  const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_;
+  // A snapshot of the folder alone holds nothing of its subfolders; one of the whole tree serves
+  // a job without them too.
+  const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_ ||
+                         (needsSubfolders && !tree_->snapshotHasSubfolders);
   if (!checkedFolder(tree_->disk, warning, tree_->folder)) {
     // A folder gone since the tree was read: said as Run would say it, without a walk.
     planned->outcome = PlanOutcome::Invalid;
   } else if (readAgain) {
     readOwed_ = true;
     auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk, tree_->order.get());
-    if (!snapshot->take(request.folder, request.subfoldersOn, &stop_)) return;
+    if (!snapshot->take(request.folder, needsSubfolders, &stop_)) return;
     tree_->snapshot = std::move(snapshot);
+    tree_->snapshotHasSubfolders = needsSubfolders;
     readOwed_ = false;
     planned->outcome = planRename(*tree_->snapshot, warning, request, planned->plan, control);
   } else {
     planned->outcome = planRename(*tree_->snapshot, warning, request, planned->plan, control);
   }
   if (planned->outcome == PlanOutcome::Stopped) return;
+  if (planned->outcome != PlanOutcome::Invalid && request.leftOutFiles) {
+    keepLeftOutShown(*tree_->snapshot, request, needsSubfolders, planned->leftOutShown);
+  }
   planned->warning = std::move(warning.text);
   if (PostMessageW(dialog_, kMessagePlanned, 0, reinterpret_cast<LPARAM>(planned.get()))) planned.release();
 }

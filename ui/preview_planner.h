@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/rename_plan.h"
 #include "engine/rename_request.h"
@@ -34,8 +35,8 @@ namespace orvalis::ui {
 // Posted to the dialog; lParam: a PlannedPreview* the dialog deletes.
 inline constexpr UINT kMessagePlanned = WM_APP + 20;
 
-// The tree a preview was opened on: the main window's folder, extension and subfolder setting,
-// read once.
+// The tree a preview was opened on: the main window's folder, read once, with its subfolders when
+// the main window asked for them; the workbench's fields then choose among its files.
 struct PreviewTree {
   explicit PreviewTree(RenameRequest opened);
   RenameRequest request;  // as the main window's fields gave it
@@ -44,6 +45,7 @@ struct PreviewTree {
   // The order the snapshot's walk takes, which is the run's.
   std::unique_ptr<TextServices> order;
   std::unique_ptr<SnapshotFileSystem> snapshot;
+  bool snapshotHasSubfolders = false;  // read with every folder below, as a job with subfolders needs
 };
 
 // On the job's worker, before the preview opens: Invalid (after the folder's warning) when there
@@ -63,6 +65,9 @@ struct PlannedPreview {
   PlanOutcome outcome = PlanOutcome::Stopped;
   Text warning;  // the first one the plan gave: for Invalid, the reason
   RenamePlan plan;
+  // Of the request's files left out (the rows unticked), those still in the tree the job walks,
+  // in the request's order: the list shows them after the plan's rows.
+  std::vector<Text> leftOutShown;
 };
 
 class PreviewPlanner {

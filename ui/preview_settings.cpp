@@ -20,9 +20,20 @@ std::wstring readNumber(const std::wstring& section, const wchar_t* key, const w
   return value;
 }
 
-int readChoice(const std::wstring& section, const wchar_t* key) {
+int readChoice(const std::wstring& section, const wchar_t* key, int last = 2) {
   const int choice = settings::readInt(section, key, 0);
-  return choice >= 0 && choice <= 2 ? choice : 0;
+  return choice >= 0 && choice <= last ? choice : 0;
+}
+
+const wchar_t* const kScopeWords[] = {L"name", L"extension", L"both"};
+
+int readScope(const std::wstring& section) {
+  const std::wstring word = settings::readString(section, L"workbenchConvertScope", L"");
+  for (int scope = 0; scope < 3; ++scope) {
+    if (word == kScopeWords[scope]) return scope;
+  }
+  // The check box this choice replaced.
+  return settings::readFlag(section, L"workbenchExtensionToo") ? 2 : 0;
 }
 
 int readSize(const wchar_t* key) {
@@ -45,9 +56,10 @@ void readOptions(const std::wstring& section, WorkbenchSettings& options) {
   options.widthChoice = readChoice(section, L"workbenchWidth");
   options.kanaWidthChoice = readChoice(section, L"workbenchKanaWidth");
   options.scriptChoice = readChoice(section, L"workbenchKana");
-  options.caseChoice = readChoice(section, L"workbenchCase");
+  // 変えない, 大文字に, 小文字に, 単語の頭を大文字に, 頭だけ大文字に.
+  options.caseChoice = readChoice(section, L"workbenchCase", 4);
   options.nfc = settings::readFlag(section, L"workbenchNfc");
-  options.extensionToo = settings::readFlag(section, L"workbenchExtensionToo");
+  options.convertScope = readScope(section);
   options.regex = settings::readFlag(section, L"workbenchRegex");
   options.ignoreCase = settings::readFlag(section, L"workbenchIgnoreCase");
   options.wholeName = settings::readFlag(section, L"workbenchWholeName");
@@ -103,6 +115,8 @@ std::wstring conversionsOn(const WorkbenchSettings& settings) {
   if (settings.scriptChoice == 2) add(L"ひらがなに");
   if (settings.caseChoice == 1) add(L"大文字に");
   if (settings.caseChoice == 2) add(L"小文字に");
+  if (settings.caseChoice == 3) add(L"単語の頭を大文字に");
+  if (settings.caseChoice == 4) add(L"頭だけ大文字に");
   if (settings.nfc) add(L"NFC にそろえる");
   return named;
 }
@@ -133,7 +147,7 @@ void writeWorkbenchOptions(const std::wstring& section, const WorkbenchSettings&
   writeInt(section, L"workbenchKana", options.scriptChoice);
   writeInt(section, L"workbenchCase", options.caseChoice);
   settings::writeFlag(section, L"workbenchNfc", options.nfc);
-  settings::writeFlag(section, L"workbenchExtensionToo", options.extensionToo);
+  settings::writeString(section, L"workbenchConvertScope", kScopeWords[options.convertScope]);
   settings::writeFlag(section, L"workbenchRegex", options.regex);
   settings::writeFlag(section, L"workbenchIgnoreCase", options.ignoreCase);
   settings::writeFlag(section, L"workbenchWholeName", options.wholeName);

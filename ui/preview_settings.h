@@ -26,7 +26,10 @@ struct WorkbenchSettings {
   int scriptChoice = 0;
   int caseChoice = 0;
   bool nfc = false;
-  bool extensionToo = false;
+  // 変換する範囲: 0 名前だけ, 1 拡張子だけ, 2 名前と拡張子. Written as a word ("name",
+  // "extension", "both"); a file of an older version that says workbenchExtensionToo=ON reads
+  // as both.
+  int convertScope = 0;
   // The rule's options beyond the main window's fields, as last used.
   bool regex = false;
   bool ignoreCase = false;

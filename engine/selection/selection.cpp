@@ -7,6 +7,7 @@
 #include "engine/file_system.h"
 #include "engine/volume_names.h"
 #include "engine/checked_request.h"
+#include "engine/path_join.h"
 
 namespace orvalis {
 
@@ -115,6 +116,19 @@ bool Selection::leadsToChosenFiles(TextView folder, const VolumeNames& names, Te
   if (chosenFiles_.empty()) return true;
   pathKeyInto(folder, {}, names, scratch);
   return chosenFolders_.contains(scratch);
+}
+
+void Selection::leaveOut(const std::vector<Text>& paths, const VolumeNames& names) {
+  for (const Text& path : paths) {
+    const SplitPath parts = splitPath(path);
+    leftOut_[Text(parts.folder)].insert(names.nameKey(parts.name));
+  }
+}
+
+const std::unordered_set<Text>* Selection::leftOutOf(TextView folder) const {
+  if (leftOut_.empty()) return nullptr;
+  const auto found = leftOut_.find(Text(folder));
+  return found == leftOut_.end() ? nullptr : &found->second;
 }
 
 bool entersFolder(TextView name) {

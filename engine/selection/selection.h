@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,6 +56,13 @@ class Selection {
   // file to file.
   bool chooses(TextView name, std::uint32_t attributes, const VolumeNames& names, Text& scratch) const;
 
+  // Files the job leaves where they are, whatever else chooses them (the rows a user unticked):
+  // by path, a folder as the walk names it and a name as the volume matches names. Not chosen,
+  // such a file keeps its name, which is taken for the others as any file's outside the job.
+  void leaveOut(const std::vector<Text>& paths, const VolumeNames& names);
+  // The name keys of the files left out of that folder; null when there are none.
+  const std::unordered_set<Text>* leftOutOf(TextView folder) const;
+
   const ExtensionFilter& extensions() const { return extensions_; }
   bool hidden() const { return hidden_; }
 
@@ -78,6 +86,7 @@ class Selection {
   bool hidden_ = false;
   std::unordered_set<Text> chosenFiles_;    // path keys
   std::unordered_set<Text> chosenFolders_;  // path keys of the folders above them
+  std::unordered_map<Text, std::unordered_set<Text>> leftOut_;  // by folder
 };
 
 // Whether a walk goes into a folder of that name: never the recycle bin's nor the one Windows

@@ -3,7 +3,9 @@
 // pattern that is refused before anything of the tree is read.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,11 @@ const SelectionPlanCase kSelectionPlanCases[] = {
     {"HiddenAndSystemFilesButNeverExplorersOwn", {.hiddenOn = true},
      {u"boot.jpg", u"DSC_5.jpg", u"IMG_3_old.jpg", u"img_4.heic", u"IMG_9.JPEG", u"IMG_10.jpg", u"notes.txt",
       u"secret.jpg"}},
+    {"FilesLeftOutByPathWhateverElseChoosesThem",
+     {.extensionFilter = u"jpg", .subfoldersOn = true,
+      .leftOutFiles = std::make_shared<const std::vector<Text>>(
+          std::vector<Text>{u"C:\\t\\IMG_10.jpg", u"C:\\t\\sub\\deeper\\IMG_7.jpg", u"C:\\t\\gone.jpg"})},
+     {u"DSC_5.jpg", u"IMG_3_old.jpg", u"sub\\IMG_6.jpg"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Selection, PlanningASelection, ::testing::ValuesIn(kSelectionPlanCases),
@@ -94,6 +101,27 @@ TEST(PlanningASelection, RefusesAPatternWithAFolderSeparatorBeforeReadingTheTree
   EXPECT_EQ(planRename(fs, notifier, request, plan), PlanOutcome::Invalid);
   EXPECT_EQ(notifier.shown, (std::vector<Text>{u"warning: " + Text(messages::kPatternWithSeparator)}));
   EXPECT_TRUE(plan.rows().empty());
+}
+
+// A file left out keeps its name, which is taken for the files the job renames, and takes no
+// number: the numbers run on over the files chosen.
+TEST(PlanningASelection, NumbersOnlyTheFilesChosenAndHoldsTheNameOfAFileLeftOut) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\n");
+  for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"2.txt"}) fs.addFile(Text(u"C:\\n\\") + name);
+  RenameRequest request{.folder = u"C:\\n", .replacementText = u"{n}", .wholeNameOn = true};
+  request.numbering.on = true;
+  request.leftOutFiles = std::make_shared<const std::vector<Text>>(std::vector<Text>{u"C:\\n\\b.txt", u"C:\\n\\2.txt"});
+  RecordingNotifier notifier;
+  RunControl control;
+  control.textServices = &testTextServices();
+  RenamePlan plan;
+  // c.txt would be 2.txt, the name the file left out keeps: refused as for any file outside the job.
+  ASSERT_EQ(planRename(fs, notifier, request, plan, control), PlanOutcome::Refused) << fs;
+  std::vector<std::pair<PlanRowKind, Text>> rows;
+  for (const PlanRow& row : plan.rows()) rows.emplace_back(row.kind, row.name + u" -> " + row.newName);
+  EXPECT_EQ(rows, (std::vector<std::pair<PlanRowKind, Text>>{{PlanRowKind::RefusedTaken, u"c.txt -> 2.txt"},
+                                                             {PlanRowKind::Rename, u"a.txt -> 1.txt"}}));
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
   EXPECT_EQ(dialog.font, L"MS Shell Dlg");
   EXPECT_EQ(dialog.pointSize, 8);
   EXPECT_EQ(dialog.cx, 420);
-  EXPECT_EQ(dialog.cy, 300);
+  EXPECT_EQ(dialog.cy, 336);
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
   constexpr DWORD kEdit = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
@@ -119,6 +119,16 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
   const std::vector<Control> expected{
       // The two texts the code writes, with a style of their own and so without WS_GROUP.
       {1130, L"#130", kChild | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, L""},
+      {-1, L"#130", kLabel, L"拡張子(&E)"},
+      {1128, L"#129", kEdit, L""},
+      {1129, L"#128", kCheck, L"サブディレクトリも検索する(&Y)"},
+      {-1, L"#130", kLabel, L"階層(&Z)"},
+      {1134, L"#129", kEdit, L""},
+      {1135, L"#128", kCheck, L"隠しファイルも対象にする(&1)"},
+      {-1, L"#130", kLabel, L"含める(&P)"},
+      {1132, L"#129", kEdit, L""},
+      {-1, L"#130", kLabel, L"除く(&Q)"},
+      {1133, L"#129", kEdit, L""},
       {-1, L"#130", kLabel, L"検索文字列(&S)"},
       {1110, L"#129", kEdit, L""},
       {1138, L"#128", kCheck, L"名前全体を置き換える(&O)"},
@@ -145,11 +155,13 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
       {-1, L"#130", kLabel, L"大文字・小文字(&U)"},
       {1122, L"#133", kList, L""},
       {1123, L"#128", kCheck, L"NFC にそろえる(&M)"},
-      {1125, L"#128", kCheck, L"拡張子も変換する(&E)"},
+      {-1, L"#130", kLabel, L"変換する範囲(&2)"},
+      {1125, L"#133", kList, L""},
       {1102, L"#130", kChild | SS_LEFT | SS_NOPREFIX, L""},
       {-1, L"#130", kLabel, L"一覧(&L)"},
       // A class named, not an ordinal; the resource compiler may change its letters' case.
       {1101, L"syslistview32", kChild | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, L""},
+      {1131, L"#128", kCheck, L"チェックした行だけ表示(&4)"},
       {1, L"#128", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, L"実行(&G)"},
       {2, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"閉じる(&C)"},
       // In the bottom left corner: the whole job as a preset.
@@ -169,14 +181,14 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
     if (amp != std::wstring::npos) mnemonics.push_back(control.text[amp + 1]);
   }
   // Every working control reached by its own letter, no letter twice.
-  EXPECT_EQ(mnemonics.size(), 23u);
+  EXPECT_EQ(mnemonics.size(), 30u);
   std::sort(mnemonics.begin(), mnemonics.end());
   EXPECT_EQ(std::adjacent_find(mnemonics.begin(), mnemonics.end()), mnemonics.end());
   // The list fills the width under the rule and the buttons sit in the bottom right corner.
-  const TemplateControl& list = dialog.controls[30];
+  const TemplateControl& list = dialog.controls[41];
   EXPECT_EQ(list.x + list.cx, 413);
-  EXPECT_EQ(dialog.controls[32].x + dialog.controls[32].cx, 413);
-  EXPECT_EQ(dialog.controls[32].y + dialog.controls[32].cy, 293);
+  EXPECT_EQ(dialog.controls[44].x + dialog.controls[44].cx, 413);
+  EXPECT_EQ(dialog.controls[44].y + dialog.controls[44].cy, 329);
 }
 
 // ---- The system menu ----------------------------------------------------------------------

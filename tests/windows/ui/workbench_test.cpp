@@ -29,7 +29,8 @@ constexpr int kFolder = 1001, kExtension = 1004, kSubfolders = 1005, kSearch = 1
 constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kReplaceAll = 1114, kRegex = 1112,
               kIgnoreCase = 1113, kNumbering = 1115, kNumberStart = 1116, kNumberStep = 1117,
               kNumberWidth = 1118, kPerFolder = 1119, kWidth = 1120, kScript = 1121, kCase = 1122,
-              kNfc = 1123, kKanaWidth = 1124, kExtensionToo = 1125, kSource = 1130, kWholeName = 1138, kInsertNumber = 1139;
+              kRuleExtension = 1128, kRuleSubfolders = 1129, kInclude = 1132, kExclude = 1133, kDepth = 1134,
+              kNfc = 1123, kKanaWidth = 1124, kConvertScope = 1125, kSource = 1130, kWholeName = 1138, kInsertNumber = 1139;
 
 // A run's last box: its sentence, how many files it renamed and how many it left alone
 // because their new names were taken.
@@ -81,7 +82,7 @@ TEST_F(Workbench, TypingTheSearchAndTheReplacementRemakesTheRowsOfAThousandFileT
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->fieldText(kRuleSearch), L"IMG_");
   EXPECT_EQ(preview->fieldText(kRuleReplacement), L"trip_");
-  EXPECT_EQ(preview->fieldText(kSource), L"フォルダ: " + photos + L"　拡張子: すべて　サブディレクトリは検索しない");
+  EXPECT_EQ(preview->fieldText(kSource), L"フォルダ: " + photos);
   EXPECT_EQ(preview->summary(), L"1,001 件のファイル名を変更します。");
   EXPECT_EQ(preview->rowCount(), 1001);
   EXPECT_TRUE(preview->runEnabled());
@@ -213,8 +214,26 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"to_katakana", L"", L"", [](const PreviewWindow& p) { return p.choose(kScript, 1); },
                    {L"--convert", L"katakana"}, {L"変更", L"ひらがな.txt", L"ヒラガナ.txt"}},
         OptionCase{"upper_case_and_extension", L"", L"",
-                   [](const PreviewWindow& p) { return p.choose(kCase, 1) && p.tick(kExtensionToo); },
+                   [](const PreviewWindow& p) { return p.choose(kCase, 1) && p.choose(kConvertScope, 2); },
                    {L"--convert", L"upper", L"--convert-extension"}, {L"変更", L"day_1.TXT", L"DAY_1.TXT"}},
+        OptionCase{"upper_case_of_the_extension_only", L"", L"",
+                   [](const PreviewWindow& p) { return p.choose(kCase, 1) && p.choose(kConvertScope, 1); },
+                   {L"--convert", L"upper", L"--convert-scope", L"extension"}, {L"変更", L"img_0002.jpg", L"img_0002.JPG"}},
+        OptionCase{"title_case", L"", L"", [](const PreviewWindow& p) { return p.choose(kCase, 3); },
+                   {L"--convert", L"title"}, {L"変更", L"abc abc.txt", L"Abc Abc.txt"}},
+        OptionCase{"capitalize", L"", L"", [](const PreviewWindow& p) { return p.choose(kCase, 4); },
+                   {L"--convert", L"capitalize"}, {L"変更", L"abc abc.txt", L"Abc abc.txt"}},
+        // Which files: the selection's fields, as orvalis-cli's options.
+        OptionCase{"several_extensions", L"_", L"-", [](const PreviewWindow& p) { return p.type(kRuleExtension, L"jpg; .heic"); },
+                   {L"--ext", L"jpg; .heic"}},
+        OptionCase{"subfolders", L"_", L"-", [](const PreviewWindow& p) { return p.tick(kRuleSubfolders); },
+                   {L"-s"}},
+        OptionCase{"depth_zero", L"_", L"-", [](const PreviewWindow& p) { return p.type(kDepth, L"0"); },
+                   {L"--subfolders", L"--depth", L"0"}},
+        OptionCase{"include", L"_", L"-", [](const PreviewWindow& p) { return p.type(kInclude, L"img*;x?"); },
+                   {L"--include", L"img*;x?"}},
+        OptionCase{"exclude", L"_", L"-", [](const PreviewWindow& p) { return p.type(kExclude, L"*1.*"); },
+                   {L"--exclude", L"*1.*"}},
         OptionCase{"lower_case_with_nfc", L"", L"",
                    [](const PreviewWindow& p) { return p.choose(kCase, 2) && p.tick(kNfc); },
                    {L"--convert", L"lower,nfc"}, {L"変更", L"IMG_0001.JPG", L"img_0001.JPG"}}),
@@ -284,7 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const PreviewWindow& p) {
                       return p.type(kRuleReplacement, L"{n}") && p.tick(kNumbering) && p.type(kNumberWidth, L"256");
                     },
-                    L"桁数には 1 から 255 までの整数を入れてください。"}),
+                    L"桁数には 1 から 255 までの整数を入れてください。"},
+        // The selection's fields: a pattern is a name's, never a path's; a depth is a count.
+        InvalidRule{"pattern_with_a_folder_separator", [](const PreviewWindow& p) { return p.type(kInclude, L"sub\\a*"); },
+                    L"含める名前と除く名前にはフォルダの区切りを使えません。ファイルの名前だけと照らし合わせます。"},
+        InvalidRule{"depth_that_is_no_count",
+                    [](const PreviewWindow& p) { return p.tick(kRuleSubfolders) && p.type(kDepth, L"-1"); },
+                    L"階層には 0 以上の整数を入れてください。"}),
     [](const ::testing::TestParamInfo<InvalidRule>& info) { return std::string(info.param.edge); });
 
 TEST_F(Workbench, AnEmptySearchAndReplacementWithNoConversionAskForOneAndListNothing) {
@@ -497,9 +522,9 @@ TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotI
     ASSERT_TRUE(preview->choose(kWidth, 2));
     ASSERT_TRUE(preview->choose(kKanaWidth, 1));
     ASSERT_TRUE(preview->choose(kScript, 2));
-    ASSERT_TRUE(preview->choose(kCase, 1));
     ASSERT_TRUE(preview->tick(kNfc));
-    ASSERT_TRUE(preview->tick(kExtensionToo));
+    ASSERT_TRUE(preview->choose(kConvertScope, 1));
+    ASSERT_TRUE(preview->choose(kCase, 3));
     RECT frame{};
     GetWindowRect(preview->handle(), &frame);
     SetWindowPos(preview->handle(), nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 50,
@@ -517,9 +542,9 @@ TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotI
   EXPECT_EQ(program.setting(L"workbenchWidth"), L"2");
   EXPECT_EQ(program.setting(L"workbenchKanaWidth"), L"1");
   EXPECT_EQ(program.setting(L"workbenchKana"), L"2");
-  EXPECT_EQ(program.setting(L"workbenchCase"), L"1");
+  EXPECT_EQ(program.setting(L"workbenchCase"), L"3");
   EXPECT_EQ(program.setting(L"workbenchNfc"), L"ON");
-  EXPECT_EQ(program.setting(L"workbenchExtensionToo"), L"ON");
+  EXPECT_EQ(program.setting(L"workbenchConvertScope"), L"extension");
   EXPECT_EQ(program.setting(L"workbenchColumn1"), L"70");
   const std::wstring width = program.setting(L"workbenchWindowWidth");
   const std::wstring height = program.setting(L"workbenchWindowHeight");
@@ -535,9 +560,9 @@ TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotI
   EXPECT_EQ(SendDlgItemMessageW(again->handle(), kWidth, CB_GETCURSEL, 0, 0), 2);
   EXPECT_EQ(SendDlgItemMessageW(again->handle(), kKanaWidth, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(SendDlgItemMessageW(again->handle(), kScript, CB_GETCURSEL, 0, 0), 2);
-  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kCase, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kCase, CB_GETCURSEL, 0, 0), 3);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNfc), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kExtensionToo), BST_CHECKED);
+  EXPECT_EQ(SendDlgItemMessageW(again->handle(), kConvertScope, CB_GETCURSEL, 0, 0), 1);
   // Every option as last used, none left behind: the regular expression and the numbering too.
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kRegex), BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kIgnoreCase), BST_UNCHECKED);

@@ -335,6 +335,24 @@ std::wstring PreviewWindow::summary() const { return windowText(GetDlgItem(dialo
 
 bool PreviewWindow::runEnabled() const { return IsWindowEnabled(GetDlgItem(dialog_, IDOK)) != FALSE; }
 
+int PreviewWindow::checkState(int row) const {
+  const auto state = static_cast<UINT>(SendMessageW(list(), LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+  return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
+}
+
+bool PreviewWindow::pressInList(UINT key) const {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(list(), WM_KEYDOWN, key, 1, SMTO_NORMAL, kDeadline, &ignored);
+  SendMessageTimeoutW(list(), WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, kDeadline, &ignored);
+  return waitUntilUpToDate();
+}
+
+bool PreviewWindow::command(int id) const {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(dialog_, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, kDeadline, &ignored);
+  return waitUntilUpToDate();
+}
+
 int PreviewWindow::rowCount() const { return static_cast<int>(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0)); }
 
 std::vector<std::wstring> PreviewWindow::columnTitles() const {

@@ -99,6 +99,13 @@ class PreviewWindow {
   // the dialog's file name box and presses its OK, as a user does; waits until the dialog has
   // gone. False (and a failure) when none comes or it stays.
   bool chooseFileThrough(int button, const std::wstring& title, const std::wstring& path) const;
+  // The row's check box as the list reads it (LVM_GETITEMSTATE): its state image, 2 ticked,
+  // 1 not.
+  int checkState(int row) const;
+  // A key pressed in the list, and the rows that follow it.
+  bool pressInList(UINT key) const;
+  // A command of the dialog (a context menu's item), and the rows that follow it.
+  bool command(int id) const;
   // Whether another dialog of the program, a message box say, is open over the preview.
   bool boxOpenOverIt() const;
   // The message box the preview itself owns, once it comes, read and closed with OK; nothing

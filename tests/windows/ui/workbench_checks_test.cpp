@@ -1,0 +1,176 @@
+// The workbench's check boxes, driven through the shipped orvalis.exe and read as the list gives
+// them (LVM_GETITEMSTATE: state image 2 ticked, 1 not): Space and the context menu's commands turn
+// them, a change of selection never does, an unticked row is greyed, left out of the numbers and of
+// the run, and keeps its tick or its lack of one while the rule changes and across F5.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvalis_process.h"
+#include "preview_window.h"
+#include "test_folder.h"
+
+namespace orvalis::e2e {
+namespace {
+
+using Names = std::vector<std::wstring>;
+using Rows = std::vector<PreviewRow>;
+using Checks = std::map<std::wstring, int>;  // a row's original name, its state image
+
+constexpr int kFolder = 1001, kExtension = 1004, kSearch = 1006, kReplacement = 1007;
+constexpr int kRuleReplacement = 1111, kNumbering = 1115, kWholeName = 1138, kCheckedOnly = 1131;
+constexpr int kCheckAll = 0x0130, kUncheckAll = 0x0131, kInvertChecks = 0x0132;
+
+class WorkbenchChecks : public ::testing::Test {
+ protected:
+  TestFolder root;
+  OrvalisProcess program{root.path()};
+  std::wstring photos = root.pathOf(L"photos");
+
+  void SetUp() override { root.addFolder(L"photos"); }
+
+  void addFiles(std::initializer_list<const wchar_t*> names) {
+    for (const wchar_t* name : names) root.addFile(std::wstring(L"photos\\") + name);
+  }
+
+  std::optional<PreviewWindow> openOn(const std::wstring& search, const std::wstring& replacement) {
+    program.setText(kFolder, photos);
+    program.setText(kExtension, L"");
+    program.setText(kSearch, search);
+    program.setText(kReplacement, replacement);
+    requestPreview(program.mainWindow());
+    return PreviewWindow::waitFor(program.mainWindow());
+  }
+
+  void closeWithExit() {
+    program.close(CloseWay::ExitButton);
+    EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+  }
+};
+
+Checks checksOf(const PreviewWindow& preview) {
+  Checks checks;
+  for (int row = 0; row < preview.rowCount(); ++row) checks[preview.cell(row, 1)] = preview.checkState(row);
+  return checks;
+}
+
+int rowNamed(const PreviewWindow& preview, const std::wstring& name) {
+  for (int row = 0; row < preview.rowCount(); ++row) {
+    if (preview.cell(row, 1) == name) return row;
+  }
+  ADD_FAILURE() << "no row for " << ::testing::PrintToString(name);
+  return -1;
+}
+
+TEST_F(WorkbenchChecks, SpaceSetsEverySelectedRowTheOtherWayFromTheFocusedOneAndASelectionAloneTurnsNone) {
+  addFiles({L"a1.txt", L"a2.txt", L"a3.txt", L"a4.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}, {L"a4.txt", 2}}));
+  preview->selectRows({1, 2});
+  EXPECT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}, {L"a4.txt", 2}}));
+
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  // The unticked files keep their names, after the rows the job renames, greyed.
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"b1.txt", L""},
+                                   {L"変更", L"a4.txt", L"b4.txt", L""},
+                                   {L"対象外", L"a2.txt", L"a2.txt", L""},
+                                   {L"対象外", L"a3.txt", L"a3.txt", L""}}));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 1}, {L"a3.txt", 1}, {L"a4.txt", 2}}));
+  EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。");
+  preview->selectRows({});
+  EXPECT_TRUE(preview->waitForRowInk(2, drawnGrey, "grey"));
+  EXPECT_TRUE(preview->waitForRowInk(0, drawnBlack, "black"));
+
+  // The focused row unticked: the selection, a ticked row among it, all ticked.
+  preview->selectRows({rowNamed(*preview, L"a3.txt"), rowNamed(*preview, L"a4.txt")});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 1}, {L"a3.txt", 2}, {L"a4.txt", 2}}));
+  EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+TEST_F(WorkbenchChecks, TheContextMenusCommandsTickUntickAndInvertEveryRowAndTheFilterHidesTheUntickedOnes) {
+  addFiles({L"a1.txt", L"a2.txt", L"a3.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->command(kUncheckAll));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 1}, {L"a2.txt", 1}, {L"a3.txt", 1}}));
+  EXPECT_EQ(preview->summary(), L"変更するファイルはありません。");
+  EXPECT_FALSE(preview->runEnabled());
+  ASSERT_TRUE(preview->command(kInvertChecks));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}}));
+  preview->selectRows({rowNamed(*preview, L"a2.txt")});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  ASSERT_TRUE(preview->command(kInvertChecks));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 1}, {L"a2.txt", 2}, {L"a3.txt", 1}}));
+
+  // チェックした行だけ表示
+  ASSERT_TRUE(preview->tick(kCheckedOnly));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a2.txt", L"b2.txt", L""}}));
+  ASSERT_TRUE(preview->tick(kCheckedOnly));
+  EXPECT_EQ(preview->rowCount(), 3);
+
+  ASSERT_TRUE(preview->command(kCheckAll));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}}));
+  EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+TEST_F(WorkbenchChecks, NumbersGoToTheTickedRowsOnlyAndRunLeavesTheUntickedFileItsName) {
+  addFiles({L"a.txt", L"b.txt", L"c.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"", L"photo_{n}");
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->tick(kWholeName));
+  ASSERT_TRUE(preview->tick(kNumbering));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"photo_1.txt", L""},
+                                   {L"変更", L"b.txt", L"photo_2.txt", L""},
+                                   {L"変更", L"c.txt", L"photo_3.txt", L""}}));
+  preview->selectRows({1});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"photo_1.txt", L""},
+                                   {L"変更", L"c.txt", L"photo_2.txt", L""},
+                                   {L"対象外", L"b.txt", L"b.txt", L""}}));
+  EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。 番号はチェックした行に順に振ります。");
+
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, L"リネームが完了しました。\n2 件のファイル名を変更しました。");
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), (Names{L"b.txt", L"photo_1.txt", L"photo_2.txt"}));
+  closeWithExit();
+}
+
+TEST_F(WorkbenchChecks, AnUntickedFileStaysUntickedWhileTheRuleChangesAndAcrossF5AndAFileThatAppearsIsTicked) {
+  addFiles({L"a1.txt", L"a2.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  preview->selectRows({0});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  ASSERT_TRUE(preview->type(kRuleReplacement, L"c"));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a2.txt", L"c2.txt", L""}, {L"対象外", L"a1.txt", L"a1.txt", L""}}));
+  addFiles({L"a3.txt"});
+  PostMessageW(preview->list(), WM_KEYDOWN, VK_F5, 1);
+  ASSERT_TRUE(preview->waitForRowCount(3));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 1}, {L"a2.txt", 2}, {L"a3.txt", 2}}));
+  EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+}  // namespace
+}  // namespace orvalis::e2e
