@@ -19,6 +19,7 @@
 #include "engine/rename_plan.h"
 #include "engine/rename_run.h"
 #include "list_export.h"
+#include "list_source.h"
 #include "plan_printer.h"
 #include "progress_line.h"
 #include "usage.h"
@@ -193,6 +194,26 @@ int rename(Platform& platform, const CommandLine& commandLine, JournalChoice& jo
   return runAndSay(platform, commandLine.request, control, notifier, &runJournal);
 }
 
+// --edit: the list edited, then run (or printed) as --from-list would; the temporary file is
+// removed once a run has used it, and kept, its path said, when the job did not go through.
+int runEditedList(Platform& platform, Notifier& notifier, CommandLine& commandLine) {
+  Text edited;
+  if (const std::optional<int> status = editList(platform, notifier, commandLine, edited)) return *status;
+  int status = kExitRefused;
+  if (commandLine.dryRunOn) {
+    status = dryRun(platform, notifier, commandLine.request);
+  } else {
+    JournalChoice journal = platform.openJournal(commandLine.journal);
+    status = rename(platform, commandLine, journal);
+  }
+  if (!commandLine.dryRunOn && (status == kExitCompleted || status == kExitSomeFailed)) {
+    removeTemporaryList(edited);
+  } else {
+    notifier.showWarning(keptListMessage(edited));
+  }
+  return status;
+}
+
 }  // namespace
 
 int runCommandLine(std::span<const Text> arguments, Platform& platform) {
@@ -235,6 +256,11 @@ int runCommandLine(std::span<const Text> arguments, Platform& platform) {
     if (commandLine.exportList) {
       return exportList(platform, notifier, request, commandLine.ruleGiven, *commandLine.exportList, commandLine.force);
     }
+    if (commandLine.fromList &&
+        !takeListFile(platform, notifier, *commandLine.fromList, commandLine.listEncoding, commandLine.request)) {
+      return kExitRefused;
+    }
+    if (commandLine.edit) return runEditedList(platform, notifier, commandLine);
     if (commandLine.dryRunOn) return dryRun(platform, notifier, request);
   }
 

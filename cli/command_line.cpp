@@ -18,7 +18,8 @@ namespace {
 enum class Option {
   Folder, Extension, Search, Replace, Subfolders, All, DryRun, Undo, Resume, Journal, NoJournal,
   Regex, IgnoreCase, Number, NumberStart, NumberStep, NumberWidth, NumberPerFolder, Convert, ConvertExtension, Keep,
-  WholeName, ConvertScope, ExportList, Force, Include, Exclude, Depth, Hidden, Dates, DateFallback,
+  WholeName, ConvertScope, ExportList, Force, Include, Exclude, Depth, Hidden, Dates, DateFallback, FromList,
+  ListEncoding, Edit,
 };
 
 struct OptionName {
@@ -28,7 +29,7 @@ struct OptionName {
   char16_t shortName = 0;  // the one-letter form, -n for --dry-run; 0 for none
 };
 
-constexpr std::array<OptionName, 31> kOptions{{
+constexpr std::array<OptionName, 34> kOptions{{
     {u"--folder", Option::Folder, true},
     {u"--ext", Option::Extension, true, u'e'},
     {u"--search", Option::Search, true},
@@ -60,16 +61,27 @@ constexpr std::array<OptionName, 31> kOptions{{
     {u"--hidden", Option::Hidden, false},
     {u"--dates", Option::Dates, false},
     {u"--date-fallback", Option::DateFallback, true},
+    {u"--from-list", Option::FromList, true},
+    {u"--list-encoding", Option::ListEncoding, true},
+    {u"--edit", Option::Edit, false},
 }};
 
 // The options of a rename request, which an undo or a resume does not take.
-constexpr std::array<Option, 25> kRequestOptions{
+constexpr std::array<Option, 28> kRequestOptions{
     Option::Folder,      Option::Extension,  Option::Search,      Option::Replace,     Option::Subfolders,
     Option::All,         Option::Regex,      Option::IgnoreCase,  Option::Number,      Option::NumberStart,
     Option::NumberStep,  Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension,
     Option::WholeName,   Option::ConvertScope, Option::ExportList, Option::Force,
     Option::Include,     Option::Exclude,    Option::Depth,       Option::Hidden,      Option::Dates,
-    Option::DateFallback};
+    Option::DateFallback, Option::FromList,  Option::ListEncoding, Option::Edit};
+
+// What chooses the files or gives them new names, which a list does by itself.
+constexpr std::array<Option, 24> kNotWithList{
+    Option::Extension,  Option::Search,       Option::Replace,    Option::Subfolders,  Option::All,
+    Option::Regex,      Option::IgnoreCase,   Option::Number,     Option::NumberStart, Option::NumberStep,
+    Option::NumberWidth, Option::NumberPerFolder, Option::Convert, Option::ConvertExtension, Option::WholeName,
+    Option::ConvertScope, Option::Include,    Option::Exclude,    Option::Depth,       Option::Hidden,
+    Option::ExportList, Option::Edit,         Option::Dates,      Option::DateFallback};
 
 // The options of a search, which the whole name has none of.
 constexpr std::array<Option, 4> kSearchOptions{Option::Search, Option::Regex, Option::IgnoreCase, Option::All};
@@ -313,6 +325,19 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
         request.subfoldersOn = true;
         break;
       case Option::Hidden: request.hiddenOn = true; break;
+      case Option::FromList: result.commandLine.fromList = std::move(*value); break;
+      case Option::ListEncoding:
+        if (*value == u"utf-8") {
+          result.commandLine.listEncoding = ListEncodingChoice::Utf8;
+        } else if (*value == u"cp932") {
+          result.commandLine.listEncoding = ListEncodingChoice::Cp932;
+        } else if (*value == u"utf-16") {
+          result.commandLine.listEncoding = ListEncodingChoice::Utf16;
+        } else {
+          return usageError(u"--list-encoding には utf-8、cp932、utf-16 のどれかを指定してください: ", *value);
+        }
+        break;
+      case Option::Edit: result.commandLine.edit = true; break;
     }
     return std::nullopt;
   };
@@ -415,15 +440,28 @@ ParseResult parseCommandLine(std::span<const Text> arguments) {
   if (given(Option::ExportList) && given(Option::DryRun)) {
     return usageError(u"一緒には使えません: ", u"--export-list --dry-run");
   }
+  if (given(Option::ListEncoding) && !given(Option::FromList)) {
+    return usageError(u"--from-list と一緒に指定してください: ", u"--list-encoding");
+  }
+  if (given(Option::FromList)) {
+    for (const Option option : kNotWithList) {
+      if (given(option)) return usageError(u"--from-list と一緒には使えません: ", nameOf(option));
+    }
+  }
+  if (given(Option::Edit) && given(Option::ExportList)) return usageError(u"一緒には使えません: ", u"--edit --export-list");
   if (!given(Option::Folder)) return usageError(u"指定が必要です: ", u"--folder");
+  // The list decides every file and every new name.
+  if (given(Option::FromList)) return result;
   result.commandLine.ruleGiven = given(Option::Search) || given(Option::Convert) || given(Option::WholeName);
   // The whole name needs its replacement; it has no search.
   if (given(Option::WholeName)) {
     if (!given(Option::Replace)) return usageError(u"指定が必要です: ", u"--replace");
     return result;
   }
-  // A list is written with or without a rule: without one each file's new name is its name.
-  if (given(Option::ExportList) && !given(Option::Search) && !given(Option::Replace)) return result;
+  // A list is written (or edited) with or without a rule: without one each file's new name is its name.
+  if ((given(Option::ExportList) || given(Option::Edit)) && !given(Option::Search) && !given(Option::Replace)) {
+    return result;
+  }
   // Conversions alone need neither: without a search every selected file is converted.
   if (!given(Option::Convert)) {
     if (!given(Option::Search)) return usageError(u"指定が必要です: ", u"--search");

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/name_list/name_list.h"
 #include "engine/rename_request.h"
 #include "engine/text.h"
 
@@ -37,6 +38,11 @@ struct CommandLine {
   std::optional<Text> exportList;
   bool force = false;       // --force: an existing FILE is written over
   bool ruleGiven = false;   // a search or a conversion: the new names are the rule's
+  // --from-list FILE: the new names are the list's, read with --list-encoding's choice.
+  std::optional<Text> fromList;
+  ListEncodingChoice listEncoding = ListEncodingChoice::Detect;
+  // --edit: the list of the selected files opened in the user's editor, then run as read back.
+  bool edit = false;
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError, ShortUsage };

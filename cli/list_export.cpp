@@ -93,8 +93,9 @@ class ListCollector final : public PassListener {
 
 }  // namespace
 
-int exportList(Platform& platform, Notifier& notifier, const RenameRequest& asked, bool ruleGiven, const Text& file,
-               bool replace) {
+ListMade makeList(Platform& platform, Notifier& notifier, const RenameRequest& asked, bool ruleGiven,
+                  ListSeparator separator) {
+  ListMade made;
   RenameRequest request = asked;
   if (!ruleGiven) {
     // No name holds a separator, so a search for one finds nothing: every file keeps its name,
@@ -103,9 +104,12 @@ int exportList(Platform& platform, Notifier& notifier, const RenameRequest& aske
     request.replacementText.clear();
   }
   const std::optional<CheckedRequest> checked = checkRequest(platform.fileSystem, notifier, request, platform.textServices);
-  if (!checked) return kExitRefused;
+  if (!checked) {
+    made.status = kExitRefused;
+    return made;
+  }
 
-  NameListWriter writer(separatorForListFile(file));
+  NameListWriter writer(separator);
   ListCollector collector(checked->request.folder, writer, platform.folderMayHoldBackslash ? u'\\' : u'/');
   QuietNotifier quiet;
   FolderPass pass(platform.fileSystem, quiet, checked->options);
@@ -115,20 +119,33 @@ int exportList(Platform& platform, Notifier& notifier, const RenameRequest& aske
   const PassResult result = pass.run(checked->request.folder, PassMode::CheckOnly);
   if (result == PassResult::Stopped) {
     notifier.showWarning(u"一覧の書き出しを中止しました。");
-    return kExitStopped;
+    made.status = kExitStopped;
+    return made;
   }
   // Refused with no file to blame, the pass ended before the tree did: the list would be short.
   if (result == PassResult::Refused && collector.problems() == 0) {
     notifier.showWarning(quiet.first);
-    return kExitRefused;
+    made.status = kExitRefused;
+    return made;
   }
   if (const std::optional<Problem>& problem = collector.incomplete()) {
     notifier.showWarning(Text(problem->kind == ProblemKind::CannotList ? messages::kCannotList : messages::kTooComplex) +
                          u"\n" + displayPath(problem->path));
-    return kExitRefused;
+    made.status = kExitRefused;
+    return made;
   }
+  made.bytes = writer.bytes();
+  made.written = collector.written();
+  made.unwritable = collector.unwritable();
+  made.formulaLike = writer.formulaLike();
+  return made;
+}
 
-  switch (writeListFile(file, writer.bytes(), replace)) {
+int exportList(Platform& platform, Notifier& notifier, const RenameRequest& asked, bool ruleGiven, const Text& file,
+               bool replace) {
+  const ListMade made = makeList(platform, notifier, asked, ruleGiven, separatorForListFile(file));
+  if (made.status >= 0) return made.status;
+  switch (writeListFile(file, made.bytes, replace)) {
     case ListFileResult::Done:
       break;
     case ListFileResult::Exists:
@@ -138,12 +155,12 @@ int exportList(Platform& platform, Notifier& notifier, const RenameRequest& aske
       notifier.showWarning(aboutPath(u"一覧のファイルを書けません。", file));
       return kExitRefused;
   }
-  if (!collector.unwritable().empty()) {
+  if (!made.unwritable.empty()) {
     notifier.showWarning(messages::pathListMessage(u"名前を扱えないため、一覧に書かなかったファイルがあります。",
-                                                   collector.unwritable()));
+                                                   made.unwritable));
   }
-  if (!writer.formulaLike().empty()) notifier.showWarning(messages::listFormulaWarningMessage(writer.formulaLike()));
-  writeLine(Stream::Error, aboutPath(countText(collector.written()) + u" 件のファイルを一覧に書き出しました。", file));
+  if (!made.formulaLike.empty()) notifier.showWarning(messages::listFormulaWarningMessage(made.formulaLike));
+  writeLine(Stream::Error, aboutPath(countText(made.written) + u" 件のファイルを一覧に書き出しました。", file));
   return kExitCompleted;
 }
 

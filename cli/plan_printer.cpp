@@ -68,6 +68,17 @@ void PlanPrinter::onRenameVia(const Text& enginePath, const Text& temporaryPath,
   writeLine(Stream::Output, u"via\t" + fieldOf(enginePath) + u'\t' + fieldOf(temporaryPath) + u'\t' + fieldOf(newPath));
 }
 
+void PlanPrinter::onListRefusal(const RowRefusal& row, const Text& path) {
+  switch (row.problem) {
+    case RowProblem::NotFound: writeLine(Stream::Output, u"refused\tnot-found\t" + fieldOf(path)); return;
+    case RowProblem::ListedTwice: writeLine(Stream::Output, u"refused\tlisted-twice\t" + fieldOf(path)); return;
+    default:
+      // The new name as the row wrote it: it may hold a separator, so it is no path.
+      writeLine(Stream::Output, u"refused\tbad-name\t" + fieldOf(path) + u'\t' + planField(row.newName));
+      return;
+  }
+}
+
 Text PlanPrinter::summary() const {
   return countText(renames_) + u" 件を変更します（" + countText(leftAlone_) + u" 件はそのまま）。";
 }

@@ -11,6 +11,9 @@
 //   skipped<TAB>old<TAB>new                 left alone: the new name is taken
 //   skipped<TAB>path                        left alone: the platform cannot name it
 //   unusable<TAB>old<TAB>new                left alone: the platform cannot give a file the new name
+//   refused<TAB>not-found<TAB>path          a list's row naming no file of the folder
+//   refused<TAB>listed-twice<TAB>path       a file an earlier row of the list names already
+//   refused<TAB>bad-name<TAB>old<TAB>new    a list's row whose names no file can have
 //
 // A field that holds a control character (U+0000-U+001F, U+007F), a half of a surrogate pair
 // standing alone (Windows names may hold one), or begins with a double quote is written in
@@ -30,6 +33,7 @@ class PlanPrinter final : public PlanRowSink {
  public:
   void onRow(PlanRowKind kind, const Text& path, const Text& newPath) override;
   void onRenameVia(const Text& path, const Text& temporaryPath, const Text& newPath) override;
+  void onListRefusal(const RowRefusal& row, const Text& path) override;
 
   // "N 件を変更します（M 件はそのまま）。": the renames, and the files found that keep their
   // names (skipped, unusable).

@@ -18,6 +18,8 @@ inline constexpr TextView kVersionLine = u"orvalis-cli " ORVALIS_VERSION_TEXT;
   u"orvalis-cli DIR --search TEXT --replace TEXT ...   (--folder DIR と同じ)\n"      \
   u"orvalis-cli --folder DIR --convert LIST [規則のオプション] ...\n"                \
   u"orvalis-cli --folder DIR [規則] --export-list FILE [--force]\n"                  \
+  u"orvalis-cli --folder DIR --from-list FILE [--list-encoding ENC] [--dry-run]\n"   \
+  u"orvalis-cli --folder DIR [--ext EXT] [規則] --edit [--dry-run]\n"                \
   u"orvalis-cli --undo [--dry-run] [--journal FILE]\n"                               \
   u"orvalis-cli --resume [--journal FILE]\n"                                         \
   u"orvalis-cli --keep [--journal FILE]\n"                                           \
@@ -82,6 +84,16 @@ u"  --folder DIR          名前を変えるファイルのあるフォルダ (�
     u"                        (BOM 付き)、.tsv と .txt はタブ区切り。規則がなければ\n"
     u"                        新しい名前は今の名前 (--search も --replace もいらない)\n"
     u"  --force               --export-list の FILE がすでにあっても書き直す\n"
+    u"  --from-list FILE      FILE の一覧 (元の名前,新しい名前) のとおりに名前を\n"
+    u"                        変える。元の名前は DIR からの相対パス。一覧にない\n"
+    u"                        ファイルはそのまま。--ext、--subfolders、--search、\n"
+    u"                        --replace と規則のオプションは一緒に使えない\n"
+    u"  --list-encoding ENC   --from-list の文字コード: utf-8、cp932、utf-16\n"
+    u"                        (省略すると BOM か中身で決める)\n"
+    u"  --edit                一覧をタブ区切りの一時ファイルに書き、エディタ (VISUAL、\n"
+    u"                        EDITOR、Windows ではなければメモ帳) で開き、閉じたら\n"
+    u"                        --from-list と同じに読んで実行する。消した行のファイルは\n"
+    u"                        そのまま\n"
     u"  -n, --dry-run         名前を変えずに、変える順に計画を標準出力に書く。1 行に\n"
     u"                        1 件、欄はタブで区切る:\n"
     u"      refused<TAB>taken<TAB>旧パス<TAB>新パス\n"
@@ -102,6 +114,12 @@ u"  --folder DIR          名前を変えるファイルのあるフォルダ (�
     u"      unusable<TAB>旧パス<TAB>新パス\n"
     u"                        新しい名前をファイルに付けられないため残すファイル\n"
     u"                        (CON.txt など)\n"
+    u"      refused<TAB>not-found<TAB>パス\n"
+    u"                        一覧の行のファイルがない\n"
+    u"      refused<TAB>listed-twice<TAB>パス\n"
+    u"                        一覧の 2 つの行が同じファイルを指す\n"
+    u"      refused<TAB>bad-name<TAB>旧パス<TAB>新しい名前\n"
+    u"                        一覧の行の名前がファイル名に使えない\n"
     u"                        refused の行は実行できない理由で、先にすべて書く。\n"
     u"                        --undo と使うと、元に戻す計画を同じ形で書く (旧パス\n"
     u"                        は今の名前、新パスは戻す名前)\n"

@@ -30,7 +30,7 @@ void CheckRefusal::say(TextView hint) {
   if (held_.empty()) return;
   Text message = std::move(held_);
   held_.clear();
-  if (files_ > 0) {
+  if (files_ > 0 && listRows_ == 0) {
     const std::size_t more = files_ - 1;
     switch (first_.kind) {
       case ProblemKind::NameTaken:

@@ -25,7 +25,10 @@ class CheckRefusal final : public Notifier {
   // Told each problem the pass reports (from its listener). A file named for two reasons counts
   // once; a folder's problems come together, so only that folder's names are kept to tell.
   void count(const Problem& problem);
-  bool refused() const { return files_ > 0; }
+  bool refused() const { return files_ > 0 || listRows_ > 0; }
+  // Told each row of a list that refuses the job: the pass's sentence is then the row's own,
+  // which names its line and needs no detail.
+  void countListRow() { ++listRows_; }
 
   // The held sentence, with its detail and the hint on lines of their own; from then on every
   // warning goes through as it comes.
@@ -36,6 +39,7 @@ class CheckRefusal final : public Notifier {
   Text held_;
   bool holding_ = true;
   std::size_t files_ = 0;
+  std::size_t listRows_ = 0;
   Problem first_{ProblemKind::CannotList, {}, {}};
   Text folder_;
   std::unordered_set<Text> names_;

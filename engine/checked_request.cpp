@@ -36,6 +36,24 @@ std::size_t rootLength(TextView path) {
   return !path.empty() && isSeparator(path[0]) ? 1 : 0;
 }
 
+// A job whose new names come from a list: the list's rows are checked by the pass, which finds
+// them. The rule is only the frame the moves are decided in: one that is not the classic request
+// (whose guard is its own) and for which a new name something else holds refuses the job.
+std::optional<CheckedRequest> checkListRequest(FileSystem& fileSystem, const RenameRequest& request, Text folder,
+                                               const TextServices* textServices) {
+  RenameRequest frame;
+  frame.conversions.nfc = true;
+  CheckedRequest checked{request, {}};
+  checked.request.folder = std::move(folder);
+  checked.options.rule = std::make_shared<const RenameRule>(frame, textServices, Text());
+  checked.options.subfoldersOn = true;
+  checked.options.list = request.namesFromList;
+  SelectionProblem none = SelectionProblem::None;
+  checked.options.selection =
+      std::make_shared<const Selection>(*Selection::make({}, {}, {}, true, fileSystem.names(), none));
+  return checked;
+}
+
 }  // namespace
 
 Text normalizeExtensionFilter(TextView filter) {
@@ -89,6 +107,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
                                            const TextServices* textServices, LocalTimeOf localTimeOf) {
   std::optional<Text> folder = checkedFolder(fileSystem, notifier, request.folder);
   if (!folder) return std::nullopt;
+  if (request.namesFromList) return checkListRequest(fileSystem, request, std::move(*folder), textServices);
   // A date token's own text ("{taken:HH.mm}") never reaches a name; what its format writes does.
   const Text written = request.datesOn ? textOutsideDates(request.replacementText) : Text();
   const TextView replacement = request.datesOn ? TextView(written) : TextView(request.replacementText);

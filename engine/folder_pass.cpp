@@ -12,6 +12,7 @@
 #include "cycle_steps.h"
 #include "folder_moves.h"
 #include "messages.h"
+#include "name_list/name_list_index.h"
 #include "name_rewriting.h"
 #include "path_join.h"
 #include "photo_date/file_dates.h"
@@ -75,6 +76,8 @@ FolderPass::FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions o
   }
 }
 
+FolderPass::~FolderPass() = default;
+
 PassResult FolderPass::run(const Text& folder, PassMode mode) {
   runMark_ = runMarkNow();
   failedRenames_.clear();
@@ -85,10 +88,29 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
   datedByModified_.clear();
   renamed_ = 0;
   refused_ = false;
+  warned_ = false;
   stopped_ = false;
   walkPastProblems_ = findAll_ && mode == PassMode::CheckOnly;
   nextNumber_ = 0;
   root_ = folder;
+  listed_.reset();
+  heldProblems_.clear();
+  holdingProblems_ = false;
+  std::vector<RowRefusal> listRefusals;
+  if (options_.list) {
+    const NameList& rows = options_.list->rows;
+    const TextServices& textServices = *options_.rule->textServices();
+    listRefusals = options_.list->refused;
+    refuseNamesTheVolumeCannotMake(rows, fileSystem_.names(), listRefusals);
+    refuseFilesListedTwice(rows, fileSystem_.names(), textServices, listRefusals);
+    // A pass that renames as it walks begins only on a list with no refusal at all.
+    if (mode == PassMode::Rename && !listRefusals.empty()) {
+      tellListRefusals(std::move(listRefusals));
+      return PassResult::Refused;
+    }
+    listed_ = std::make_unique<NameListIndex>(rows, fileSystem_.names(), textServices);
+    holdingProblems_ = true;
+  }
 
   // The walk's order is the one numbers follow: a folder's first number is the count of the
   // numbered files the walk met before it.
@@ -105,10 +127,25 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
       if (!problem(ProblemKind::CannotList, path_, {})) break;
       continue;
     }
-    if (!walkFolder(walk, mode)) break;
+    if (!(listed_ ? walkListedFolder(walk, mode) : walkFolder(walk, mode))) break;
   }
 
   if (stopped_) return PassResult::Stopped;
+  if (listed_) {
+    // Which rows name no file is known only of a whole walk; one a problem ended knows less.
+    const bool walkedWhole = !refused_ || walkPastProblems_;
+    if (walkedWhole && mode == PassMode::CheckOnly) {
+      const NameList& rows = options_.list->rows;
+      // A row refused already (a file an earlier row names) has its reason.
+      std::unordered_set<std::uint32_t> refusedLines;
+      for (const RowRefusal& refusal : listRefusals) refusedLines.insert(refusal.line);
+      for (const std::size_t row : listed_->unmet()) {
+        if (refusedLines.contains(rows.line(row))) continue;
+        listRefusals.push_back(RowRefusal{RowProblem::NotFound, rows.line(row), rows.oldName(row), rows.newName(row)});
+      }
+    }
+    tellListRefusals(std::move(listRefusals));
+  }
   return refused_ ? PassResult::Refused : PassResult::Passed;
 }
 
@@ -164,6 +201,78 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
     if (!examineFile(frame, file)) return false;
   }
   return finish(frame, mode);
+}
+
+// A list's folder: only the files its rows name, each given its row's new name, and only the
+// subfolders on the way to other rows.
+bool FolderPass::walkListedFolder(TreeWalk& walk, PassMode mode) {
+  Frame frame(fileSystem_.names());
+  FolderPlan& plan = frame.plan;
+  FolderListing& listing = walk.listing();
+  frame.names.reserve(listing.sizeHint());
+  {
+    TextView below = TextView(path_).substr(std::min(root_.size(), path_.size()));
+    while (!below.empty() && (below.front() == u'\\' || below.front() == u'/')) below.remove_prefix(1);
+    listedFolder_.assign(below);
+  }
+  const NameList& rows = options_.list->rows;
+  const auto listedPath = [this](TextView name) -> const Text& {
+    listedPath_.assign(listedFolder_);
+    if (!listedPath_.empty()) listedPath_.push_back(u'\\');
+    listedPath_.append(name);
+    return listedPath_;
+  };
+  ListingEntry entry;
+  while (listing.next(entry)) {
+    if (stopRequested()) {
+      stopped_ = true;
+      return false;
+    }
+    if (entry.name == u"." || entry.name == u"..") continue;
+    frame.names.add(entry.name);
+    // A name the platform cannot represent is only a form to show: no row can name it.
+    if (!entry.representable) continue;
+    if (entry.attributes & kAttributeDirectory) {
+      if (entersFolder(entry.name) && listed_->namesSomethingIn(listedPath(entry.name))) walk.enterLater(entry.name);
+      continue;
+    }
+    const std::size_t row = listed_->find(listedPath(entry.name));
+    if (row == NameListIndex::kNone) continue;
+    const std::size_t file = plan.add(entry.name, entry.identity);
+    const Text newName = rows.newName(row);
+    // An empty new name leaves the file as it is.
+    plan.setNewName(file, newName.empty() ? TextView(entry.name) : TextView(newName));
+  }
+  walk.closeListing();
+  putInWalkOrder(walk, plan);
+  if (listener_) {
+    for (std::size_t file = 0; file < plan.size(); ++file) listener_->onFileChecked();
+  }
+  return finish(frame, mode);
+}
+
+void FolderPass::tellListRefusals(std::vector<RowRefusal> refusals) {
+  holdingProblems_ = false;
+  sortForTelling(refusals);
+  Text path;
+  for (const RowRefusal& refusal : refusals) {
+    path = joinPath(root_, refusal.oldName);
+    if (!warned_) {
+      Text message = rowRefusalMessage(refusal);
+      // The sentences that name only the line or the new name are told which file too.
+      if (refusal.problem != RowProblem::NotFound && refusal.problem != RowProblem::ListedTwice &&
+          refusal.problem != RowProblem::BadOldName) {
+        message += u"\n" + path;
+      }
+      notifier_.showWarning(message);
+      warned_ = true;
+    }
+    refused_ = true;
+    if (listener_) listener_->onListRefusal(refusal, path);
+  }
+  std::vector<Problem> held = std::move(heldProblems_);
+  heldProblems_.clear();
+  for (Problem& held1 : held) problem(held1.kind, std::move(held1.path), std::move(held1.newPath));
 }
 
 void FolderPass::putInWalkOrder(const TreeWalk& walk, FolderPlan& plan) {
@@ -319,7 +428,8 @@ bool FolderPass::numberFiles(Frame& frame) {
   if (last < first || !rule.numberFits(last)) {
     // A number past the largest there is would wrap round to small ones: no plan for the job.
     walkPastProblems_ = false;
-    if (!refused_) notifier_.showWarning(Text(messages::kNumberTooLarge));
+    if (!warned_) notifier_.showWarning(Text(messages::kNumberTooLarge));
+    warned_ = true;
     refused_ = true;
     return false;
   }
@@ -363,10 +473,17 @@ bool FolderPass::entersSubfolders() const {
 }
 
 bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
+  if (holdingProblems_) {
+    // A list's refusals are told first; the walk's problems wait for the end of the walk.
+    heldProblems_.push_back(Problem{kind, std::move(path), std::move(newPath)});
+    refused_ = true;
+    return walkPastProblems_;
+  }
   // The first problem of the pass is the one the user is told of; the rest are for a listener.
-  if (!refused_) {
+  if (!warned_) {
     notifier_.showWarning(kind == ProblemKind::TooComplex ? Text(messageFor(kind)) + u"\n" + path
                                                           : Text(messageFor(kind)));
+    warned_ = true;
   }
   refused_ = true;
   if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath)});

@@ -21,6 +21,7 @@
 
 #include "file_system.h"
 #include "folder_plan.h"
+#include "name_list/name_list.h"
 #include "notifier.h"
 #include "rename_rule.h"
 #include "selection/selection.h"
@@ -47,6 +48,10 @@ struct PassOptions {
   std::shared_ptr<const Selection> selection{};
   // With subfoldersOn, how many levels of subfolders below the folder are walked; none: every one.
   std::optional<unsigned> depth{};
+  // New names from a list (name_list.h): then the list's rows alone are the job's files and give
+  // their new names, the walk goes only into folders on the way to them, and the rule is not
+  // applied. Needs the rule's text services.
+  std::shared_ptr<const NamesFromList> list{};
 };
 
 enum class ProblemKind {
@@ -73,11 +78,17 @@ class PassListener {
   virtual void onFolderPlanned(const FolderPlan&) {}
   // Rename mode: the file plan.files[file] has just been asked to move.
   virtual void onRenamed(const FolderPlan&, std::size_t, MoveResult) {}
+  // A row of the job's list that refuses the job, with its old name joined to the folder. A list's
+  // refusals come before every other problem of its pass, once the walk has ended.
+  virtual void onListRefusal(const RowRefusal&, const Text&) {}
 };
+
+class NameListIndex;
 
 class FolderPass {
  public:
   FolderPass(FileSystem& fileSystem, Notifier& notifier, PassOptions options);
+  ~FolderPass();
 
   // Both optional; each must outlive the pass.
   void setListener(PassListener* listener) { listener_ = listener; }
@@ -135,6 +146,9 @@ class FolderPass {
   // Reports a problem; true when the pass walks on past it.
   bool problem(ProblemKind kind, Text path, Text newPath);
   bool stopRequested() const { return orvalis::stopRequested(stop_); }
+  // A list's job: the refusals of its rows, and the problems of the walk held back till then.
+  void tellListRefusals(std::vector<RowRefusal> refusals);
+  bool walkListedFolder(TreeWalk& walk, PassMode mode);
 
   FileSystem& fileSystem_;
   Notifier& notifier_;
@@ -147,6 +161,12 @@ class FolderPass {
   bool findAll_ = false;
   bool walkPastProblems_ = false;  // for the pass under way
   bool refused_ = false;
+  bool warned_ = false;  // the pass's one warning has been shown
+  std::unique_ptr<NameListIndex> listed_;  // for a list's job
+  bool holdingProblems_ = false;
+  std::vector<Problem> heldProblems_;
+  Text listedFolder_;  // the folder being handled, relative to the root as a list names it
+  Text listedPath_;
   bool stopped_ = false;
   std::uint64_t nextNumber_ = 0;  // the place of the next folder's first number
   Text runMark_;  // of the pass under way, in its temporary names

@@ -46,6 +46,8 @@ class PlanBuilder final : public PassListener {
                          folderIndex(Text(path.folder)), Text(path.name), Text(splitPath(problem.newPath).name)});
   }
 
+  void onListRefusal(const RowRefusal& row, const Text& path) override { plan_.listRefusals_.push_back({row, path}); }
+
   void onFileChecked() override {
     if (progress_) progress_->checking(++checked_);
   }
@@ -131,6 +133,10 @@ class ProblemStreamer final : public PassListener {
       case ProblemKind::NameTaken: sink_.onRow(PlanRowKind::RefusedTaken, problem.path, problem.newPath); return;
       case ProblemKind::SameName: sink_.onRow(PlanRowKind::RefusedSame, problem.path, problem.newPath); return;
     }
+  }
+  void onListRefusal(const RowRefusal& row, const Text& path) override {
+    refusal_.countListRow();
+    sink_.onListRefusal(row, path);
   }
   void onFileChecked() override {
     if (progress_) progress_->checking(++checked_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "name_list/name_list.h"
 #include "notifier.h"
 #include "rename_request.h"
 #include "run_control.h"
@@ -50,6 +51,13 @@ class RenamePlan {
   const std::vector<PlanRow>& rows() const { return rows_; }
   const std::vector<Text>& folders() const { return folders_; }
   std::size_t problemCount() const { return problemCount_; }
+  // A list's rows that refuse the job, in the order they are told (before every row above);
+  // path(): the row's old name joined to the folder.
+  struct ListRefusal {
+    RowRefusal row;
+    Text path;
+  };
+  const std::vector<ListRefusal>& listRefusals() const { return listRefusals_; }
   std::size_t renameCount() const { return renameCount_; }
   // Renames whose new name another file of the job leaves first, made in the order that frees
   // it; and the temporary names the cycles among them go through.
@@ -63,6 +71,7 @@ class RenamePlan {
  private:
   friend class PlanBuilder;
   std::vector<PlanRow> rows_;
+  std::vector<ListRefusal> listRefusals_;
   std::vector<Text> folders_;
   std::size_t problemCount_ = 0;
   std::size_t renameCount_ = 0;
@@ -92,6 +101,9 @@ class PlanRowSink {
     (void)temporaryPath;
     onRow(PlanRowKind::Rename, path, newPath);
   }
+  // A row of the job's list that refuses it, with its old name joined to the folder; all come
+  // before the first row of any other problem.
+  virtual void onListRefusal(const RowRefusal&, const Text&) {}
 };
 
 // The same plan as planRename's, handed out row by row instead of held: the memory it needs is

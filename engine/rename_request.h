@@ -15,6 +15,8 @@
 
 namespace orvalis {
 
+struct NamesFromList;  // name_list/name_list.h
+
 enum class ScriptConversion { None, Katakana, Hiragana };
 enum class WidthConversion { None, Half, Full };
 // Title: each word's first character upper case and the rest lower, words split at spaces,
@@ -90,6 +92,12 @@ struct RenameRequest {
   // Files left out by path, whatever else chooses them (Selection::leaveOut): shared, since a
   // workbench plans its request again at every keystroke.
   std::shared_ptr<const std::vector<Text>> leftOutFiles{};
+
+  // New names from a list in place of the rule, when given: each row names a file by its path
+  // relative to the folder and gives its new name. The list alone decides which files the job
+  // touches, whatever their attributes, however deep; the selection and the rule above are not
+  // looked at. A file no row names keeps its name and holds it for the others.
+  std::shared_ptr<const NamesFromList> namesFromList{};
 
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {

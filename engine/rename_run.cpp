@@ -41,6 +41,10 @@ class RunListener final : public PassListener {
     ++problems_;
     refusal_.count(problem);
   }
+  void onListRefusal(const RowRefusal&, const Text&) override {
+    ++problems_;
+    refusal_.countListRow();
+  }
   void onFileChecked() override {
     if (progress_) progress_->checking(++checked_);
   }

@@ -477,6 +477,15 @@ void sortByLine(std::vector<RowRefusal>& refusals) {
                    [](const RowRefusal& a, const RowRefusal& b) { return a.line < b.line; });
 }
 
+void sortForTelling(std::vector<RowRefusal>& refusals) {
+  std::stable_sort(refusals.begin(), refusals.end(), [](const RowRefusal& a, const RowRefusal& b) {
+    const bool aLost = a.problem == RowProblem::LostCharacter;
+    const bool bLost = b.problem == RowProblem::LostCharacter;
+    if (aLost != bLost) return aLost;
+    return a.line < b.line;
+  });
+}
+
 Text rowRefusalMessage(const RowRefusal& refusal) {
   switch (refusal.problem) {
     case RowProblem::OneCell: return messages::listOneCellMessage(refusal.line);
@@ -486,6 +495,7 @@ Text rowRefusalMessage(const RowRefusal& refusal) {
     case RowProblem::BadNewName: return messages::listBadNewNameMessage(refusal.line, refusal.newName);
     case RowProblem::ListedTwice:
       return messages::listListedTwiceMessage(refusal.firstLine, refusal.line, refusal.oldName);
+    case RowProblem::NotFound: return messages::listNotFoundMessage(refusal.line, refusal.oldName);
   }
   return Text();
 }

@@ -94,6 +94,7 @@ enum class RowProblem {
   LostCharacter,   // a "?" in a list without a byte-order mark: what Shift_JIS could not hold
   BadNewName,      // a separator, ".", "..", or a name the volume cannot make as it is
   ListedTwice,     // a file an earlier row names already (line: this row; firstLine: that one)
+  NotFound,        // no file the walk of the job's folder meets has the row's old name
 };
 
 struct RowRefusal {
@@ -117,6 +118,19 @@ struct NameListReading {
 };
 
 NameListReading readNameList(std::string_view bytes, ListEncodingChoice choice, const TextServices& textServices);
+
+// New names from a list as a job takes them (RenameRequest::namesFromList): the rows to use and
+// those refused already on their own text (NameListReading::refusals; none for names typed one
+// by one). The job is refused while either holds a refusal, so a list renames all its rows or
+// nothing.
+struct NamesFromList {
+  NameList rows;
+  std::vector<RowRefusal> refused;
+};
+
+// The order the refusals of a list are told in: a "?" that Shift_JIS may have lost first, since
+// it may be the cause of the rest, then by line.
+void sortForTelling(std::vector<RowRefusal>& refusals);
 
 // The new names of the list the volume cannot make, or would make other than written (the Win32
 // rules drop trailing dots and spaces), as BadNewName refusals appended to refusals.

@@ -13,7 +13,7 @@ extern char** environ;
 namespace orvalis::testing {
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     int timeoutMilliseconds) {
+                     int timeoutMilliseconds, bool ownGroup) {
   ChildResult result;
   int outPipe[2];
   int errPipe[2];
@@ -37,7 +37,14 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   argv.push_back(nullptr);
 
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
@@ -76,7 +83,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   for (pollfd& fd : fds) {
     if (fd.fd >= 0) close(fd.fd);
   }
-  if (timedOut) kill(pid, SIGKILL);
+  if (timedOut) kill(ownGroup ? -pid : pid, SIGKILL);
 
   int status = 0;
   waitpid(pid, &status, 0);

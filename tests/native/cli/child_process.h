@@ -15,7 +15,9 @@ struct ChildResult {
 };
 
 // The program is started directly, not through a shell; only the child it started is killed.
+// With ownGroup the child leads a process group of its own, and on a time-out that group is
+// killed: what the child started in turn (an editor it waits for) goes with it.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     int timeoutMilliseconds = 30000);
+                     int timeoutMilliseconds = 30000, bool ownGroup = false);
 
 }  // namespace orvalis::testing

@@ -155,7 +155,7 @@ TEST(CliUsage, NoArgumentAtAllPrintsTheSynopsisOfTheHelpAndExitsTwo) {
   const std::string synopsis = bare.error.substr(0, bare.error.size() - std::string("詳しくは orvalis-cli --help\n").size());
   EXPECT_TRUE(synopsis.starts_with("orvalis-cli --folder DIR [--ext EXT] --search TEXT --replace TEXT\n")) << synopsis;
   EXPECT_TRUE(help.output.starts_with(synopsis + "\n")) << help.output;
-  EXPECT_EQ(lines(synopsis).size(), 10u);
+  EXPECT_EQ(lines(synopsis).size(), 12u);
 }
 
 TEST(CliUsage, HelpEndsWithThreeExamples) {

@@ -1,0 +1,100 @@
+#include "list_source.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "console.h"
+#include "engine/messages.h"
+#include "list_export.h"
+#include "list_file.h"
+
+namespace orvalis::cli {
+
+namespace {
+
+Text aboutPath(TextView sentence, TextView path) { return Text(sentence) + u"\n" + displayPath(path); }
+
+}  // namespace
+
+bool takeList(Platform& platform, Notifier& notifier, std::string_view bytes, ListEncodingChoice choice,
+              RenameRequest& request) {
+  if (!platform.textServices) return false;
+  NameListReading read = readNameList(bytes, choice, *platform.textServices);
+  if (read.problem != ListProblem::None) {
+    notifier.showWarning(listProblemMessage(read));
+    return false;
+  }
+  // Said of a list the user may not know was saved so: its names were taken in that encoding.
+  if (read.encoding != ListEncoding::Utf8) {
+    writeLine(Stream::Error, messages::listReadAsMessage(listEncodingName(read.encoding)));
+  }
+  auto names = std::make_shared<NamesFromList>();
+  names->rows = std::move(read.list);
+  names->refused = std::move(read.refusals);
+  request.namesFromList = std::move(names);
+  return true;
+}
+
+bool takeListFile(Platform& platform, Notifier& notifier, const Text& path, ListEncodingChoice choice,
+                  RenameRequest& request) {
+  std::string bytes;
+  switch (readListFile(path, bytes)) {
+    case ListFileResult::Done: return takeList(platform, notifier, bytes, choice, request);
+    case ListFileResult::NotFound: notifier.showWarning(aboutPath(u"一覧のファイルが見つかりません。", path)); return false;
+    case ListFileResult::TooLarge: notifier.showWarning(aboutPath(messages::kListTooLarge, path)); return false;
+    default: notifier.showWarning(aboutPath(u"一覧のファイルを読めません。", path)); return false;
+  }
+}
+
+Text keptListMessage(const Text& path) { return aboutPath(u"編集した一覧は次のファイルに残してあります。", path); }
+
+std::optional<int> editList(Platform& platform, Notifier& notifier, CommandLine& commandLine, Text& editedPath) {
+  const ListMade made = makeList(platform, notifier, commandLine.request, commandLine.ruleGiven, ListSeparator::Tab);
+  if (made.status >= 0) return made.status;
+  if (!made.unwritable.empty()) {
+    notifier.showWarning(messages::pathListMessage(u"名前を扱えないため、一覧に書かなかったファイルがあります。",
+                                                   made.unwritable));
+  }
+  const std::optional<Text> path = writeTemporaryList(made.bytes);
+  if (!path) {
+    notifier.showWarning(u"一覧の一時ファイルを作れません。");
+    return kExitRefused;
+  }
+  const std::optional<int> editor = runEditor(*path);
+  if (!editor) {
+    removeTemporaryList(*path);
+    notifier.showWarning(u"エディタを起動できません。");
+    return kExitRefused;
+  }
+  if (*editor != 0) {
+    // What it saved may be half an edit: nothing is renamed by it, and nothing of it is lost.
+    const std::string digits = std::to_string(*editor);
+    notifier.showWarning(u"エディタが終了コード " + Text(digits.begin(), digits.end()) + u" で終わったので、名前は変えません。\n" +
+                         keptListMessage(*path));
+    return kExitRefused;
+  }
+  std::string bytes;
+  if (readListFile(*path, bytes) != ListFileResult::Done) {
+    notifier.showWarning(aboutPath(u"編集した一覧を読めません。", *path));
+    return kExitRefused;
+  }
+  if (bytes == made.bytes) {
+    removeTemporaryList(*path);
+    writeLine(Stream::Output, u"変更するファイルはありませんでした。");
+    return kExitCompleted;
+  }
+  // The folder as the list was made for: the job from here on is the list's alone.
+  RenameRequest request;
+  request.folder = commandLine.request.folder;
+  if (!takeList(platform, notifier, bytes, ListEncodingChoice::Detect, request)) {
+    notifier.showWarning(keptListMessage(*path));
+    return kExitRefused;
+  }
+  commandLine.request = std::move(request);
+  commandLine.ruleGiven = false;
+  editedPath = *path;
+  return std::nullopt;
+}
+
+}  // namespace orvalis::cli
