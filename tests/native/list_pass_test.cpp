@@ -153,28 +153,33 @@ TEST(AList, RenamesOnlyItsRowsWhateverTheirAttributesAndLeavesEveryOtherFileHold
   EXPECT_TRUE(plan.listRefusals().empty());
 }
 
-// a -> b -> c -> d: each rename needs the next one made first.
-constexpr const char* kChain = "c.txt,d.txt\na.txt,b.txt\nb.txt,c.txt\nsub\\x.txt,x2.txt\n";
+struct MovesCase {
+  const char* label;
+  const char* list;
+  const char* expected;  // a line the tree holds once renamed
+};
 
-std::string treeAfterChain(bool renamed) {
+void PrintTo(const MovesCase& row, std::ostream* out) { *out << row.label; }
+
+std::string treeAfter(const char* list, bool renamed) {
   FakeFileSystem fs;
   buildTree(fs);
   RecordingNotifier notifier;
   if (renamed) {
-    EXPECT_EQ(runRename(fs, notifier, listRequest(kChain), withText()), RunOutcome::Completed);
+    EXPECT_EQ(runRename(fs, notifier, listRequest(list), withText()), RunOutcome::Completed);
   }
   return fs.toString();
 }
 
 struct CrashedListRun {
-  explicit CrashedListRun(long steps) {
+  CrashedListRun(const char* list, long steps) {
     buildTree(disk);
     Crash crash{steps};
     journal.crash = &crash;
     CrashingFileSystem dying(disk, crash);
     RecordingNotifier ignored;
     RunJournal runJournal(journal);
-    runRename(dying, ignored, listRequest(kChain), withText(), &runJournal);
+    runRename(dying, ignored, listRequest(list), withText(), &runJournal);
     crashed = crash.crashed;
     journal.crash = nullptr;
   }
@@ -183,14 +188,16 @@ struct CrashedListRun {
   bool crashed = false;
 };
 
-TEST(AList, ItsChainKilledAtAnyStepIsUndoneToTheTreeAsItWasAndResumedToTheTreeItAsks) {
-  const std::string before = treeAfterChain(false);
-  const std::string planned = treeAfterChain(true);
-  EXPECT_NE(planned.find("d.txt"), std::string::npos) << planned;
-  EXPECT_NE(planned.find("x2.txt"), std::string::npos) << planned;
+class AListsMoves : public ::testing::TestWithParam<MovesCase> {};
+
+TEST_P(AListsMoves, KilledAtAnyStepAreUndoneToTheTreeAsItWasAndResumedToTheTreeItAsks) {
+  const char* list = GetParam().list;
+  const std::string before = treeAfter(list, false);
+  const std::string planned = treeAfter(list, true);
+  EXPECT_NE(planned.find(GetParam().expected), std::string::npos) << planned;
   long steps = 0;
   for (;; ++steps) {
-    CrashedListRun forUndo(steps);
+    CrashedListRun forUndo(list, steps);
     if (!forUndo.crashed) break;
     SCOPED_TRACE("killed after " + std::to_string(steps) + " steps");
     RecordingNotifier notifier;
@@ -198,7 +205,7 @@ TEST(AList, ItsChainKilledAtAnyStepIsUndoneToTheTreeAsItWasAndResumedToTheTreeIt
     EXPECT_TRUE(undone == UndoOutcome::Undone || undone == UndoOutcome::NothingToUndo);
     EXPECT_EQ(forUndo.disk.toString(), before);
 
-    CrashedListRun forResume(steps);
+    CrashedListRun forResume(list, steps);
     const RunOutcome resumed = resumeCutShortRun(forResume.disk, notifier, forResume.journal);
     if (resumed == RunOutcome::Refused) {
       EXPECT_EQ(forResume.disk.toString(), before);
@@ -209,6 +216,16 @@ TEST(AList, ItsChainKilledAtAnyStepIsUndoneToTheTreeAsItWasAndResumedToTheTreeIt
   }
   EXPECT_GT(steps, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AListsMoves,
+    ::testing::Values(
+        // Each rename needs the next one made first; the rows in any order.
+        MovesCase{"a_shift_down_a_chain", "c.txt,d.txt\na.txt,b.txt\nb.txt,c.txt\nsub\\x.txt,x2.txt\n",
+                  "    d.txt\n"},
+        // Each needs the other's name: through a temporary name.
+        MovesCase{"a_swap", "a.txt,b.txt\nb.txt,a.txt\n", "    b.txt\n    a.txt\n"}),
+    [](const ::testing::TestParamInfo<MovesCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace orvalis
