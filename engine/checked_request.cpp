@@ -41,6 +41,8 @@ std::size_t rootLength(TextView path) {
 // (whose guard is its own) and for which a new name something else holds refuses the job.
 std::optional<CheckedRequest> checkListRequest(FileSystem& fileSystem, const RenameRequest& request, Text folder,
                                                const TextServices* textServices) {
+  // A row finds its file through names composed as the platform composes them.
+  if (!textServices) return std::nullopt;
   RenameRequest frame;
   frame.conversions.nfc = true;
   CheckedRequest checked{request, {}};

@@ -604,4 +604,34 @@ TEST(CliOnWindows, ABadDateFormatIsRefusedWithItsMessage) {
   EXPECT_EQ(folder.tree(), std::vector<std::string>{"IMG_0001.JPG"});
 }
 
+// Export, edit the second column, read back with --from-list: exactly those files are renamed,
+// a file of a subfolder by its path with "\\", a hidden one too, and the run is undone.
+TEST(CliOnWindows, AnExportedListWithItsSecondColumnEditedRenamesExactlyThoseFilesAndIsUndone) {
+  TempFolder folder;
+  for (const wchar_t* name : {L"d\\a.jpg", L"d\\写真.jpg", L"d\\c.jpg", L"d\\sub\\e.jpg"}) folder.addFile(name);
+  const fs::path d = folder.path() / L"d";
+  ASSERT_TRUE(SetFileAttributesW((d / L"c.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const fs::path list = folder.path() / L"names.csv";
+  ASSERT_EQ(runCli({d.wstring(), L"--subfolders", L"--hidden", L"--export-list", list.wstring()}).exitStatus, 0u);
+  std::string text = readAll(list);
+  for (const auto& [from, to] : {std::pair{"写真.jpg,写真.jpg", "写真.jpg,旅行.jpg"}, std::pair{"c.jpg,c.jpg", "c.jpg,C2.jpg"},
+                                 std::pair{"sub\\e.jpg,e.jpg", "sub\\e.jpg,f.jpg"}}) {
+    const std::size_t place = text.find(from);
+    ASSERT_NE(place, std::string::npos) << text;
+    text.replace(place, std::string(from).size(), to);
+  }
+  std::ofstream(list, std::ios::binary | std::ios::trunc) << text;
+  const std::vector<std::string> before = folder.tree();
+
+  const CliResult run = runCli({d.wstring(), L"--from-list", list.wstring()});
+  ASSERT_EQ(run.exitStatus, 0u) << run.error;
+  EXPECT_TRUE(fs::exists(d / L"a.jpg"));
+  EXPECT_TRUE(fs::exists(d / L"旅行.jpg"));
+  EXPECT_TRUE(fs::exists(d / L"C2.jpg"));
+  EXPECT_TRUE(fs::exists(d / L"sub" / L"f.jpg"));
+  EXPECT_FALSE(fs::exists(d / L"写真.jpg"));
+  EXPECT_EQ(runCli({L"--undo"}).exitStatus, 0u);
+  EXPECT_EQ(folder.tree(), before);
+}
+
 }  // namespace

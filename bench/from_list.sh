@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The list's benchmark (never a test, never run in CI): 100,000 files in one folder renamed by a
+# list of 100,000 rows (IMG_<n>.jpg,PIC_<n>.jpg, in no particular order), natively with the
+# journal, reading the list included, against the bare loop of rename(2) calls making the same
+# renames in the same order (bench/rename_floor.cpp --name-order) and against the same renames
+# by the rule (--search IMG_ --replace PIC_). The list's memory is the job's peak resident set
+# less the rule's, set against the list file's size. Each figure is the median of BENCH_REPEAT
+# runs (default 3) on a freshly made tree, in turns.
+# Usage: bench/from_list.sh     Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${ORVALIS_JOBS:-$(nproc)}
+repeat=${BENCH_REPEAT:-3}
+files=100000
+
+# shellcheck source=native_build.sh
+. "$root/bench/native_build.sh"
+build_native_bench
+
+work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-list-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME="$work/state"
+tree="$work/tree"
+list="$work/names.csv"
+# The rows shuffled: a list is keyed by its old names, never by its order.
+seq "$files" | awk '{ printf "IMG_%d.jpg,PIC_%d.jpg\r\n", $1, $1 }' | shuf --random-source=<(yes) >"$list"
+
+# once COMMAND...: a fresh tree and journal, then the command timed; prints "seconds peak-KiB".
+once() {
+  rm -rf "$tree" "$XDG_STATE_HOME"
+  mkdir "$tree"
+  "$tools/make_tree" flat "$tree" "$files"
+  sync
+  local start end status=0
+  start=$(date +%s%N)
+  /usr/bin/time -f '%M' -o "$work/rss" "$@" >"$work/out" 2>"$work/err" || status=$?
+  end=$(date +%s%N)
+  [ "$status" = 0 ] || { echo "bench: failed: $*" >&2; cat "$work/err" >&2; exit 1; }
+  awk -v ns=$((end - start)) -v rss="$(cat "$work/rss")" 'BEGIN { printf "%.3f %d\n", ns / 1e9, rss }'
+}
+
+middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+floors=() rules=() lists=() ruleRss=() listRss=()
+for _ in $(seq "$repeat"); do
+  read -r s _ <<<"$(once "$tools/rename_floor" "$tree" IMG_ PIC_ --name-order)"; floors+=("$s")
+  read -r s m <<<"$(once "$cli" --folder "$tree" --search IMG_ --replace PIC_)"; rules+=("$s"); ruleRss+=("$m")
+  read -r s m <<<"$(once "$cli" --folder "$tree" --from-list "$list")"; lists+=("$s"); listRss+=("$m")
+  [ "$(find "$tree" -name 'PIC_*' | wc -l)" = "$files" ] || { echo "bench: the list renamed other than all" >&2; exit 1; }
+done
+floor=$(middle "${floors[@]}")
+rule=$(middle "${rules[@]}")
+listed=$(middle "${lists[@]}")
+size=$(stat -c %s "$list")
+extra=$(( $(middle "${listRss[@]}") - $(middle "${ruleRss[@]}") ))
+echo
+echo "== $files files in one folder, with the journal (median of $repeat)"
+printf '%-44s %8s s  %6s x floor\n' "floor: rename(2) in name order" "$floor" "1.00"
+printf '%-44s %8s s  %6s x floor\n' "--search IMG_ --replace PIC_" "$rule" "$(ratio "$rule" "$floor")"
+printf '%-44s %8s s  %6s x floor\n' "--from-list (100,000 rows, read included)" "$listed" "$(ratio "$listed" "$floor")"
+printf '%-44s %8d KiB  %6s x the list file (%d KiB)\n' "the list's memory (peak RSS beyond the rule's)" \
+       "$extra" "$(ratio "$extra" "$((size / 1024))")" "$((size / 1024))"
