@@ -440,6 +440,70 @@ TEST_F(Workbench, RunRenamesExactlyTheRowsShownByTheWorkbenchsRule) {
   closeWithExit();
 }
 
+// A job whose new names are names its own files hold now: the run makes each rename once its name
+// is free (a chain from its free end, a cycle through one temporary name), so every file's content
+// ends under the name its row showed and no temporary name is left.
+struct InPlaceCase {
+  const char* edge;
+  Names before;  // each file, its content being its own name
+  std::wstring search, replacement;
+  std::function<bool(const PreviewWindow&)> set;
+  Names after;  // the new name of each file of `before`, in the same order
+  std::wstring status, summary;
+  friend void PrintTo(const InPlaceCase& c, std::ostream* out) { *out << c.edge; }
+};
+
+class WorkbenchInPlace : public Workbench, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(WorkbenchInPlace, RunRenamesInTheOrderThatFreesEachNameAndEveryFilesContentEndsUnderTheNameItsRowShowed) {
+  const InPlaceCase& c = GetParam();
+  for (const std::wstring& name : c.before) {
+    ASSERT_TRUE(testing::writeFile(root.pathOf(L"photos\\" + name), std::string(name.begin(), name.end())));
+  }
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(c.search, c.replacement);
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(c.set(*preview));
+  Rows expectedRows;
+  for (std::size_t i = 0; i < c.before.size(); ++i) expectedRows.push_back({c.status, c.before[i], c.after[i], L""});
+  EXPECT_EQ(sorted(preview->rows()), sorted(expectedRows));
+  EXPECT_EQ(preview->summary(), c.summary);
+
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, completed(static_cast<int>(c.before.size())));
+  program.waitUntilIdle();
+  const Names left = root.names(L"photos");
+  Names expected = c.after;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const std::wstring& name : left) EXPECT_EQ(name.find(L"~orvalis-"), std::wstring::npos) << name;
+  for (std::size_t i = 0; i < c.before.size(); ++i) {
+    EXPECT_EQ(testing::readFile(root.pathOf(L"photos\\" + c.after[i])),
+              std::string(c.before[i].begin(), c.before[i].end()))
+        << c.after[i];
+  }
+  closeWithExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renumbering, WorkbenchInPlace,
+    ::testing::Values(
+        // f_1 … f_5 numbered from 2: one chain, made from f_5 → f_6 down.
+        InPlaceCase{"shift_up_by_one", {L"f_1.txt", L"f_2.txt", L"f_3.txt", L"f_4.txt", L"f_5.txt"},
+                    L"^f_\\d+\\.", L"f_{n}.",
+                    [](const PreviewWindow& p) { return p.tick(kRegex) && p.type(kNumberStart, L"2") && p.tick(kNumbering); },
+                    {L"f_2.txt", L"f_3.txt", L"f_4.txt", L"f_5.txt", L"f_6.txt"}, L"変更",
+                    L"5 件のファイル名を変更します。 4 件は、ほかのファイルが空ける名前を使うため順番を入れ替えて実行します。"},
+        // Two numbers traded: a cycle, made through one temporary name.
+        InPlaceCase{"numbers_swapped", {L"f_1_2.txt", L"f_2_1.txt"}, L"^f_(\\d)_(\\d)\\.", L"f_$2_$1.",
+                    [](const PreviewWindow& p) { return p.tick(kRegex); },
+                    {L"f_2_1.txt", L"f_1_2.txt"}, L"入れ替え",
+                    L"2 件のファイル名を変更します。 2 件は、ほかのファイルが空ける名前を使うため順番を入れ替えて実行します。"
+                    L"（一時的な名前を 1 回使います）"}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.edge); });
+
 TEST_F(Workbench, RunPressedBeforeTheRowsCaughtUpWithTheTypingShowsTheNewRowsAndRenamesNothing) {
   root.addFile(L"photos\\a1.txt");
   ASSERT_TRUE(program.start());
