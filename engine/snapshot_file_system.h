@@ -6,7 +6,8 @@
 // folder entry below it that a run would enter, each folder once whatever link reached it. What was not read
 // then does not exist here: a listing of a folder the walk never reached fails, and a path in no
 // listing read is not there. Names are the source's (its VolumeNames, handed on whole). The snapshot never moves a
-// file: it is for planning, and a run goes to the disk.
+// file: it is for planning, and a run goes to the disk. A file's contents are not kept: opened,
+// it is opened on the source.
 #pragma once
 
 #include <atomic>
@@ -41,6 +42,9 @@ class SnapshotFileSystem final : public FileSystem {
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
   Text wholePath(const Text& path) override { return source_.wholePath(path); }
+  // A file's bytes and times come from the source as asked: a plan with dates in its names reads
+  // them, and reading moves nothing.
+  std::unique_ptr<OpenedFile> openFile(const Text& path) override { return source_.openFile(path); }
   // The source's terms, all of them: a plan from the snapshot stores, accepts and matches names
   // as a run on the source does.
   const VolumeNames& names() const override { return source_.names(); }

@@ -10,6 +10,7 @@
 #include "engine/rename_plan.h"
 #include "engine/rename_rule.h"
 #include "engine/rename_run.h"
+#include "engine/snapshot_file_system.h"
 #include "photo_files.h"
 #include "support/fake_file_system.h"
 #include "support/recording_notifier.h"
@@ -163,6 +164,35 @@ TEST_F(DatedRun, PlansAFileWithoutADateAsLeftAloneWithoutANewName) {
                                     {u"C:\\p\\IMG_0002.JPG", u"C:\\p\\20240503_143100.JPG", PlanRowKind::Rename},
                                     {u"C:\\p\\clip.mp4", u"C:\\p\\20240503_143015.mp4", PlanRowKind::Rename},
                                     {u"C:\\p\\notes.txt", u"", PlanRowKind::NoDate}}));
+}
+
+// The workbench plans from a snapshot of the folder: its rows read the same dates as a run's.
+TEST_F(DatedRun, PlansTheSameDatedNamesThroughASnapshotAsThroughTheVolume) {
+  for (const bool fallback : {false, true}) {
+    SnapshotFileSystem snapshot(volume, &testTextServices());
+    ASSERT_TRUE(snapshot.take(u"C:\\p", false));
+    RenamePlan onVolume, onSnapshot;
+    RecordingNotifier fromVolume, fromSnapshot;
+    ASSERT_EQ(planRename(volume, fromVolume, request(fallback), onVolume, control), PlanOutcome::Planned);
+    ASSERT_EQ(planRename(snapshot, fromSnapshot, request(fallback), onSnapshot, control), PlanOutcome::Planned);
+    using Row = std::tuple<Text, Text, PlanRowKind>;
+    std::vector<Row> rows;
+    for (const PlanRow& row : onSnapshot.rows()) rows.emplace_back(onSnapshot.path(row), onSnapshot.newPath(row), row.kind);
+    std::sort(rows.begin(), rows.end());
+    const Row notes = fallback ? Row{u"C:\\p\\notes.txt", u"C:\\p\\20240101_090000.txt", PlanRowKind::Rename}
+                               : Row{u"C:\\p\\notes.txt", u"", PlanRowKind::NoDate};
+    EXPECT_EQ(rows, (std::vector<Row>{{u"C:\\p\\IMG_0001.JPG", u"C:\\p\\20240503_143015.JPG", PlanRowKind::Rename},
+                                      {u"C:\\p\\IMG_0002.JPG", u"C:\\p\\20240503_143100.JPG", PlanRowKind::Rename},
+                                      {u"C:\\p\\clip.mp4", u"C:\\p\\20240503_143015.mp4", PlanRowKind::Rename},
+                                      notes}))
+        << "fallback " << fallback;
+    EXPECT_EQ(onSnapshot.rows().size(), onVolume.rows().size());
+    for (std::size_t i = 0; i < onVolume.rows().size() && i < onSnapshot.rows().size(); ++i) {
+      EXPECT_EQ(onSnapshot.path(onSnapshot.rows()[i]), onVolume.path(onVolume.rows()[i]));
+      EXPECT_EQ(onSnapshot.newPath(onSnapshot.rows()[i]), onVolume.newPath(onVolume.rows()[i]));
+    }
+    EXPECT_EQ(fromSnapshot.shown, fromVolume.shown);
+  }
 }
 
 TEST_F(DatedRun, RefusesABadFormatBeforeAnyFileIsOpened) {
