@@ -23,7 +23,7 @@ export XDG_STATE_HOME="$work/state"
 tree="$work/tree"
 list="$work/names.csv"
 # The rows shuffled: a list is keyed by its old names, never by its order.
-seq "$files" | awk '{ printf "IMG_%d.jpg,PIC_%d.jpg\r\n", $1, $1 }' | shuf --random-source=<(yes) >"$list"
+seq "$files" | awk '{ printf "IMG_%06d.jpg,PIC_%06d.jpg\r\n", $1, $1 }' | shuf --random-source=<(yes) >"$list"
 
 # once COMMAND...: a fresh tree and journal, then the command timed; prints "seconds peak-KiB".
 once() {
