@@ -104,6 +104,8 @@ void setSummary(PreviewDialogState& state, TextView text, bool canRun) {
 
 // ---- Making the plan again --------------------------------------------------------------------
 
+void afterChecksChanged(PreviewDialogState& state);
+
 // The rows unticked take no number: said while 連番 is on, since the numbers then differ from a
 // job over every row.
 constexpr TextView kNumbersCheckedOnly = u"番号はチェックした行に順に振ります。";
@@ -205,10 +207,20 @@ LRESULT CALLBACK onDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(workbench != nullptr ? workbench->keyHook : nullptr, code, wParam, lParam);
 }
 
-// WM_PASTE sent to the list pastes as Ctrl+V does.
+// WM_PASTE sent to the list pastes as Ctrl+V does. Space turns check boxes and does nothing else:
+// the list itself would select the focused row alone, one row at a time (seconds for 50,000
+// selected rows under Wine), and its character would search for a name.
 LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   if (message == WM_PASTE) {
     SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDM_WORKBENCH_PASTE, 0), 0);
+    return 0;
+  }
+  if ((message == WM_KEYDOWN || message == WM_CHAR) && wParam == (message == WM_KEYDOWN ? VK_SPACE : L' ') &&
+      workbench != nullptr && workbench->list.window == list) {
+    if (message == WM_KEYDOWN) {
+      turnSelectedChecks(workbench->list);
+      afterChecksChanged(*workbench);
+    }
     return 0;
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(list, listProc, 1);

@@ -84,8 +84,9 @@ void setChecked(PreviewList& list, int index, bool on) {
   list.leftOut.reset();
 }
 
-// Space: every selected row, and the focused one, the other way from the focused row.
-void onSpace(PreviewList& list) {
+}  // namespace
+
+void turnSelectedChecks(PreviewList& list) {
   const int focused = static_cast<int>(SendMessageW(list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   if (focused < 0) return;
   const bool on = !checkedAt(list, focused);
@@ -96,6 +97,8 @@ void onSpace(PreviewList& list) {
   }
   InvalidateRect(list.window, nullptr, FALSE);
 }
+
+namespace {
 
 // A click on a row's check box turns that row alone; a click elsewhere only selects.
 void onClick(PreviewList& list, const NMITEMACTIVATE& click) {
@@ -481,7 +484,7 @@ bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result
       result = 0;
       return true;
     case LVN_KEYDOWN:
-      if (reinterpret_cast<const NMLVKEYDOWN&>(sent).wVKey == VK_SPACE) onSpace(list);
+      if (reinterpret_cast<const NMLVKEYDOWN&>(sent).wVKey == VK_SPACE) turnSelectedChecks(list);
       result = 0;
       return true;
     default:

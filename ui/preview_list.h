@@ -72,6 +72,10 @@ std::shared_ptr<const std::vector<Text>> uncheckedFiles(PreviewList& list);
 // Whether the rows shown include one unticked.
 bool someRowUnchecked(const PreviewList& list);
 
+// Space: every selected row, and the focused one, the other way from the focused row. Sets
+// checksChanged.
+void turnSelectedChecks(PreviewList& list);
+
 enum class CheckCommand { CheckAll, UncheckAll, Invert };
 // From the list's context menu: every row ticked, every row shown unticked, or each row the other
 // way. Sets checksChanged.
