@@ -76,6 +76,8 @@
 #define IDM_WORKBENCH_INVERT_CHECKS 0x0132
 // The rows shown written as a list of names.
 #define IDC_WORKBENCH_EXPORT_LIST 1127
+// A list of names read as the names typed for its rows.
+#define IDC_WORKBENCH_READ_LIST 1126
 // The replacement as the whole name before the extension, with no search; and the button that
 // puts {n} where the replacement's caret is.
 #define IDC_WORKBENCH_WHOLE_NAME 1138

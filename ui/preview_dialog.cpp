@@ -42,8 +42,10 @@ struct PreviewDialogState {
   bool checkingForRun = false;
   bool rowsUpToDate = false;
   bool ready = false;  // the fields are filled: a change from now on is the user's
-  Text planSummary;      // what the rows shown say, before what the names typed add
-  bool planRunnable = false;
+  // The list file read last: its lines and refusals, and what the summary says of it while its
+  // names are in use.
+  ListLines fromFile;
+  Text listNote;
   std::optional<RenameRequest> chosen;
   // The options it opened with, and the conversions among them from the last time.
   WorkbenchSettings openedWith;
@@ -60,18 +62,11 @@ void markUpToDate(PreviewDialogState& state, bool upToDate) {
   SetPropW(state.dialog, kUpToDateProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(upToDate ? 1 : 0)));
 }
 
-// Names typed over the rule's are shown but not yet a job of their own: 実行 would run the rule
-// alone, other than the rows shown, so it waits until the names go back to the rule.
-constexpr TextView kTypedNamesHeld = u"入力した名前は表示だけです。実行するには Delete で規則の名前に戻してください。";
-
 void setSummary(PreviewDialogState& state, TextView text, bool canRun) {
-  state.planSummary = Text(text);
-  state.planRunnable = canRun;
   Text shown(text);
-  if (!state.list.typed.empty()) {
+  if (!state.listNote.empty() && !state.list.typed.empty()) {
     if (!shown.empty()) shown += u" ";
-    shown += kTypedNamesHeld;
-    canRun = false;
+    shown += state.listNote;
   }
   // What the workbench opened with from the last time and still has, said whatever the rule: a
   // conversion nobody chose today is no surprise.
@@ -122,7 +117,7 @@ void planAgain(PreviewDialogState& state, PlanPurpose purpose, bool pause = fals
   RenameRequest request;
   const TextView problem = previewRuleFromFields(state.dialog, state.opened, request);
   request.leftOutFiles = uncheckedFiles(state.list);
-  if (ruleAsksNothing(request)) {
+  if (ruleAsksNothing(request) && state.list.typed.empty() && state.fromFile.refused.empty()) {
     // Every file would be listed as keeping its name, or as a name already there.
     state.planner->forget();
     showPreviewRows(state.list, nullptr);
@@ -138,7 +133,8 @@ void planAgain(PreviewDialogState& state, PlanPurpose purpose, bool pause = fals
     return;
   }
   markUpToDate(state, false);
-  state.planner->plan(std::move(request), purpose, pause ? kUpdatePause : std::chrono::milliseconds(0));
+  state.planner->plan(std::move(request), purpose, pause ? kUpdatePause : std::chrono::milliseconds(0),
+                      state.list.typed, state.fromFile);
   state.checkingForRun = purpose == PlanPurpose::Run;
 }
 
@@ -267,7 +263,11 @@ void onDestroy(PreviewDialogState& state) {
   closePreviewList(state.list);
 }
 
-void afterTypedNamesChanged(PreviewDialogState& state) { setSummary(state, Text(state.planSummary), state.planRunnable); }
+// The names typed are part of the job: planned again at once. An edit the closing dialog takes
+// down with it keeps its name after the planner has gone: nothing is planned then.
+void afterTypedNamesChanged(PreviewDialogState& state) {
+  if (state.ready && state.planner) planAgain(state, PlanPurpose::Show);
+}
 
 void onPaste(PreviewDialogState& state) {
   if (editingNewName(state.list)) return;
@@ -278,6 +278,41 @@ void onPaste(PreviewDialogState& state) {
     return;
   }
   afterTypedNamesChanged(state);
+}
+
+// A list read becomes the names typed for its rows, and the rule's search and replacement are
+// emptied, so that a file it does not name keeps its name, as with orvalis-cli --from-list.
+void onReadList(PreviewDialogState& state) {
+  Text fileProblem;
+  const std::optional<NameListReading> read = readChosenList(state.list, state.dialog, fileProblem);
+  if (!read) {
+    if (!fileProblem.empty()) MessageBoxW(state.dialog, toWide(fileProblem).c_str(), L"Orvalis", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (read->problem != ListProblem::None) {
+    MessageBoxW(state.dialog, toWide(listProblemMessage(*read)).c_str(), L"Orvalis", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  state.list.typed.clear();
+  state.fromFile = ListLines{};
+  const Text root = state.folder + u"\\";
+  for (std::size_t row = 0; row < read->list.size(); ++row) {
+    const Text path = root + read->list.oldName(row);
+    state.list.typed[path] = read->list.newName(row);
+    state.fromFile.lines[path] = read->list.line(row);
+  }
+  state.fromFile.refused = read->refusals;
+  state.listNote = u"一覧の " + countText(read->list.size()) + u" 件の名前を使います。";
+  if (read->encoding != ListEncoding::Utf8) {
+    state.listNote.append(u" 一覧を ").append(listEncodingName(read->encoding)).append(u" として読みました。");
+  }
+  // Planned once, with the fields as they now are.
+  state.ready = false;
+  SetDlgItemTextW(state.dialog, IDC_WORKBENCH_SEARCH, L"");
+  SetDlgItemTextW(state.dialog, IDC_WORKBENCH_REPLACEMENT, L"");
+  state.ready = true;
+  InvalidateRect(state.list.window, nullptr, TRUE);
+  planAgain(state, PlanPurpose::Show);
 }
 
 // The keys and the double click that give rows names by hand; false for what the list handles.
@@ -394,6 +429,9 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_CASE:
     case IDC_WORKBENCH_CONVERT_SCOPE:
       if (code == CBN_SELCHANGE) onFieldChanged(state);
+      return;
+    case IDC_WORKBENCH_READ_LIST:
+      if (code == BN_CLICKED) onReadList(state);
       return;
     case IDC_WORKBENCH_EXPORT_LIST:
       if (code == BN_CLICKED) exportShownRows(state.list, state.dialog);

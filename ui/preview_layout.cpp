@@ -30,6 +30,7 @@ constexpr Moving kMoving[] = {
     {IDOK, Anchor::BottomRight},
     {IDCANCEL, Anchor::BottomRight},
     {IDC_WORKBENCH_SAVE_PRESET, Anchor::BottomLeft},
+    {IDC_WORKBENCH_READ_LIST, Anchor::BottomLeft},
     {IDC_WORKBENCH_EXPORT_LIST, Anchor::BottomLeft},
 };
 static_assert(std::size(kMoving) == std::tuple_size_v<decltype(PreviewLayout::starts)>);

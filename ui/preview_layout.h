@@ -17,7 +17,7 @@ namespace orvalis::ui {
 struct PreviewLayout {
   SIZE startClient{};   // the client area at the template's size
   POINT minimumTrack{};
-  std::array<RECT, 8> starts{};  // each moving control's place at that size, in client coordinates
+  std::array<RECT, 9> starts{};  // each moving control's place at that size, in client coordinates
   int listWidth = 0;    // the list's client width the columns were last fitted to
   int dpi = 96;         // the window's, which the columns are drawn at
 };

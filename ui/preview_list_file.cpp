@@ -64,7 +64,63 @@ bool writeListFile(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
+enum class FileRead { Done, TooLarge, Failed };
+
+// The whole file, refused unread past a list's bound.
+FileRead readWholeFile(const std::wstring& path, std::string& bytes) {
+  const std::wstring apiPath = win32::pathForApi(path);
+  if (apiPath.empty()) return FileRead::Failed;
+  const HANDLE file = CreateFileW(apiPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FileRead::Failed;
+  LARGE_INTEGER size{};
+  bool read = GetFileSizeEx(file, &size) && GetFileType(file) == FILE_TYPE_DISK;
+  const bool tooLarge = read && static_cast<std::uint64_t>(size.QuadPart) > kLongestList;
+  if (read && !tooLarge) {
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+      DWORD got = 0;
+      if (!ReadFile(file, bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled), &got, nullptr) || got == 0) {
+        read = false;
+        break;
+      }
+      filled += got;
+    }
+  }
+  CloseHandle(file);
+  if (tooLarge) return FileRead::TooLarge;
+  return read ? FileRead::Done : FileRead::Failed;
+}
+
 }  // namespace
+
+std::optional<NameListReading> readChosenList(const PreviewList& list, HWND dialog, Text& fileProblem) {
+  fileProblem.clear();
+  std::wstring file(MAX_PATH * 4, L'\0');
+  OPENFILENAMEW choice{};
+  choice.lStructSize = sizeof choice;
+  choice.hwndOwner = dialog;
+  choice.lpstrFilter = L"一覧 (*.csv;*.tsv;*.txt)\0*.csv;*.tsv;*.txt\0すべてのファイル (*.*)\0*.*\0";
+  choice.lpstrFile = file.data();
+  choice.nMaxFile = static_cast<DWORD>(file.size());
+  choice.lpstrTitle = L"一覧を読み込む";
+  choice.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&choice) || !list.textServices) return std::nullopt;
+  file.resize(wcsnlen(file.c_str(), file.size()));
+  std::string bytes;
+  const FileRead read = readWholeFile(file, bytes);
+  if (read == FileRead::TooLarge) {
+    NameListReading refused;
+    refused.problem = ListProblem::TooLarge;
+    return refused;
+  }
+  if (read == FileRead::Failed) {
+    fileProblem = u"一覧のファイルを読めません。\n" + fromWide(file);
+    return std::nullopt;
+  }
+  return readNameList(bytes, ListEncodingChoice::Detect, *list.textServices);
+}
 
 void exportShownRows(const PreviewList& list, HWND dialog) {
   const std::wstring path = chosenFile(dialog);

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "engine/name_list/name_list.h"
 #include "ui/preview_list.h"
 
 namespace orvalis::ui {
@@ -13,5 +16,10 @@ namespace orvalis::ui {
 // Asks for the file, writes it, and says in a box what went wrong or what to beware of; nothing
 // when the user cancels.
 void exportShownRows(const PreviewList& list, HWND dialog);
+
+// 一覧を読み込む...: the list file chosen through the system's open dialog, read as
+// orvalis-cli --from-list reads it; nothing when the user cancels. A list that cannot be read
+// comes back with its problem set.
+std::optional<NameListReading> readChosenList(const PreviewList& list, HWND dialog, Text& fileProblem);
 
 }  // namespace orvalis::ui

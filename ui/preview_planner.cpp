@@ -1,12 +1,15 @@
 #include "ui/preview_planner.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/notifier.h"
 #include "engine/checked_request.h"
+#include "engine/name_list/name_list.h"
 #include "engine/path_join.h"
 #include "engine/selection/selection.h"
 #include "platform/win32/win32_text_services.h"
+#include "ui/preview_text.h"
 
 namespace orvalis::ui {
 namespace {
@@ -33,6 +36,36 @@ void keepLeftOutShown(SnapshotFileSystem& snapshot, const RenameRequest& request
     if (!extensions.matches(parts.name) || !snapshot.exists(path) || snapshot.isDirectory(path)) continue;
     shown.push_back(path);
   }
+}
+
+// A path of the plan as a list names it: below the folder read, "\\" between folders.
+Text listedPath(TextView root, TextView path) {
+  TextView below = path.substr(std::min(path.size(), root.size()));
+  while (!below.empty() && below.front() == u'\\') below.remove_prefix(1);
+  return Text(below);
+}
+
+// The rule's renames, but for the files named by hand, and the names typed, as one list: a
+// file the rule leaves alone (its new name taken) is not on it and keeps its name. A name from
+// a list file keeps its line, for the refusals to name; the others follow the file's last line.
+std::shared_ptr<const NamesFromList> listOfNames(const RenamePlan& rulePlan, const TypedNames& typed,
+                                                 const ListLines& fromFile, TextView root) {
+  auto names = std::make_shared<NamesFromList>();
+  names->refused = fromFile.refused;
+  std::uint32_t line = 0;
+  for (const auto& [path, at] : fromFile.lines) line = std::max(line, at);
+  for (const PlanRow& row : rulePlan.rows()) {
+    const bool named = row.kind == PlanRowKind::Rename || row.kind == PlanRowKind::RefusedTaken ||
+                       row.kind == PlanRowKind::RefusedSame;
+    if (!named || row.newName.empty()) continue;
+    const Text path = rulePlan.path(row);
+    if (typed.count(path) == 0) names->rows.add(++line, listedPath(root, path), row.newName);
+  }
+  for (const auto& [path, name] : typed) {
+    const auto read = fromFile.lines.find(path);
+    names->rows.add(read != fromFile.lines.end() ? read->second : ++line, listedPath(root, path), name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -70,10 +103,12 @@ PreviewPlanner::~PreviewPlanner() {
   thread_.join();
 }
 
-std::uint64_t PreviewPlanner::plan(RenameRequest request, PlanPurpose purpose, std::chrono::milliseconds pause) {
+std::uint64_t PreviewPlanner::plan(RenameRequest request, PlanPurpose purpose, std::chrono::milliseconds pause,
+                                   TypedNames typed, ListLines fromFile) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_ = Pending{++newest_, purpose, std::move(request), std::chrono::steady_clock::now() + pause};
+    pending_ = Pending{++newest_, purpose, std::move(request), std::chrono::steady_clock::now() + pause, std::move(typed),
+                       std::move(fromFile)};
     stop_ = true;
   }
   wanted_.notify_all();
@@ -128,19 +163,32 @@ void PreviewPlanner::make(const Pending& pending) {
   // a job without them too.
   const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_ ||
                          (needsSubfolders && !tree_->snapshotHasSubfolders);
+  // Names typed under a rule that asks nothing are the whole job.
+  const bool byHand = !pending.typed.empty() || !pending.fromFile.refused.empty();
+  const bool ruleToo = !byHand || !ruleAsksNothing(request);
   if (!checkedFolder(tree_->disk, warning, tree_->folder)) {
     // A folder gone since the tree was read: said as Run would say it, without a walk.
     planned->outcome = PlanOutcome::Invalid;
-  } else if (readAgain) {
-    readOwed_ = true;
-    auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk, tree_->order.get());
-    if (!snapshot->take(request.folder, needsSubfolders, &stop_)) return;
-    tree_->snapshot = std::move(snapshot);
-    tree_->snapshotHasSubfolders = needsSubfolders;
-    readOwed_ = false;
-    planned->outcome = planRename(*tree_->snapshot, warning, request, planned->plan, control);
   } else {
-    planned->outcome = planRename(*tree_->snapshot, warning, request, planned->plan, control);
+    if (readAgain) {
+      readOwed_ = true;
+      auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk, tree_->order.get());
+      if (!snapshot->take(request.folder, needsSubfolders, &stop_)) return;
+      tree_->snapshot = std::move(snapshot);
+      tree_->snapshotHasSubfolders = needsSubfolders;
+      readOwed_ = false;
+    }
+    planned->outcome = ruleToo ? planRename(*tree_->snapshot, warning, request, planned->plan, control)
+                               : PlanOutcome::Planned;
+  }
+  if (planned->outcome == PlanOutcome::Planned && byHand) {
+    planned->request.namesFromList = listOfNames(planned->plan, pending.typed, pending.fromFile, tree_->folder);
+    request.namesFromList = planned->request.namesFromList;
+    FirstWarning listWarning;
+    RenamePlan listPlan;
+    planned->outcome = planRename(*tree_->snapshot, listWarning, request, listPlan, control);
+    planned->plan = std::move(listPlan);
+    warning.text = std::move(listWarning.text);
   }
   if (planned->outcome == PlanOutcome::Stopped) return;
   if (planned->outcome != PlanOutcome::Invalid && request.leftOutFiles) {

@@ -18,12 +18,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "engine/name_list/name_list.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_request.h"
 #include "engine/snapshot_file_system.h"
@@ -31,6 +33,16 @@
 #include "platform/win32/win32_file_system.h"
 
 namespace orvalis::ui {
+
+// New names given files by hand over the rule's, by the file's path as the plan gives it.
+using TypedNames = std::map<Text, Text>;
+
+// Of names read from a list file: the line each file's name came from, by the file's path, and
+// the list's rows refused on their own text, which refuse the job.
+struct ListLines {
+  std::map<Text, std::uint32_t> lines;
+  std::vector<RowRefusal> refused;
+};
 
 // Posted to the dialog; lParam: a PlannedPreview* the dialog deletes.
 inline constexpr UINT kMessagePlanned = WM_APP + 20;
@@ -77,9 +89,13 @@ class PreviewPlanner {
   PreviewPlanner(const PreviewPlanner&) = delete;
   PreviewPlanner& operator=(const PreviewPlanner&) = delete;
 
-  // The request's number, which its PlannedPreview carries.
+  // The request's number, which its PlannedPreview carries. With names typed, the plan is the
+  // job of a list: the rule's new names for the files it renames, the names typed for theirs
+  // (a rule that asks nothing: those alone), so that refusals and the order of the moves are the
+  // list's, and the request run is that list.
   std::uint64_t plan(RenameRequest request, PlanPurpose purpose,
-                     std::chrono::milliseconds pause = std::chrono::milliseconds(0));
+                     std::chrono::milliseconds pause = std::chrono::milliseconds(0), TypedNames typed = {},
+                     ListLines fromFile = {});
   // Stops the plan being made and drops the one waiting, for a rule the dialog itself refuses;
   // the number a plan would have had.
   std::uint64_t forget();
@@ -91,6 +107,8 @@ class PreviewPlanner {
     PlanPurpose purpose;
     RenameRequest request;
     std::chrono::steady_clock::time_point due;
+    TypedNames typed;
+    ListLines fromFile;
   };
   void work();
   void make(const Pending& pending);

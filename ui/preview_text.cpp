@@ -1,5 +1,7 @@
 #include "ui/preview_text.h"
 
+#include "engine/name_list/name_list.h"
+
 #include <algorithm>
 #include <string>
 
@@ -72,6 +74,13 @@ namespace orvalis::ui {
 
 PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextView reason) {
   if (outcome == PlanOutcome::Invalid) return {Text(reason), false};
+  // A list's own refusals come first, the first of them told as it is, naming its line.
+  if (const auto& refused = plan.listRefusals(); !refused.empty()) {
+    Text text = countText(refused.size() + plan.problemCount());
+    text += u" 件の問題があるため実行できません。";
+    text.append(u" ").append(rowRefusalMessage(refused.front().row));
+    return {std::move(text), false};
+  }
   if (plan.problemCount() > 0) {
     Text text = countText(plan.problemCount());
     text += u" 件の問題があるため実行できません。";
@@ -93,7 +102,9 @@ PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextV
 }
 
 bool samePlan(const RenamePlan& first, const RenamePlan& second) {
-  if (first.rows().size() != second.rows().size()) return false;
+  if (first.rows().size() != second.rows().size() || first.listRefusals().size() != second.listRefusals().size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < first.rows().size(); ++i) {
     const PlanRow& a = first.rows()[i];
     const PlanRow& b = second.rows()[i];

@@ -166,7 +166,8 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
       {2, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"閉じる(&C)"},
       // In the bottom left corner: the whole job as a preset.
       {1140, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"保存(&V)..."},
-      // Beside it: the rows shown as a list of names.
+      // Beside it: a list of names read, and the rows shown written as one.
+      {1126, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"一覧を読み込む(&5)..."},
       {1127, L"#128", kChild | BS_PUSHBUTTON | WS_TABSTOP, L"一覧を書き出す(&3)..."},
   };
   ASSERT_EQ(dialog.controls.size(), expected.size());
@@ -181,7 +182,7 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
     if (amp != std::wstring::npos) mnemonics.push_back(control.text[amp + 1]);
   }
   // Every working control reached by its own letter, no letter twice.
-  EXPECT_EQ(mnemonics.size(), 30u);
+  EXPECT_EQ(mnemonics.size(), 31u);
   std::sort(mnemonics.begin(), mnemonics.end());
   EXPECT_EQ(std::adjacent_find(mnemonics.begin(), mnemonics.end()), mnemonics.end());
   // The list fills the width under the rule and the buttons sit in the bottom right corner.

@@ -25,9 +25,8 @@ using Rows = std::vector<PreviewRow>;
 constexpr int kFolder = 1001, kExtension = 1004, kSearch = 1006, kReplacement = 1007;
 constexpr int kRuleReplacement = 1111;
 constexpr int kNewName = 2;
-constexpr int kExportList = 1127;
-// Said while names typed are held: the rule alone would run other than the rows shown.
-constexpr wchar_t kTypedNamesHeld[] = L"入力した名前は表示だけです。実行するには Delete で規則の名前に戻してください。";
+constexpr int kReadList = 1126, kExportList = 1127;
+constexpr int kRuleSearch = 1110;
 
 class WorkbenchNames : public ::testing::Test {
  protected:
@@ -60,6 +59,15 @@ class WorkbenchNames : public ::testing::Test {
   }
 };
 
+// The place of the row of that file: the order of a list's moves may put it elsewhere.
+int rowOf(const PreviewWindow& preview, const std::wstring& name) {
+  for (int row = 0; row < preview.rowCount(); ++row) {
+    if (preview.cell(row, 1) == name) return row;
+  }
+  ADD_FAILURE() << "no row of the file";
+  return 0;
+}
+
 const Rows kRuleRows{{L"変更", L"a.txt", L"a.md", L""}, {L"変更", L"b.txt", L"b.md", L""}, {L"変更", L"c.txt", L"c.md", L""}};
 
 TEST_F(WorkbenchNames, ATypedNameStandsOverTheRuleWhileItsFieldsChangeAndAcrossF5UntilDeleteGivesItBack) {
@@ -83,8 +91,9 @@ TEST_F(WorkbenchNames, ATypedNameStandsOverTheRuleWhileItsFieldsChangeAndAcrossF
   EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"a.md", L""},
                                    {L"変更", L"b.txt", L"ベータ.md", L""},
                                    {L"変更", L"c.txt", L"c.md", L""}}));
-  EXPECT_EQ(preview->summary(), std::wstring(L"3 件のファイル名を変更します。 ") + kTypedNamesHeld);
-  EXPECT_FALSE(preview->runEnabled());
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
+  EXPECT_TRUE(preview->runEnabled());
 
   // A double click edits too, starting from the name typed before.
   edit = preview->openNameEdit(1, PreviewWindow::EditOpening::DoubleClick);
@@ -103,12 +112,12 @@ TEST_F(WorkbenchNames, ATypedNameStandsOverTheRuleWhileItsFieldsChangeAndAcrossF
   ASSERT_TRUE(preview->waitForRowCount(4));
   EXPECT_EQ(preview->cell(1, kNewName), L"beta.md");
 
-  // Delete gives the row back to the rule, and 実行 can run it again.
+  // Delete gives the row back to the rule.
   preview->selectRows({1});
   preview->pressListKey(VK_DELETE);
   ASSERT_TRUE(preview->waitForCell(1, kNewName, L"b.doc"));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
   EXPECT_EQ(preview->summary(), L"4 件のファイル名を変更します。");
-  EXPECT_TRUE(preview->runEnabled());
   closeBoth(*preview);
   EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt", L"d.txt"}));
 }
@@ -123,7 +132,8 @@ TEST_F(WorkbenchNames, APasteOfThreeLinesNamesTheThreeSelectedRowsTopToBottom) {
   EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"one.md", L""},
                                    {L"変更", L"b.txt", L"two.md", L""},
                                    {L"変更", L"c.txt", L"three.md", L""}}));
-  EXPECT_FALSE(preview->runEnabled());
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_TRUE(preview->runEnabled());
   closeBoth(*preview);
 }
 
@@ -136,6 +146,93 @@ TEST_F(WorkbenchNames, APasteOfMoreOrFewerLinesThanRowsSelectedSaysSoAndChangesN
   EXPECT_EQ(preview->rows(), kRuleRows);
   EXPECT_TRUE(preview->runEnabled());
   closeBoth(*preview);
+}
+
+// A typed name is part of the job 実行 runs: b.txt takes the name c.txt leaves for d.txt, which
+// the ordered moves make first, and a.txt takes the rule's.
+TEST_F(WorkbenchNames, ATypedShiftRunsThroughRunAsTheRowsShowIt) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  HWND edit = preview->openNameEdit(rowOf(*preview, L"b.txt"), PreviewWindow::EditOpening::F2);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(preview->endNameEdit(edit, L"c.txt", VK_RETURN));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  edit = preview->openNameEdit(rowOf(*preview, L"c.txt"), PreviewWindow::EditOpening::F2);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(preview->endNameEdit(edit, L"d.txt", VK_RETURN));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  ASSERT_TRUE(preview->runEnabled()) << ::testing::PrintToString(preview->summary());
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_NE(box->text.find(L"リネームが完了しました。"), std::wstring::npos) << ::testing::PrintToString(box->text);
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a.md", L"c.txt", L"d.txt"}));
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+}
+
+// A name no file can have refuses the job as a list's row does, and 実行 waits.
+TEST_F(WorkbenchNames, ATypedNameNoFileCanHaveRefusesTheJob) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  const HWND edit = preview->openNameEdit(0, PreviewWindow::EditOpening::F2);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(preview->endNameEdit(edit, L"a:b.md", VK_RETURN));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_FALSE(preview->runEnabled());
+  EXPECT_NE(preview->summary().find(L"実行できません。"), std::wstring::npos) << ::testing::PrintToString(preview->summary());
+  closeBoth(*preview);
+}
+
+// A list read through the open dialog's file name box: its names are the rows', the search and
+// the replacement emptied, so the file it does not name keeps its name; a Shift_JIS list is said.
+TEST_F(WorkbenchNames, AListReadThroughTheDialogNamesItsRowsAndEmptiesTheRule) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  // 元の名前,新しい名前 / a.txt,alpha.txt / b.txt,ベータ.txt, in Shift_JIS as a spreadsheet saves it.
+  const std::wstring file = root.pathOf(L"names.csv");
+  {
+    std::ofstream out(std::filesystem::path(file), std::ios::binary);
+    out << "\x8C\xB3\x82\xCC\x96\xBC\x91\x4F,\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F\r\n"
+           "a.txt,alpha.txt\r\nb.txt,\x83\x78\x81\x5B\x83\x5E.txt\r\n";
+  }
+  ASSERT_TRUE(preview->chooseFileThrough(kReadList, L"一覧を読み込む", file));
+  ASSERT_TRUE(preview->waitForRowCount(2));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"alpha.txt", L""}, {L"変更", L"b.txt", L"ベータ.txt", L""}}));
+  EXPECT_EQ(preview->fieldText(kRuleSearch), L"");
+  EXPECT_EQ(preview->fieldText(kRuleReplacement), L"");
+  EXPECT_EQ(preview->summary(),
+            L"2 件のファイル名を変更します。 一覧の 2 件の名前を使います。 一覧を Shift_JIS (CP932) として読みました。");
+  ASSERT_TRUE(preview->runEnabled());
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"alpha.txt", L"c.txt", L"ベータ.txt"}));
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+}
+
+// A row naming no file refuses the job, told with its line, and 実行 waits.
+TEST_F(WorkbenchNames, AListRowNamingNoFileIsToldWithItsLineAndRefusesTheJob) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  const std::wstring file = root.pathOf(L"names.csv");
+  {
+    std::ofstream out(std::filesystem::path(file), std::ios::binary);
+    out << "\xEF\xBB\xBF" "a.txt,alpha.txt\r\nzzz.txt,beta.txt\r\n";
+  }
+  ASSERT_TRUE(preview->chooseFileThrough(kReadList, L"一覧を読み込む", file));
+  // The list is read once its dialog has gone, and planned after.
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  while (preview->summary().find(L"はありません。") == std::wstring::npos && GetTickCount64() < deadline) Sleep(20);
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_FALSE(preview->runEnabled());
+  EXPECT_NE(preview->summary().find(L"一覧の 2 行目: zzz.txt はありません。"), std::wstring::npos)
+      << ::testing::PrintToString(preview->summary());
+  closeBoth(*preview);
+  EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}));
 }
 
 TEST_F(WorkbenchNames, ExportingWritesTheRowsShownWithTheNamesTypedAsAListASpreadsheetOpens) {
