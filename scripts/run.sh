@@ -110,7 +110,9 @@ echo "run: screenshot of the started window: $shot"
 # and even there only to whoever has the password made for this start: anyone else on the
 # machine could otherwise watch and drive the program. A VNC password holds eight characters.
 vnc_port=$((5900 + display_number))
-vnc_password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 8)
+# Four random bytes in hex: od reads no more than it is told to, so nothing in the pipe is cut
+# short (under pipefail a reader that stops early would end this script).
+vnc_password=$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')
 (umask 077 && x11vnc -storepasswd "$vnc_password" "$work/vnc.passwd" >/dev/null 2>&1)
 setsid x11vnc -display "$DISPLAY" -rfbport "$vnc_port" -localhost -rfbauth "$work/vnc.passwd" \
   -forever -shared -quiet >"$work/vnc.log" 2>&1 </dev/null &
