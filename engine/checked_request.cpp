@@ -152,6 +152,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
     checked.options.subfoldersOn = true;
     checked.options.depth.reset();
   }
+  checked.options.narrowedChoice = selection->narrowsBeyondOneExtension() || request.depth.has_value();
   checked.options.selection = std::make_shared<const Selection>(std::move(*selection));
   return checked;
 }

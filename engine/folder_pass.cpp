@@ -405,7 +405,7 @@ bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
     plan.decide(file, FileDecision::Refused);
     return problem(ProblemKind::NameTaken, joinPath(path_, name), joinPath(path_, newName));
   };
-  if (rule.isClassic()) {
+  if (classic()) {
     // Only a new name that still holds the search text is tested here; the test does not ask
     // whether the name changed, so a name the rewrite leaves as it was finds the file itself.
     if (rule.finds(newName) == RuleMatch::Found && fileSystem_.exists(joinPath(path_, newName))) return refuse();
@@ -496,7 +496,7 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
   FolderPlan& plan = frame.plan;
   plan.folder = path_;
   if (!checkNewNamesDiffer(plan)) return false;
-  if (options_.rule->isClassic()) {
+  if (classic()) {
     decideRenames(plan, frame.names);
   } else if (!decideFolderMoves(frame)) {
     return false;
@@ -534,7 +534,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   // A file refused already (its new name taken) has its reason; it is no second one's. Outside
   // the classic request a file whose name stays holds it as a file outside the job would:
   // another file wanting it is decided by decideMoves, as taken.
-  const bool classic = options_.rule->isClassic();
+  const bool classic = this->classic();
   auto outOfTheCheck = [&](std::size_t file) {
     return plan.decision(file) == FileDecision::Unrepresentable || plan.decision(file) == FileDecision::Refused ||
            plan.decision(file) == FileDecision::NoDate ||

@@ -52,6 +52,10 @@ struct PassOptions {
   // their new names, the walk goes only into folders on the way to them, and the rule is not
   // applied. Needs the rule's text services.
   std::shared_ptr<const NamesFromList> list{};
+  // Files chosen by more than one extension and the subfolders box (several extensions, a
+  // wildcard, a depth, hidden files, files sent or left out): the job is then no classic one,
+  // whatever its rule, and plans its moves.
+  bool narrowedChoice = false;
 };
 
 enum class ProblemKind {
@@ -146,6 +150,9 @@ class FolderPass {
   // Reports a problem; true when the pass walks on past it.
   bool problem(ProblemKind kind, Text path, Text newPath);
   bool stopRequested() const { return orvalis::stopRequested(stop_); }
+  // The main window's own request: its rule asks nothing more and its files are chosen as the
+  // window chooses them. Its checks stay as they always were.
+  bool classic() const { return options_.rule->isClassic() && !options_.narrowedChoice; }
   // A list's job: the refusals of its rows, and the problems of the walk held back till then.
   void tellListRefusals(std::vector<RowRefusal> refusals);
   bool walkListedFolder(TreeWalk& walk, PassMode mode);

@@ -65,6 +65,13 @@ class Selection {
 
   const ExtensionFilter& extensions() const { return extensions_; }
   bool hidden() const { return hidden_; }
+  // Whether it chooses by more than the main window's one extension: several extensions, a
+  // wildcard, hidden files, files sent, files left out. Such a job plans its moves as a rule's
+  // does; only the window's own request keeps the guard against a rerun renaming twice.
+  bool narrowsBeyondOneExtension() const {
+    return extensions_.extensions().size() > 1 || !include_.empty() || !exclude_.empty() || hidden_ ||
+           !chosenFiles_.empty() || !leftOut_.empty();
+  }
 
   // These files only (the ones Explorer sent): whole, clean paths. Each is taken, whatever the
   // extension filter and the wildcards say, and no other file is: every other keeps its name,

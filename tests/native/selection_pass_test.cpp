@@ -124,5 +124,49 @@ TEST(PlanningASelection, NumbersOnlyTheFilesChosenAndHoldsTheNameOfAFileLeftOut)
                                                              {PlanRowKind::Rename, u"a.txt -> 1.txt"}}));
 }
 
+// a.txt -> aa.txt while aa.txt -> aaa.txt: the window's own request refuses it (its guard against
+// a rerun renaming twice); a job that chooses its files by anything more plans the chain.
+struct NarrowedChoiceCase {
+  const char* label;
+  RenameRequest request;  // the folder, the search and the replacement are filled in
+  PlanOutcome outcome;
+};
+
+void PrintTo(const NarrowedChoiceCase& row, std::ostream* out) { *out << row.label; }
+
+class ChoosingFilesNarrowly : public ::testing::TestWithParam<NarrowedChoiceCase> {};
+
+TEST_P(ChoosingFilesNarrowly, MakesAChainThatTheWindowsOwnRequestRefuses) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\c");
+  for (const char16_t* name : {u"a.txt", u"aa.txt", u"b.txt"}) fs.addFile(Text(u"C:\\c\\") + name);
+  RenameRequest request = GetParam().request;
+  request.folder = u"C:\\c";
+  request.searchText = u"a";
+  request.replacementText = u"aa";
+  RecordingNotifier notifier;
+  RunControl control;
+  control.textServices = &testTextServices();
+  RenamePlan plan;
+  EXPECT_EQ(planRename(fs, notifier, request, plan, control), GetParam().outcome) << fs;
+}
+
+const NarrowedChoiceCase kNarrowedChoiceCases[] = {
+    {"OneExtensionIsTheWindowsOwnRequest", {.extensionFilter = u"txt"}, PlanOutcome::Refused},
+    {"NoExtensionIsTheWindowsOwnRequest", {}, PlanOutcome::Refused},
+    {"SeveralExtensions", {.extensionFilter = u"txt;md"}, PlanOutcome::Planned},
+    {"AnIncludePattern", {.includePatterns = u"*.txt"}, PlanOutcome::Planned},
+    {"AnExcludePattern", {.excludePatterns = u"z*"}, PlanOutcome::Planned},
+    {"ADepth", {.depth = 0u}, PlanOutcome::Planned},
+    {"HiddenFiles", {.hiddenOn = true}, PlanOutcome::Planned},
+    {"FilesSent", {.chosenFiles = {u"C:\\c\\a.txt", u"C:\\c\\aa.txt"}}, PlanOutcome::Planned},
+    {"AFileLeftOut",
+     {.leftOutFiles = std::make_shared<const std::vector<Text>>(std::vector<Text>{u"C:\\c\\b.txt"})},
+     PlanOutcome::Planned},
+};
+
+INSTANTIATE_TEST_SUITE_P(Selection, ChoosingFilesNarrowly, ::testing::ValuesIn(kNarrowedChoiceCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace orvalis
