@@ -1,10 +1,12 @@
 // One table of rename rules, run three ways: through the engine on the in-memory volume, through
 // the native orvalis-cli on a temporary folder, and through orvalis-cli.exe under Wine. Each row
 // gives the names in a folder ("sub/x" is x in the subfolder sub), orvalis-cli's options after
-// --folder, and either the folder's names afterwards or the warning that refuses the job (then
-// nothing changes). Texts are UTF-8.
+// --folder, and either each file's name afterwards or the warning that refuses the job (then
+// nothing changes). Each file is made holding its own old name, so a check reads which file
+// holds each new name: a swap leaves the same names, every one on another file. Texts are UTF-8.
 #pragma once
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ struct RuleCase {
   std::string title;  // the test's name: letters, digits and "_"
   std::vector<std::string> names;
   std::vector<std::string> options;
-  std::vector<std::string> expected;  // sorted, folders with a trailing "/"; empty when refused
+  std::vector<std::string> expected;  // names[i]'s path afterwards, for each i; empty when refused
   std::string refusal;                // the warning, or empty
   std::string refusedName;            // a refusal that names a file ends with its path
   bool caseOnly = false;              // a change of letter case alone, which Wine does not make
@@ -24,6 +26,21 @@ struct RuleCase {
 
 // So that test lists and failures name a row by its title, not by its bytes.
 inline void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.title; }
+
+// The sorted tree that files at these paths make: each path, and each folder on the way with a
+// trailing "/", once.
+inline std::vector<std::string> sortedTree(const std::vector<std::string>& paths) {
+  std::vector<std::string> tree;
+  for (const std::string& path : paths) {
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+      tree.push_back(path.substr(0, slash + 1));
+    }
+    tree.push_back(path);
+  }
+  std::sort(tree.begin(), tree.end());
+  tree.erase(std::unique(tree.begin(), tree.end()), tree.end());
+  return tree;
+}
 
 inline RuleCase renamed(std::string title, std::vector<std::string> names, std::vector<std::string> options,
                         std::vector<std::string> expected, bool caseOnly = false) {
@@ -78,9 +95,9 @@ inline const std::vector<RuleCase>& ruleCases() {
               {"f_2.jpg", "f_3.jpg", "f_4.jpg"}),
       // A swap and a rotation go through one temporary name each, which none outlives.
       renamed("SwapOfTwoNames", {"a_b.txt", "b_a.txt", "c.txt"}, {"--regex", "--search", "^(\\w)_(\\w)\\.", "--replace", "$2_$1."},
-              {"a_b.txt", "b_a.txt", "c.txt"}),
+              {"b_a.txt", "a_b.txt", "c.txt"}),
       renamed("RotationOfThreeNames", {"a_b_c", "b_c_a", "c_a_b"},
-              {"--regex", "--search", "^(\\w)_(\\w)_(\\w)$", "--replace", "$2_$3_$1"}, {"a_b_c", "b_c_a", "c_a_b"}),
+              {"--regex", "--search", "^(\\w)_(\\w)_(\\w)$", "--replace", "$2_$3_$1"}, {"b_c_a", "c_a_b", "a_b_c"}),
       // The file itself under its new letter case never takes its new name.
       renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
       renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
@@ -90,32 +107,32 @@ inline const std::vector<RuleCase>& ruleCases() {
       // Numbers follow Explorer's order: natural order, case ignored, never from a group's text.
       renamed("NumberingInNaturalOrder", {"IMG_10.jpg", "IMG_9.jpg", "img_11.jpg"},
               {"--regex", "--ignore-case", "--search", "img_(\\d+)", "--replace", "{n}_$1", "--number", "--number-width", "3"},
-              {"001_9.jpg", "002_10.jpg", "003_11.jpg"}),
+              {"002_10.jpg", "001_9.jpg", "003_11.jpg"}),
       // Photo names: digit runs compared by value whatever their length.
       [] {
         RuleCase c = renamed("NumberingPhotoNames", {"IMG_20240101123046.jpg", "IMG_9.jpg", "IMG_20240101123045.jpg"},
                              {"--regex", "--search", "^IMG_", "--replace", "{n}_", "--number"},
-                             {"1_9.jpg", "2_20240101123045.jpg", "3_20240101123046.jpg"});
+                             {"3_20240101123046.jpg", "1_9.jpg", "2_20240101123045.jpg"});
         c.longDigitRuns = true;
         return c;
       }(),
       // A folder's own files first, then its subfolders depth first, each in natural order.
       renamed("NumberingAcrossFolders", {"z.jpg", "b/x.jpg", "a/y.jpg", "a/c/w.jpg"},
               {"--subfolders", "--regex", "--search", "^(\\w)", "--replace", "{n}$1", "--number"},
-              {"1z.jpg", "a/", "a/2y.jpg", "a/c/", "a/c/3w.jpg", "b/", "b/4x.jpg"}),
+              {"1z.jpg", "b/4x.jpg", "a/2y.jpg", "a/c/3w.jpg"}),
       renamed("NumberingPerFolder", {"z.jpg", "b/x.jpg", "a/y.jpg", "a/v.jpg"},
               {"--subfolders", "--regex", "--search", "^(\\w)", "--replace", "{n}$1", "--number", "--number-per-folder"},
-              {"1z.jpg", "a/", "a/1v.jpg", "a/2y.jpg", "b/", "b/1x.jpg"}),
+              {"1z.jpg", "b/1x.jpg", "a/2y.jpg", "a/1v.jpg"}),
       renamed("NumberingStartStepWidth", {"b.txt", "a.txt"},
               {"--search", "", "--replace", "{n}_", "--number", "--number-start", "0", "--number-step", "5", "--number-width", "2"},
-              {"00_a.txt", "05_b.txt"}),
+              {"05_b.txt", "00_a.txt"}),
       // A name that comes out as it was keeps its number, so the sequence has no hole.
       renamed("NumberKeptByAnUnchangedName", {"1.txt", "5.txt"}, {"--regex", "--search", "^\\d+", "--replace", "{n}", "--number"},
               {"1.txt", "2.txt"}),
       renamed("NumberNeverFromAGroup", {"{n}a.txt"}, {"--regex", "--search", "^(\\{n\\})a", "--replace", "$1-{n}", "--number"},
               {"{n}-1.txt"}),
       renamed("EveryPlaceInANameTheSameNumber", {"ba.txt", "a.txt"}, {"--search", "a", "--replace", "{n}{n}", "--number"},
-              {"11.txt", "b22.txt"}),
+              {"b22.txt", "11.txt"}),
       // Conversions: after the replacement, without the extension unless asked, in a fixed order.
       renamed("ConvertOnlyToHalfWidthAndLower", {"ＩＭＧ００１.JPG"}, {"--convert", "lower,half-alnum"}, {"img001.JPG"}),
       renamed("ConvertAfterTheReplacement", {"IMG_1.JPG"}, {"--search", "IMG", "--replace", "ＰＩＣ", "--convert", "half-alnum"},
@@ -144,7 +161,7 @@ inline const std::vector<RuleCase>& ruleCases() {
       // The whole name before the extension is the replacement: renumbering needs no pattern.
       renamed("WholeNameRenumbersWithoutAPattern", {"DSC_10.jpg", "DSC_9.jpg", "notes.txt"},
               {"--ext", "jpg", "--whole-name", "--replace", "京都_{n}", "--number", "--number-width", "3"},
-              {"notes.txt", "京都_001.jpg", "京都_002.jpg"}),
+              {"京都_002.jpg", "京都_001.jpg", "notes.txt"}),
       renamed("WholeNameKeepsTheExtensionAndConverts", {"a.JPG", "README"},
               {"--whole-name", "--replace", "ｔｒｉｐ{n}", "--number", "--convert", "half-alnum"},
               {"trip1.JPG", "trip2"}),

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli_support.h"
+#include "engine/photo_date/opened_file.h"
 #include "engine/rename_run.h"
 #include "engine/text_services.h"
 #include "platform/posix/utf8_text.h"
@@ -50,15 +55,19 @@ std::vector<std::string> treeOf(const FakeFileSystem& fs, const Text& root) {
   return tree;
 }
 
-std::vector<std::string> sortedNamesIn(const RuleCase& c) {
-  std::vector<std::string> names;
-  for (const std::string& name : c.names) {
-    if (const std::size_t slash = name.find('/'); slash != std::string::npos) names.push_back(name.substr(0, slash + 1));
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+// What the file at the path holds, as text; "(none)" when nothing opens there.
+std::string contentsOf(FakeFileSystem& fs, const Text& path) {
+  const std::unique_ptr<OpenedFile> file = fs.openFile(path);
+  if (!file) return "(none)";
+  std::string bytes(static_cast<std::size_t>(file->size()), '\0');
+  bytes.resize(file->read(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
+  return bytes;
+}
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "(none)";
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class RuleTableTest : public ::testing::TestWithParam<RuleCase> {};
@@ -73,7 +82,9 @@ TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalOnTheInMemoryVolume) {
       const Text folder = root + u"\\" + wide(replaceAll(name.substr(0, slash), '/', '\\'));
       if (!fs.exists(folder)) fs.addFolder(folder);
     }
-    fs.addFile(root + u"\\" + wide(replaceAll(name, '/', '\\')));
+    const Text path = root + u"\\" + wide(replaceAll(name, '/', '\\'));
+    fs.addFile(path);
+    fs.setContents(path, std::vector<std::uint8_t>(name.begin(), name.end()));
   }
   std::vector<Text> arguments{u"--folder", root};
   for (const std::string& option : c.options) arguments.push_back(wide(option));
@@ -87,14 +98,19 @@ TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalOnTheInMemoryVolume) {
   const RunOutcome outcome = runRename(fs, notifier, parsed.commandLine.request, control);
   if (c.refusal.empty()) {
     EXPECT_EQ(outcome, RunOutcome::Completed);
-    EXPECT_EQ(treeOf(fs, root), c.expected) << fs;
+    EXPECT_EQ(treeOf(fs, root), sortedTree(c.expected)) << fs;
   } else {
     EXPECT_EQ(outcome, RunOutcome::Refused);
     Text refusal = u"warning: " + wide(c.refusal);
     if (!c.refusedName.empty()) refusal += u"\n" + root + u"\\" + wide(c.refusedName);
     ASSERT_FALSE(notifier.shown.empty());
     EXPECT_EQ(notifier.shown.front(), refusal);
-    EXPECT_EQ(treeOf(fs, root), sortedNamesIn(c)) << fs;
+    EXPECT_EQ(treeOf(fs, root), sortedTree(c.names)) << fs;
+  }
+  const std::vector<std::string>& after = c.refusal.empty() ? c.expected : c.names;
+  ASSERT_EQ(after.size(), c.names.size());
+  for (std::size_t file = 0; file < c.names.size(); ++file) {
+    EXPECT_EQ(contentsOf(fs, root + u"\\" + wide(replaceAll(after[file], '/', '\\'))), c.names[file]) << after[file];
   }
 }
 
@@ -107,13 +123,19 @@ TEST_P(RuleTableTest, GivesItsNamesOrItsRefusalThroughOrvalisCli) {
   const ChildResult result = runCli(arguments);
   if (c.refusal.empty()) {
     EXPECT_EQ(result.exitStatus, 0) << result.error;
-    EXPECT_EQ(folder.tree(), c.expected);
+    EXPECT_EQ(folder.tree(), sortedTree(c.expected));
   } else {
     EXPECT_EQ(result.exitStatus, 1);
     std::string refusal = c.refusal + "\n";
     if (!c.refusedName.empty()) refusal += folder.path() + "/" + c.refusedName + "\n";
     EXPECT_EQ(result.error, refusal);
-    EXPECT_EQ(folder.tree(), sortedNamesIn(c));
+    EXPECT_EQ(folder.tree(), sortedTree(c.names));
+  }
+  // TempFolder makes each file holding its own path.
+  const std::vector<std::string>& after = c.refusal.empty() ? c.expected : c.names;
+  ASSERT_EQ(after.size(), c.names.size());
+  for (std::size_t file = 0; file < c.names.size(); ++file) {
+    EXPECT_EQ(contentsOf(folder.path() + "/" + after[file]), c.names[file]) << after[file];
   }
 }
 

@@ -73,9 +73,10 @@ class TempFolder {
     fs::remove_all(path_, ignored);
   }
   const fs::path& path() const { return path_; }
+  // The file holds its own path as given, in UTF-8, so a check can tell which file went where.
   void addFile(const std::wstring& relative) const {
     fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative) << "x";
+    std::ofstream(path_ / relative, std::ios::binary) << u8(relative);
   }
   // Relative paths in UTF-8, folders with a trailing "/", sorted.
   std::vector<std::string> tree() const {
@@ -476,19 +477,6 @@ std::wstring wide(const std::string& utf8) {
   return text;
 }
 
-std::vector<std::string> sortedNamesIn(const orvalis::testing::RuleCase& c) {
-  std::vector<std::string> names;
-  for (const std::string& name : c.names) {
-    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-      names.push_back(name.substr(0, slash + 1));
-    }
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
-
 class RuleTableOnWindows : public ::testing::TestWithParam<orvalis::testing::RuleCase> {};
 
 // Wine changes no name by letter case alone, so those rows only run natively.
@@ -503,7 +491,7 @@ TEST_P(RuleTableOnWindows, GivesItsNamesOrItsRefusalThroughOrvalisCliExe) {
   const CliResult result = runCli(arguments);
   if (c.refusal.empty()) {
     EXPECT_EQ(result.exitStatus, 0u) << result.error;
-    EXPECT_EQ(folder.tree(), c.expected);
+    EXPECT_EQ(folder.tree(), orvalis::testing::sortedTree(c.expected));
   } else {
     EXPECT_EQ(result.exitStatus, 1u);
     // A warning's own lines part with "\n"; the console ends it with "\r\n".
@@ -511,7 +499,12 @@ TEST_P(RuleTableOnWindows, GivesItsNamesOrItsRefusalThroughOrvalisCliExe) {
     if (!c.refusedName.empty()) refusal.append("\n").append(u8(folder.path())).append("\\").append(c.refusedName);
     refusal.append("\r\n");
     EXPECT_EQ(result.error, refusal);
-    EXPECT_EQ(folder.tree(), sortedNamesIn(c));
+    EXPECT_EQ(folder.tree(), orvalis::testing::sortedTree(c.names));
+  }
+  const std::vector<std::string>& after = c.refusal.empty() ? c.expected : c.names;
+  ASSERT_EQ(after.size(), c.names.size());
+  for (std::size_t file = 0; file < c.names.size(); ++file) {
+    EXPECT_EQ(readAll(folder.path() / wide(after[file])), c.names[file]) << after[file];
   }
 }
 
