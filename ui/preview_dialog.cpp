@@ -280,8 +280,8 @@ void onPaste(PreviewDialogState& state) {
   afterTypedNamesChanged(state);
 }
 
-// A list read becomes the names typed for its rows, and the rule's search and replacement are
-// emptied, so that a file it does not name keeps its name, as with orvalis-cli --from-list.
+// A list read becomes the names typed for its rows, and the rule is emptied (clearRuleForList),
+// so that a file it does not name keeps its name, as with orvalis-cli --from-list.
 void onReadList(PreviewDialogState& state) {
   Text fileProblem;
   const std::optional<NameListReading> read = readChosenList(state.list, state.dialog, fileProblem);
@@ -308,8 +308,7 @@ void onReadList(PreviewDialogState& state) {
   }
   // Planned once, with the fields as they now are.
   state.ready = false;
-  SetDlgItemTextW(state.dialog, IDC_WORKBENCH_SEARCH, L"");
-  SetDlgItemTextW(state.dialog, IDC_WORKBENCH_REPLACEMENT, L"");
+  clearRuleForList(state.dialog);
   state.ready = true;
   InvalidateRect(state.list.window, nullptr, TRUE);
   planAgain(state, PlanPurpose::Show);

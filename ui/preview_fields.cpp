@@ -98,6 +98,17 @@ void enablePreviewFields(HWND dialog) {
   enableWithLabel(dialog, IDC_WORKBENCH_DEPTH, isChecked(dialog, IDC_WORKBENCH_SUBFOLDERS));
 }
 
+void clearRuleForList(HWND dialog) {
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_SEARCH, L"");
+  SetDlgItemTextW(dialog, IDC_WORKBENCH_REPLACEMENT, L"");
+  check(dialog, IDC_WORKBENCH_WHOLE_NAME, false);
+  for (const int id : {IDC_WORKBENCH_WIDTH, IDC_WORKBENCH_KANA_WIDTH, IDC_WORKBENCH_SCRIPT, IDC_WORKBENCH_CASE}) {
+    SendDlgItemMessageW(dialog, id, CB_SETCURSEL, 0, 0);
+  }
+  check(dialog, IDC_WORKBENCH_NFC, false);
+  enablePreviewFields(dialog);
+}
+
 void insertNumberPlace(HWND dialog) {
   const HWND replacement = GetDlgItem(dialog, IDC_WORKBENCH_REPLACEMENT);
   // The field keeps its caret and selection while the button has the focus.

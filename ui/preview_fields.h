@@ -26,6 +26,12 @@ TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameR
 // Greys what does not count as the fields stand: the numbering's values while 連番 is off.
 void enablePreviewFields(HWND dialog);
 
+// A list read is the job's whole rule: the search and the replacement emptied, 名前全体を置き換える
+// and every conversion turned off, so that a file no row names keeps its name, as with
+// orvalis-cli --from-list. The choices beside them (すべて置換する, 正規表現, 連番) act only through
+// a search or a replacement and stay as they were.
+void clearRuleForList(HWND dialog);
+
 // {n} at the replacement's caret, in place of what is selected there.
 void insertNumberPlace(HWND dialog);
 

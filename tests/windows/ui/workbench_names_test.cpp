@@ -27,6 +27,7 @@ constexpr int kRuleReplacement = 1111;
 constexpr int kNewName = 2;
 constexpr int kReadList = 1126, kExportList = 1127;
 constexpr int kRuleSearch = 1110;
+constexpr int kCase = 1122, kNfc = 1123, kWholeName = 1138;
 
 class WorkbenchNames : public ::testing::Test {
  protected:
@@ -50,6 +51,14 @@ class WorkbenchNames : public ::testing::Test {
     auto preview = PreviewWindow::waitFor(program.mainWindow());
     if (preview && !preview->waitForRowCount(3)) return std::nullopt;
     return preview;
+  }
+
+  // A list file of these bytes beside the folder, as a spreadsheet or an editor saved it.
+  std::wstring listFile(const std::string& bytes) {
+    const std::wstring file = root.pathOf(L"names.csv");
+    std::ofstream out(std::filesystem::path(file), std::ios::binary);
+    out << bytes;
+    return file;
   }
 
   void closeBoth(const PreviewWindow& preview) {
@@ -210,6 +219,32 @@ TEST_F(WorkbenchNames, AListReadThroughTheDialogNamesItsRowsAndEmptiesTheRule) {
   ASSERT_TRUE(box);
   program.waitUntilIdle();
   EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"alpha.txt", L"c.txt", L"ベータ.txt"}));
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+}
+
+// Whatever the rule had ticked, a list read leaves the files it does not name as they are: the
+// conversions and 名前全体を置き換える go off with the search and the replacement.
+TEST_F(WorkbenchNames, AListReadTurnsTheConversionsAndTheWholeNameOffSoTheFilesItDoesNotNameKeepTheirNames) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->choose(kCase, 1));  // 大文字に
+  ASSERT_TRUE(preview->tick(kNfc));
+  ASSERT_TRUE(preview->tick(kWholeName));
+  ASSERT_TRUE(preview->chooseFileThrough(kReadList, L"一覧を読み込む", listFile("\xEF\xBB\xBF" "a.txt,alpha.txt\r\n")));
+  ASSERT_TRUE(preview->waitForRowCount(1));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"alpha.txt", L""}}));
+  EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。 一覧の 1 件の名前を使います。");
+  EXPECT_EQ(preview->fieldText(kCase), L"変えない");
+  EXPECT_EQ(IsDlgButtonChecked(preview->handle(), kNfc), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(preview->handle(), kWholeName), BST_UNCHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(preview->handle(), kRuleSearch)));
+  ASSERT_TRUE(preview->runEnabled());
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  ASSERT_TRUE(program.dismissMessageBox());
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"alpha.txt", L"b.txt", L"c.txt"}));
   program.close(CloseWay::ExitButton);
   EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
 }
