@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "folder_pass.h"
+#include "messages.h"
+#include "natural_order.h"
 #include "path_join.h"
 #include "check_refusal.h"
 #include "checked_request.h"
@@ -207,7 +209,13 @@ PlanOutcome streamPlan(FileSystem& fileSystem, Notifier& notifier, const RenameR
   pass.setStopSignal(control.stop);
   pass.findAllProblems(true);
   if (pass.run(folder, PassMode::CheckOnly) == PassResult::Stopped) return PlanOutcome::Stopped;
-  return checked == PassResult::Refused ? PlanOutcome::Refused : PlanOutcome::Planned;
+  if (checked == PassResult::Refused) return PlanOutcome::Refused;
+  // The printed plan says which files the modified time stands in for, as the run will.
+  if (!pass.datedByModified().empty()) {
+    notifier.showWarning(messages::pathListMessage(messages::kDatedByModified,
+                                                   inNaturalOrder(pass.datedByModified(), control.textServices)));
+  }
+  return PlanOutcome::Planned;
 }
 
 Text RenamePlan::path(const PlanRow& row) const {

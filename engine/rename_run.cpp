@@ -13,22 +13,13 @@
 #include "stop_request.h"
 #include "rename_rule.h"
 #include "messages.h"
+#include "natural_order.h"
 #include "path_join.h"
 #include "text_services.h"
 
 namespace orvalis {
 
 namespace {
-
-// A warning lists its paths in the natural order of full paths, where the platform gives one.
-std::vector<Text> inNaturalOrder(const std::vector<Text>& paths, const TextServices* order) {
-  if (!order) return paths;
-  const std::vector<TextView> views(paths.begin(), paths.end());
-  std::vector<Text> sorted;
-  sorted.reserve(paths.size());
-  for (const std::size_t position : order->naturalOrder(views)) sorted.push_back(paths[position]);
-  return sorted;
-}
 
 // Follows the check pass for the caller's progress and the journal, and, without a journal, the
 // rename pass too: the problems the check meets, and the files each pass leaves alone.

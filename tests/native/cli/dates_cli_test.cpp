@@ -88,6 +88,18 @@ TEST_F(DatesCli, TheModifiedTimeStandsInWhereAskedSaysForWhichFileAndTheRunSucce
                                                      "20240503_143015.mp4", "20240503_143100.JPG"}));
 }
 
+TEST_F(DatesCli, ADryRunSaysForWhichFileTheModifiedTimeStandsIn) {
+  const ChildResult result = run({"--date-fallback", "modified", "--dry-run"});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  EXPECT_NE(result.output.find(folder.path() + "/notes.txt\t" + folder.path() + "/20240101_090000.txt\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.error.find("撮影日時が読めないため、次のファイルには更新日時を使いました。\n" + folder.path() + "/notes.txt"),
+            std::string::npos)
+      << result.error;
+  EXPECT_EQ(folder.tree(), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0002.JPG", "clip.mp4", "notes.txt"}));
+}
+
 TEST_F(DatesCli, PhotosOfOneSecondTakeSuffixesWithDup) {
   write("IMG_0003.JPG", test::jpeg({test::exifSegment(test::exifBlock(false, "2024:05:03 14:30:15"))}));
   write("IMG_0004.JPG", test::jpeg({test::exifSegment(test::exifBlock(true, "2024:05:03 14:30:15"))}));
