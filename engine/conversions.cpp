@@ -235,8 +235,9 @@ WidthClass widthClassOf(char16_t c) {
 
 bool startsATitleWord(TextView text, std::size_t at) {
   if (at == 0) return true;
+  // The ideographic space is the space of Japanese text: a word after it is a word.
   const char16_t before = text[at - 1];
-  return before == u' ' || before == u'_' || before == u'-' || before == u'.';
+  return before == u' ' || before == u'\u3000' || before == u'_' || before == u'-' || before == u'.';
 }
 
 ConvertedPart convertedPart(TextView name, ConversionScope scope) {

@@ -36,8 +36,8 @@ struct ConvertedPart {
 };
 ConvertedPart convertedPart(TextView name, ConversionScope scope);
 
-// Whether the character at at begins a word for title case: the first, or one after a space,
-// "_", "-" or ".".
+// Whether the character at at begins a word for title case: the first, or one after a space
+// (the ideographic space U+3000 too), "_", "-" or ".".
 bool startsATitleWord(TextView text, std::size_t at);
 
 // text, all of it, converted by every conversion but nfc, whatever the scope.

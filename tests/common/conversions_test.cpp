@@ -68,6 +68,8 @@ const ConversionCase kConversionCases[] = {
     // Title: words split at spaces, "_", "-" and "."; a word's first character upper, the rest lower.
     {"TitleOfEachWord", u"hello wORLD_foo-bar.baz ÄRGER ｓｈｏｐ", {.letterCase = CaseConversion::Title},
      u"Hello World_Foo-Bar.Baz Ärger Ｓｈｏｐ"},
+    {"TitleSplitsWordsAtTheIdeographicSpace", u"abc　dEF.txt", {.letterCase = CaseConversion::Title},
+     u"Abc　Def.txt"},
     {"TitleLeavesAWordThatStartsWithADigit", u"1st PLACE", {.letterCase = CaseConversion::Title}, u"1st Place"},
     // Capitalize: the first character upper, the rest as it is.
     {"CapitalizeOnlyTheFirst", u"ärger iM Büro", {.letterCase = CaseConversion::Capitalize}, u"Ärger iM Büro"},
