@@ -111,7 +111,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
   if (!folder) return std::nullopt;
   if (request.namesFromList) return checkListRequest(fileSystem, request, std::move(*folder), textServices);
   // A date token's own text ("{taken:HH.mm}") never reaches a name; what its format writes does.
-  const Text written = request.datesOn ? textOutsideDates(request.replacementText) : Text();
+  const Text written = request.datesOn ? textOutsideDates(request.replacementText, request.formatsWithGroups()) : Text();
   const TextView replacement = request.datesOn ? TextView(written) : TextView(request.replacementText);
   if (replacement.find_first_of(reservedNameCharacters) != TextView::npos) {
     notifier.showWarning(Text(messages::kReservedCharacter));

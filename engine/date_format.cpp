@@ -1,5 +1,7 @@
 #include "date_format.h"
 
+#include "regex_rule.h"
+
 namespace orvalis {
 
 namespace {
@@ -160,9 +162,14 @@ std::size_t dateTokenLength(TextView text) {
   return close == TextView::npos ? 0 : close + 1;
 }
 
-Text textOutsideDates(TextView replacement) {
+Text textOutsideDates(TextView replacement, bool perlFormat) {
   Text text;
   for (std::size_t at = 0; at < replacement.size();) {
+    if (const std::size_t length = perlFormat ? formatSyntaxLength(replacement.substr(at)) : 0; length > 0) {
+      text.append(replacement.substr(at, length));
+      at += length;
+      continue;
+    }
     if (const std::size_t length = dateTokenLength(replacement.substr(at)); length > 0) {
       if (std::optional<DateToken> token = parseDateToken(replacement.substr(at + 1, length - 2))) {
         text += token->format.literalText();

@@ -88,7 +88,9 @@ std::size_t dateTokenLength(TextView text);
 
 // The replacement with each date token in it put as the text its format writes besides the
 // digits, and a token that is none dropped: what of a replacement with dates ends up in names.
-Text textOutsideDates(TextView replacement);
+// With perlFormat the replacement is a regular expression's, and a token is never looked for
+// inside its groups and escapes ("$+{name}", "\{": formatSyntaxLength).
+Text textOutsideDates(TextView replacement, bool perlFormat);
 
 // "日付の書式が正しくありません: {taken:MMM}", naming the token as the user typed it.
 Text badDateFormatMessage(TextView typedToken);

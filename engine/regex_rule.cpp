@@ -404,6 +404,43 @@ RegexRule::RegexRule(TextView pattern, std::span<const Text> replacementPieces, 
 
 RegexRule::~RegexRule() = default;
 
+// Boost's formatter (basic_regex_formatter::format_perl and format_escape), read for what each
+// sequence takes of the text: a sequence Boost does not know leaves its "$" as a character.
+std::size_t formatSyntaxLength(TextView text) {
+  if (text.size() < 2) return 0;
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  const auto isHexDigit = [&](char16_t c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+  if (text[0] == u'\\') {
+    if (text[1] == u'c') return std::min<std::size_t>(3, text.size());  // \cX takes the X
+    if (text[1] != u'x' || text.size() < 3 || text[2] != u'{') return 2;
+    std::size_t end = 3;
+    while (end < text.size() && isHexDigit(text[end])) ++end;
+    // "\x{" without a digit is the text "x{"; with digits but no "}" only the "x" is taken.
+    if (end == 3) return 3;
+    return end < text.size() && text[end] == u'}' ? end + 1 : 2;
+  }
+  if (text[0] != u'$') return 0;
+  if (text[1] == u'$') return 2;
+  if (text[1] == u'+') {
+    // A name runs to the first "}", whatever it holds; without one "$+" is the last group.
+    const std::size_t close = text.size() > 2 && text[2] == u'{' ? text.find(u'}', 3) : TextView::npos;
+    return close == TextView::npos ? 2 : close + 1;
+  }
+  if (text[1] != u'{' || text.size() < 3) return 0;
+  std::size_t end = 2;
+  while (end < text.size() && isDigit(text[end])) ++end;
+  if (end > 2) return end < text.size() && text[end] == u'}' ? end + 1 : 0;
+  static constexpr TextView kVerbs[] = {u"MATCH", u"PREMATCH", u"POSTMATCH", u"LAST_PAREN_MATCH",
+                                        u"LAST_SUBMATCH_RESULT", u"^N"};
+  const std::size_t verb = text[2] == u'^' ? 3 : 2;
+  for (const TextView name : kVerbs) {
+    if (text.substr(verb).starts_with(name) && text.substr(verb + name.size()).starts_with(u'}')) {
+      return verb + name.size() + 1;
+    }
+  }
+  return 0;
+}
+
 RegexMatch RegexRule::replace(TextView name, bool replaceAll, std::span<const TextView> placeTexts, Text& result,
                               NameSpans* replaced) const {
   const char16_t* begin = name.data();

@@ -93,4 +93,11 @@ class RegexRule {
   std::size_t groupCount_ = 0;
 };
 
+// The length of the piece of Boost's Perl format at the start of text that holds a brace or
+// takes the character after it: "$$", "$+{name}", "${12}", "${^MATCH}", "\x{41}", "\{"; 0
+// where text starts with none (a "$" Boost reads as itself included). The replacement's own
+// places ("{n}", "{dup}", "{taken}") are looked for only outside these, so that a group's name is
+// never read as a token nor an escaped brace as the start of one.
+std::size_t formatSyntaxLength(TextView text);
+
 }  // namespace orvalis

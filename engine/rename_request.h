@@ -99,6 +99,10 @@ struct RenameRequest {
   // looked at. A file no row names keeps its name and holds it for the others.
   std::shared_ptr<const NamesFromList> namesFromList{};
 
+  // Whether the replacement is Boost's Perl format, groups and escapes in it: the search's, when
+  // it is a regular expression (with the whole name there is no search).
+  bool formatsWithGroups() const { return regexOn && !wholeNameOn; }
+
   // The classic request: every option of the rule off, so today's checks hold word for word.
   bool isClassic() const {
     return !regexOn && !ignoreCaseOn && !wholeNameOn && !numbering.on && !conversions.any() && !datesOn;

@@ -24,13 +24,20 @@ constexpr char16_t kDuplicateMarkText[] = {kDuplicateMark, 0};
 }  // namespace
 
 // The replacement as typed, cut at every "{n}" when numbering is on and at every date token
-// when dates are; false, with the token, for a token that is neither a number nor a date.
-bool RenameRule::cutReplacement(TextView replacement, bool numbering, bool dates) {
+// when dates are; false, with the token, for a token that is neither a number nor a date. A
+// regular expression's replacement is Boost's format: its groups ("$+{name}", "${1}") and
+// escapes ("\{") are its own, never cut.
+bool RenameRule::cutReplacement(TextView replacement, bool numbering, bool dates, bool perlFormat) {
   pieces_.clear();
   places_.clear();
   Text piece;
   for (std::size_t at = 0; at < replacement.size();) {
     const TextView rest = replacement.substr(at);
+    if (const std::size_t length = perlFormat ? formatSyntaxLength(rest) : 0; length > 0) {
+      piece.append(rest.substr(0, length));
+      at += length;
+      continue;
+    }
     if (!numbering && rest.starts_with(kNumberPlace)) {
       // Without numbering "{n}" is text, dates or no dates.
       piece.append(kNumberPlace);
@@ -114,7 +121,8 @@ RenameRule::RenameRule(const RenameRequest& request, const TextServices* service
       services_(services),
       charactersNamesCannotHold_(charactersNamesCannotHold) {
   // The classic request keeps "{n}" and every other token as text.
-  const bool cut = cutReplacement(request.replacementText, request.numbering.on && !classic_, request.datesOn);
+  const bool cut = cutReplacement(request.replacementText, request.numbering.on && !classic_, request.datesOn,
+                                  request.formatsWithGroups());
   if (classic_) return;
   if (!cut) {
     problem_ = RuleProblem::BadDateFormat;

@@ -9,8 +9,9 @@
 // apply to the part of the new name their scope names. With conversions and no search and no
 // replacement every name is converted ("convert only"). With the whole name there is no search:
 // the replacement, numbered, is every name's new name before its extension. With dates, each
-// "{taken}", "{modified}" and "{created}" typed in the replacement (never one a group brings in)
-// is the file's date in its format (date_format.h), and a file without that date is NoDate.
+// "{taken}", "{modified}" and "{created}" typed in the replacement (never one a group brings in,
+// nor a regular expression's "$+{name}" or "\{") is the file's date in its format
+// (date_format.h), and a file without that date is NoDate.
 //
 // Build it once per job and ask problem() before using it: a rule with a problem renames nothing.
 #pragma once
@@ -121,7 +122,7 @@ class RenameRule {
 
  private:
   Text numberText(std::uint64_t number) const;
-  bool cutReplacement(TextView replacement, bool numbering, bool dates);
+  bool cutReplacement(TextView replacement, bool numbering, bool dates, bool perlFormat);
   bool numbersSomewhere() const {
     return std::any_of(places_.begin(), places_.end(), [](const Place& place) { return place.kind == PlaceKind::Number; });
   }

@@ -47,7 +47,7 @@ TEST_P(DatedRule, GivesTheNewNameOrTheRefusal) {
   volume.addFolder(u"C:\\p");
   volume.addFile(u"C:\\p\\IMG_0001.JPG");
   volume.setContents(u"C:\\p\\IMG_0001.JPG", photo("2024:05:03 14:30:15", "25"), kModified, kModified);
-  RenameRequest request{.searchText = row.regex ? u"IMG_(\\d+)" : u"IMG_", .replacementText = Text(row.replacement)};
+  RenameRequest request{.searchText = row.regex ? u"IMG_(?<num>\\d+)" : u"IMG_", .replacementText = Text(row.replacement)};
   request.regexOn = row.regex;
   request.datesOn = true;
   const RenameRule rule(request, &testTextServices(), {}, test::tokyoTime);
@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                   u"2024-05-03 14.30.15.250 0001.JPG"},
         TokenCase{"modified_and_created_in_local_time", u"{modified:HHmm}-{created:yy}_", false, u"0900-24_0001.JPG"},
         TokenCase{"with_a_regular_expressions_group", u"{taken:yyyyMMdd}-$1", true, u"20240503-0001.JPG"},
+        // A regular expression's replacement is Boost's format: its braces are its own.
+        TokenCase{"with_a_named_group", u"$+{num}_{taken}", true, u"0001_20240503_143015.JPG"},
+        TokenCase{"with_a_group_in_braces", u"${1}_{taken:yyyy}", true, u"0001_2024.JPG"},
+        TokenCase{"with_the_whole_match_in_braces", u"${MATCH}-{taken:yyyy}", true, u"IMG_0001-2024.JPG"},
+        TokenCase{"a_dollar_written_as_two_before_a_token", u"$${taken:yyyy}", true, u"$2024.JPG"},
+        TokenCase{"an_escaped_brace_starts_no_token", u"\\{taken}$1", true, u"{taken}0001.JPG"},
+        TokenCase{"dup_beside_a_named_group", u"$+{num}{dup}", true, u"0001\uE000.JPG"},
+        TokenCase{"an_unknown_token_beside_a_group_refuses", u"$1{foo}", true, u"日付の書式が正しくありません: {foo}"},
+        TokenCase{"a_named_group_without_a_regular_expression_is_text_and_refuses", u"$+{num}_{taken}", false,
+                  u"日付の書式が正しくありません: {num}"},
         TokenCase{"a_brace_of_other_text_is_itself", u"{1} {taken:yyyy} {", false, u"{1} 2024 {0001.JPG"},
         TokenCase{"n_without_numbering_is_text", u"{n}{taken:yyyy}", false, u"{n}20240001.JPG"},
         TokenCase{"a_bad_format_refuses", u"{taken:MMM}", false, u"日付の書式が正しくありません: {taken:MMM}"},

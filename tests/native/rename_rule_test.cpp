@@ -79,6 +79,18 @@ TEST(RenameRule, ReadsBadInputAsTextOrRefusesItWithAPosition) {
   EXPECT_EQ(newName, u"ba$.txt");
 }
 
+// A regular expression's replacement is Boost's format: a group's name and an escaped brace are
+// its own, and "{n}" outside them is the number.
+TEST(RenameRule, NumbersAtEachNTypedNeverInsideAGroupsNameNorAfterAnEscapedBrace) {
+  RenameRequest request = regexRequest(u"(?<n>\\d+)", u"$+{n}-{n}\\{n}");
+  request.numbering = {.on = true, .start = 7, .width = 1};
+  const RenameRule rule(request, &testTextServices());
+  ASSERT_EQ(rule.problem(), RuleProblem::None);
+  Text newName;
+  EXPECT_EQ(rule.apply(u"0001.txt", 0, newName), RuleMatch::Found);
+  EXPECT_EQ(newName, u"0001-7{n}.txt");
+}
+
 struct FaultCase {
   const char* title;
   Text pattern;

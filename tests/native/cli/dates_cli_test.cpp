@@ -110,6 +110,15 @@ TEST_F(DatesCli, PhotosOfOneSecondTakeSuffixesWithDup) {
                                                      "notes.txt"}));
 }
 
+TEST_F(DatesCli, ARegularExpressionsNamedGroupStandsBesideTheDateTaken) {
+  const ChildResult result = runCli(
+      {folder.path(), "--dates", "-r", "--search", "^(?<pre>[A-Z])MG_\\d+", "--replace", "$+{pre}_{taken}", "--dry-run"});
+  EXPECT_EQ(result.exitStatus, 0) << result.error;
+  const std::string root = folder.path();
+  EXPECT_EQ(result.output, root + "/IMG_0001.JPG\t" + root + "/I_20240503_143015.JPG\n" + root + "/IMG_0002.JPG\t" + root +
+                               "/I_20240503_143100.JPG\n");
+}
+
 TEST_F(DatesCli, ABadFormatIsRefusedBeforeTheDiskIsRead) {
   const ChildResult result = runCli({folder.path(), "--dates", "--search", "IMG_", "--replace", "{taken:yyy}_"});
   EXPECT_EQ(result.exitStatus, 1);
