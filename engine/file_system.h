@@ -21,6 +21,8 @@
 
 namespace orvalis {
 
+class TextServices;
+
 // Attribute bits with the values Windows gives them, whichever platform supplies them.
 inline constexpr std::uint32_t kAttributeHidden = 0x2;
 inline constexpr std::uint32_t kAttributeSystem = 0x4;
@@ -88,6 +90,10 @@ class FolderListing {
   // tables by it once rather than growing them, which for a folder of a million files would
   // hold the old and the new table at once.
   virtual std::size_t sizeHint() { return 0; }
+  // The text services in whose natural order the entries come, when the listing was put in it
+  // (a snapshot's); null for a volume's own order. A walk that orders names by those same
+  // services then need not check the order again: any run of the entries is in it.
+  virtual const TextServices* orderedBy() const { return nullptr; }
 };
 
 enum class MoveResult {

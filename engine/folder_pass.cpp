@@ -276,7 +276,7 @@ void FolderPass::tellListRefusals(std::vector<RowRefusal> refusals) {
 }
 
 void FolderPass::putInWalkOrder(const TreeWalk& walk, FolderPlan& plan) {
-  if (plan.size() < 2) return;
+  if (plan.size() < 2 || walk.listedInWalkOrder()) return;
   std::vector<TextView> names;
   names.reserve(plan.size());
   for (std::size_t file = 0; file < plan.size(); ++file) names.push_back(plan.name(file));

@@ -12,18 +12,22 @@ namespace {
 
 class SnapshotListing final : public FolderListing {
  public:
-  SnapshotListing(const std::vector<ListingEntry>& entries, std::optional<FolderIdentity> identity)
-      : entries_(entries), identity_(identity) {}
+  SnapshotListing(const std::vector<ListingEntry>& entries, std::optional<FolderIdentity> identity,
+                  const TextServices* orderedBy)
+      : entries_(entries), identity_(identity), orderedBy_(orderedBy) {}
   bool next(ListingEntry& entry) override {
     if (next_ == entries_.size()) return false;
     entry = entries_[next_++];
     return true;
   }
   std::optional<FolderIdentity> folderIdentity() override { return identity_; }
+  std::size_t sizeHint() override { return entries_.size() + 2; }
+  const TextServices* orderedBy() const override { return orderedBy_; }
 
  private:
   const std::vector<ListingEntry>& entries_;
   std::optional<FolderIdentity> identity_;
+  const TextServices* orderedBy_;
   std::size_t next_ = 0;
 };
 
@@ -75,7 +79,10 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
       if (progress) progress->checking(entryCount_);
     }
     walk.closeListing();
-    if (order_ && !stopRequested(stop)) putInNaturalOrder(folder.entries, *order_);
+    if (order_ && !stopRequested(stop)) {
+      putInNaturalOrder(folder.entries, *order_);
+      folder.orderedBy = order_;
+    }
     index(folder);
   }
   if (stopRequested(stop)) {
@@ -89,7 +96,7 @@ bool SnapshotFileSystem::take(const Text& root, bool subfolders, const std::atom
 std::unique_ptr<FolderListing> SnapshotFileSystem::openListing(const Text& folder) {
   const auto found = folders_.find(folder);
   if (found == folders_.end() || !found->second.listed) return nullptr;
-  return std::make_unique<SnapshotListing>(found->second.entries, found->second.identity);
+  return std::make_unique<SnapshotListing>(found->second.entries, found->second.identity, found->second.orderedBy);
 }
 
 SnapshotFileSystem::Slot& SnapshotFileSystem::slotFor(Folder& folder, TextView key, std::uint32_t hash) {

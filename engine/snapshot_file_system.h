@@ -61,6 +61,7 @@ class SnapshotFileSystem final : public FileSystem {
     bool listed = false;  // false: the source could not list it
     bool there = true;    // for the root: whether it existed as a folder
     std::optional<FolderIdentity> identity;
+    const TextServices* orderedBy = nullptr;  // whose natural order entries are in, if put in one
     std::vector<ListingEntry> entries;  // without "." and ".."
     std::vector<Slot> slots;  // a power of two in size, at most half used
   };

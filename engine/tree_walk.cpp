@@ -105,7 +105,7 @@ void TreeWalk::closeListing() {
   if (named_.empty()) return;
   Level level;
   level.pathLength = path_.size();
-  if (named_.size() == 1) {
+  if (named_.size() == 1 || listedInOrder_) {
     level.subfolders = std::move(named_);
   } else {
     views_.assign(named_.begin(), named_.end());
@@ -146,9 +146,11 @@ TreeWalk::Step TreeWalk::next() {
 
 TreeWalk::Step TreeWalk::open() {
   identity_.reset();
+  listedInOrder_ = false;
   listing_ = fileSystem_.openListing(path_);
   if (!listing_) return Step::CannotList;
   identity_ = listing_->folderIdentity();
+  listedInOrder_ = order_ == nullptr || listing_->orderedBy() == order_;
   if (identity_ && !walked_.insert(*identity_).second) {
     listing_.reset();
     return Step::WalkedBefore;

@@ -70,6 +70,10 @@ class TreeWalk {
 
   // The places of names, in the order the walk takes them.
   std::vector<std::size_t> inWalkOrder(const std::vector<TextView>& names) const;
+  // Whether the listing of the last Folder step came in the walk's order already (a snapshot's,
+  // ordered by the same services), so that any of its names, taken in the listing's order, are
+  // in the walk's: a plan made again at every keystroke then compares none of them.
+  bool listedInWalkOrder() const { return listedInOrder_; }
 
  private:
   struct Level;
@@ -85,6 +89,7 @@ class TreeWalk {
   bool hinting_ = false;
   bool rootNext_ = false;
   bool folderOpen_ = false;  // a Folder step whose subfolders are still being named
+  bool listedInOrder_ = false;
   Text root_;
   Text path_;
   std::unique_ptr<FolderListing> listing_;

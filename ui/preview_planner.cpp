@@ -90,7 +90,6 @@ PlanOutcome readPreviewTree(PreviewTree& tree, Notifier& notifier, const RunCont
 PreviewPlanner::PreviewPlanner(HWND dialog, std::unique_ptr<PreviewTree> tree)
     : dialog_(dialog),
       tree_(std::move(tree)),
-      textServices_(makePlatformTextServices()),
       thread_(&PreviewPlanner::work, this) {}
 
 PreviewPlanner::~PreviewPlanner() {
@@ -158,7 +157,9 @@ void PreviewPlanner::make(const Pending& pending) {
   const bool needsSubfolders = request.subfoldersOn || request.depth.has_value();
 
   FirstWarning warning;
-  const RunControl control{&stop_, nullptr, {}, textServices_.get()};
+  // The rules the snapshot's listings were put in order by: a plan then finds its files in the
+  // walk's order without a comparison.
+  const RunControl control{&stop_, nullptr, {}, tree_->order.get()};
   // A snapshot of the folder alone holds nothing of its subfolders; one of the whole tree serves
   // a job without them too.
   const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_ ||

@@ -54,7 +54,8 @@ struct PreviewTree {
   RenameRequest request;  // as the main window's fields gave it
   Text folder;            // the folder read: request.folder, checked, whole and clean
   Win32FileSystem disk;
-  // The order the snapshot's walk takes, which is the run's.
+  // The order the snapshot's walk takes, which is the run's; the planner's text rules too, used
+  // on its thread only once it has the tree.
   std::unique_ptr<TextServices> order;
   std::unique_ptr<SnapshotFileSystem> snapshot;
   bool snapshotHasSubfolders = false;  // read with every folder below, as a job with subfolders needs
@@ -115,8 +116,6 @@ class PreviewPlanner {
 
   HWND dialog_;
   std::unique_ptr<PreviewTree> tree_;
-  // The platform's text rules, which the run takes too, used on the planner's thread only.
-  std::unique_ptr<TextServices> textServices_;
   std::mutex mutex_;
   std::condition_variable wanted_;
   std::optional<Pending> pending_;

@@ -10,6 +10,7 @@
 #include "support/fake_file_system.h"
 #include "support/fake_volume_names.h"
 #include "support/recording_notifier.h"
+#include "support/test_text_services.h"
 
 namespace orvalis {
 namespace {
@@ -146,6 +147,61 @@ TEST(SnapshotFileSystem, StoppedBeforeItEndsHoldsNothing) {
   EXPECT_FALSE(snapshot.take(u"C:\\t", true, &stop));
   EXPECT_EQ(snapshot.entryCount(), 0u);
   EXPECT_FALSE(snapshot.exists(u"C:\\t"));
+}
+
+// The test's text services, counting the comparisons asked of them.
+class CountingOrder final : public TextServices {
+ public:
+  char32_t foldCase(char32_t c) const override { return base().foldCase(c); }
+  bool isLetterOrDigit(char32_t c) const override { return base().isLetterOrDigit(c); }
+  bool isSpace(char32_t c) const override { return base().isSpace(c); }
+  int compareNatural(TextView a, TextView b) const override {
+    ++comparisons;
+    return base().compareNatural(a, b);
+  }
+  Text composed(TextView text) const override { return base().composed(text); }
+  Text toHalfWidth(TextView text) const override { return base().toHalfWidth(text); }
+  Text toFullWidth(TextView text) const override { return base().toFullWidth(text); }
+  Text toKatakana(TextView text) const override { return base().toKatakana(text); }
+  Text toHiragana(TextView text) const override { return base().toHiragana(text); }
+  Text toUpper(TextView text) const override { return base().toUpper(text); }
+  Text toLower(TextView text) const override { return base().toLower(text); }
+  std::optional<Text> decodeCp932(std::string_view bytes) const override { return base().decodeCp932(bytes); }
+  mutable int comparisons = 0;
+
+ private:
+  static const TextServices& base() { return orvalis::testing::testTextServices(); }
+};
+
+// The workbench plans again at every keystroke from a snapshot it put in natural order once: a
+// plan by the same rules takes the files in that order as they come, one by other rules orders
+// them itself, and either way the rows come in natural order.
+TEST(SnapshotFileSystem, PutInOrderOnceGivesPlansByTheSameRulesTheirOrderWithoutAComparison) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\t");
+  for (const char16_t* name : {u"a10.txt", u"a9.txt", u"a1.txt"}) fs.addFile(Text(u"C:\\t\\") + name);
+  fs.addFolder(u"C:\\t\\s10");
+  fs.addFile(u"C:\\t\\s10\\a.txt");
+  fs.addFolder(u"C:\\t\\s9");
+  fs.addFile(u"C:\\t\\s9\\a.txt");
+  CountingOrder order, other;
+  SnapshotFileSystem snapshot(fs, &order);
+  ASSERT_TRUE(snapshot.take(u"C:\\t", true));
+  const RenameRequest request{.folder = u"C:\\t", .searchText = u"a", .replacementText = u"b", .subfoldersOn = true};
+  const std::vector<Text> expected{
+      u"rename C:\\t\\a1.txt -> C:\\t\\b1.txt", u"rename C:\\t\\a9.txt -> C:\\t\\b9.txt",
+      u"rename C:\\t\\a10.txt -> C:\\t\\b10.txt", u"rename C:\\t\\s9\\a.txt -> C:\\t\\s9\\b.txt",
+      u"rename C:\\t\\s10\\a.txt -> C:\\t\\s10\\b.txt"};
+  for (CountingOrder* rules : {&order, &other}) {
+    rules->comparisons = 0;
+    RecordingNotifier notifier;
+    RenamePlan plan;
+    RunControl control;
+    control.textServices = rules;
+    ASSERT_EQ(planRename(snapshot, notifier, request, plan, control), PlanOutcome::Planned);
+    EXPECT_EQ(rowsOf(plan), expected);
+    EXPECT_EQ(rules->comparisons == 0, rules == &order) << rules->comparisons << " comparisons";
+  }
 }
 
 // A row as --dry-run writes it: what becomes of the file, its path and its new path.
