@@ -127,6 +127,14 @@ class FileSystem {
   // Renames source to target within its folder. Never replaces an existing entry; a change of
   // letter case of one and the same file is a move like any other.
   virtual MoveResult move(const Text& source, const Text& target) = 0;
+  // The name the volume stores for the entry at path, spelled as its folder lists it (no folder
+  // part); empty when the volume cannot say, or nothing is there. After a change of letter case
+  // alone it tells whether the volume took the new spelling: some shares, and Wine, report such
+  // a move made and keep the old one. A volume that matches names exactly never needs asking.
+  virtual std::optional<Text> storedName(const Text& path) {
+    (void)path;
+    return std::nullopt;
+  }
   // The file at the path, open to read its bytes and its times (a date in a new name comes from
   // them); nullptr when it is not a file or cannot be opened. A volume that keeps no contents
   // opens none.

@@ -95,12 +95,16 @@ void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, c
   std::vector<std::uint32_t> order;
   order.reserve(plan.size());
   std::vector<bool> placed(plan.size());
+  auto caseChange = planned.caseChanges.begin();
   for (const MoveStep& step : planned.steps) {
     const std::uint32_t file = moves.files[step.file];
     if (step.kind == StepKind::FromTemporary) continue;
     if (step.kind == StepKind::ToTemporary) {
       const MoveCycle& cycle = planned.cycleOfStep(step);
       plan.addDetour({file, cycle.files, cycle.temporaryName});
+    } else if (caseChange != planned.caseChanges.end() && caseChange->file == step.file) {
+      plan.addDetour({file, 1, caseChange->temporaryName});
+      ++caseChange;
     }
     order.push_back(file);
     placed[file] = true;

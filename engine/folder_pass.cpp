@@ -590,6 +590,24 @@ void FolderPass::rename(const FolderPlan& plan) {
   for (std::size_t position = 0; position < plan.size(); ++position) {
     const std::size_t i = plan.inOrder(position);
     const FileDecision decision = plan.decision(i);
+    if (decision == FileDecision::Rename && detour != plan.detours().end() && detour->file == i &&
+        detour->files == 1) {
+      journal::PlannedMove change;
+      change.step = journal::PlannedMove::Step::CaseChange;
+      change.from = joinPath(path_, plan.name(i));
+      change.to = joinPath(path_, plan.newName(i));
+      change.temporary = joinPath(path_, detour->temporaryName);
+      CaseChangeOutcome made = makeCaseChange(fileSystem_, StepMarks{}, change);
+      if (made.result == MoveResult::Moved) ++renamed_;
+      if (made.stranded) {
+        stranded_.push_back(std::move(*made.stranded));
+      } else if (made.result == MoveResult::Failed) {
+        failedRenames_.push_back(change.from);
+      }
+      if (listener_) listener_->onRenamed(plan, i, made.result);
+      ++detour;
+      continue;
+    }
     if (decision == FileDecision::Rename && detour != plan.detours().end() && detour->file == i) {
       // A cycle: its files are the next ones of the order, made whole or put back whole.
       std::vector<journal::PlannedRename> cycle(detour->files);

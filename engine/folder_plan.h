@@ -75,7 +75,9 @@ class FolderPlan {
   void setOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
   // A rename through a temporary name: the first file of a cycle of renames (a <-> b, a -> b ->
   // c -> a), which takes the temporary name first and its new name once the cycle's other files,
-  // the next files - 1 of the order, have taken theirs.
+  // the next files - 1 of the order, have taken theirs. With files 1, a change of letter case
+  // alone, made in one step and through the temporary name only where the volume keeps the old
+  // spelling after it: shown and counted as a plain rename.
   struct Detour {
     std::uint32_t file = 0;
     std::uint32_t files = 0;

@@ -212,20 +212,21 @@ MovePlan planMoves(FileSystem& names, const MoveRequests& requests, ListedNames&
     if (wanting != kNone && wanting != file && plan.outcomes[wanting] == MoveOutcome::Moves) leave(wanting);
   }
 
-  // The file that must leave before this one can arrive, and the one that arrives once it has
-  // left; a file whose new name is its own name in another case is neither its own.
-  auto next = [&](std::uint32_t file) {
-    const std::uint32_t holder = byOld.find(New, file);
-    return holder != file && holder != kNone && plan.outcomes[holder] == MoveOutcome::Moves ? holder : kNone;
-  };
+  // The file that arrives once this one has left; a file whose new name is its own name in
+  // another case is not its own.
   auto previous = [&](std::uint32_t file) {
     const std::uint32_t wanting = byTarget.find(Old, file);
     return wanting != file && wanting != kNone && plan.outcomes[wanting] == MoveOutcome::Moves ? wanting : kNone;
   };
   std::vector<bool> done(count);
   plan.steps.reserve(count);
+  std::vector<std::uint32_t> caseChanged;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (plan.outcomes[i] != MoveOutcome::Moves || done[i] || next(i) != kNone) continue;
+    if (plan.outcomes[i] != MoveOutcome::Moves || done[i]) continue;
+    const std::uint32_t holder = byOld.find(New, i);
+    if (holder != i && holder != kNone && plan.outcomes[holder] == MoveOutcome::Moves) continue;
+    // Only a chain's free end can want its own name in another spelling.
+    if (holder == i) caseChanged.push_back(i);
     // The free end of a chain: each rename frees the name of the one before it.
     for (std::uint32_t file = i; file != kNone && !done[file]; file = previous(file)) {
       plan.steps.push_back(MoveStep{file, StepKind::Direct});
@@ -243,6 +244,19 @@ MovePlan planMoves(FileSystem& names, const MoveRequests& requests, ListedNames&
     keys.key(temporary, temporaryKey);
     const std::uint32_t hash = hashOf(temporaryKey);
     return !listed.listed(temporary) && byTarget.find(temporary, hash) == kNone && !temporaryHashes.contains(hash);
+  };
+  // A temporary name for the file, free of them all.
+  auto reserve = [&](std::uint32_t file) {
+    Text temporary = temporaryNameFor(names, runMark, requests.name(file));
+    for (std::size_t attempt = 2; !isFree(temporary); ++attempt) {
+      // Only a name cut to the same stem as another's, or a folder that holds such names
+      // already, comes here: the mark is told apart by a number.
+      Text mark(runMark);
+      mark.append(1, u'.').append(numberText(attempt));
+      temporary = temporaryNameFor(names, mark, requests.name(file));
+    }
+    temporaryHashes.insert(hashOf(temporaryKey));
+    return temporary;
   };
   for (std::uint32_t i = 0; i < count; ++i) {
     if (plan.outcomes[i] != MoveOutcome::Moves || done[i]) continue;
@@ -264,16 +278,9 @@ MovePlan planMoves(FileSystem& names, const MoveRequests& requests, ListedNames&
     made.files = files;
     plan.reordered += files;
 
-    made.temporaryName = temporaryNameFor(names, runMark, requests.name(i));
-    for (std::size_t attempt = 2; !isFree(made.temporaryName); ++attempt) {
-      // Only a name cut to the same stem as another's, or a folder that holds such names
-      // already, comes here: the mark is told apart by a number.
-      Text mark(runMark);
-      mark.append(1, u'.').append(numberText(attempt));
-      made.temporaryName = temporaryNameFor(names, mark, requests.name(i));
-    }
-    temporaryHashes.insert(hashOf(temporaryKey));
+    made.temporaryName = reserve(i);
   }
+  for (const std::uint32_t file : caseChanged) plan.caseChanges.push_back(CaseChange{file, reserve(file)});
   return plan;
 }
 

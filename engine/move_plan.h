@@ -106,10 +106,19 @@ struct MoveCycle {
   Text temporaryName;  // taken by the file of its first step
 };
 
+// A change of letter case alone (a.txt -> A.txt) on a volume that compares names without it: one
+// Direct step, with a temporary name reserved for a volume that keeps the old spelling after it
+// (cycle_steps.h), so that the journal holds it before the first rename.
+struct CaseChange {
+  std::uint32_t file = 0;
+  Text temporaryName;
+};
+
 struct MovePlan {
   std::vector<MoveOutcome> outcomes;  // one per request, in their order
   std::vector<MoveStep> steps;        // in the order they are made
   std::vector<MoveCycle> cycles;
+  std::vector<CaseChange> caseChanges;  // in the order of their steps
   // Files whose new name another file of the job leaves first: those the order was chosen for.
   std::size_t reordered = 0;
 

@@ -60,14 +60,20 @@ class PlanBuilder final : public PassListener {
     // The files of the folder's cycles, found in the order of the renames; the rows themselves
     // keep the walk's order, Explorer's.
     std::vector<std::uint32_t> cycleOf;
+    std::size_t temporaries = 0;
     if (!plan.detours().empty()) {
       cycleOf.assign(plan.size(), UINT32_MAX);
       auto detour = plan.detours().begin();
       for (std::size_t position = 0; position < plan.size() && detour != plan.detours().end(); ++position) {
         if (plan.inOrder(position) != detour->file) continue;
+        // A change of letter case is a plain rename to the user: its temporary name is only for
+        // a volume that keeps the old spelling.
         const auto cycle = static_cast<std::uint32_t>(detour - plan.detours().begin());
-        for (std::size_t k = 0; k < detour->files; ++k) cycleOf[plan.inOrder(position + k)] = cycle;
-        position += detour->files - 1;
+        if (detour->files > 1) {
+          for (std::size_t k = 0; k < detour->files; ++k) cycleOf[plan.inOrder(position + k)] = cycle;
+          position += detour->files - 1;
+          ++temporaries;
+        }
         ++detour;
       }
     }
@@ -87,7 +93,7 @@ class PlanBuilder final : public PassListener {
       if (detour.file == file) row.temporaryName = detour.temporaryName;
     }
     plan_.reorderedCount_ += plan.reordered();
-    plan_.temporaryCount_ += plan.detours().size();
+    plan_.temporaryCount_ += temporaries;
   }
 
   void finish() {
@@ -168,9 +174,10 @@ class FolderRowStreamer final : public PassListener {
         newPath_ = joinPath(plan.folder, plan.newName(file));
       }
       if (*kind == PlanRowKind::Rename && detour != plan.detours().end() && detour->file == file) {
-        sink_.onRenameVia(path_, joinPath(plan.folder, detour->temporaryName), newPath_);
+        const bool caseChange = detour->files == 1;
+        if (!caseChange) sink_.onRenameVia(path_, joinPath(plan.folder, detour->temporaryName), newPath_);
         ++detour;
-        continue;
+        if (!caseChange) continue;
       }
       sink_.onRow(*kind, path_, newPath_);
     }

@@ -7,7 +7,6 @@
 
 #include "check_refusal.h"
 #include "journal/journal_job.h"
-#include "cycle_steps.h"
 #include "journal/recorded_run.h"
 #include "journal/run_journal.h"
 #include "stop_request.h"
@@ -101,39 +100,66 @@ struct Renamed {
   bool planUnreadable = false;
 };
 
-// The checked plan's renames as the journal holds it, read back one at a time, up to the next
-// cycle of renames (a t record), which is made on its own (cycle_steps.h).
+// The checked plan's renames as the journal holds it, read back one at a time; a cycle of
+// renames (a t record and the records of its other files) read whole before its first move is
+// given, so that a plan that cannot be read on never leaves a file at its temporary name.
 class PlannedMoves final : public journal::MoveSource {
  public:
   explicit PlannedMoves(RunJournal& journal) : journal_(journal) {}
   bool next(journal::PlannedMove& move) override {
-    if (cycle_ || !journal_.nextPlanned(rename_)) return false;
-    if (!rename_.temporaryPath.empty()) {
-      cycle_ = true;
-      return false;
+    using Step = journal::PlannedMove::Step;
+    if (queued_ < queue_.size()) {
+      move = std::move(queue_[queued_++]);
+      return true;
     }
-    move.number = rename_.number;
-    move.from = std::move(rename_.oldPath);
-    move.to = std::move(rename_.newPath);
+    queue_.clear();
+    queued_ = 0;
+    if (!journal_.nextPlanned(rename_)) return false;
+    if (rename_.temporaryPath.empty() || rename_.cycleFiles == 1) {
+      // Field by field: the strings keep their buffers from one rename to the next.
+      move.step = Step::Whole;
+      move.cycle = 0;
+      move.durable = false;
+      move.number = rename_.number;
+      move.to = std::move(rename_.newPath);
+      if (!rename_.temporaryPath.empty()) {
+        move.step = Step::CaseChange;
+        move.original = rename_.oldPath;
+        move.temporary = std::move(rename_.temporaryPath);
+      }
+      move.from = std::move(rename_.oldPath);
+      return true;
+    }
+    std::vector<journal::PlannedRename> cycle{std::move(rename_)};
+    journal::PlannedRename member;
+    while (cycle.size() < cycle.front().cycleFiles && journal_.nextPlanned(member)) cycle.push_back(std::move(member));
+    if (cycle.size() != cycle.front().cycleFiles) return false;
+    bool durable = false;
+    for (const journal::PlannedRename& rename : cycle) durable = durable || !rename.identity.lasting;
+    const journal::PlannedRename& first = cycle.front();
+    auto add = [&](const journal::PlannedRename& rename, Step step, const Text& from, const Text& to) {
+      journal::PlannedMove& added = queue_.emplace_back();
+      added.number = rename.number;
+      added.from = from;
+      added.to = to;
+      added.step = step;
+      added.cycle = first.number;
+      added.original = rename.oldPath;
+      added.durable = durable;
+    };
+    add(first, Step::ToTemporary, first.oldPath, first.temporaryPath);
+    for (std::size_t i = 1; i < cycle.size(); ++i) add(cycle[i], Step::Whole, cycle[i].oldPath, cycle[i].newPath);
+    add(first, Step::FromTemporary, first.temporaryPath, first.newPath);
+    move = std::move(queue_[queued_++]);
     return true;
   }
   bool unreadable() const override { return journal_.planUnreadable(); }
-  // The cycle the moves stopped at, read whole; false when the plan ends inside it.
-  bool takeCycle(std::vector<journal::PlannedRename>& cycle) {
-    cycle.clear();
-    if (!cycle_) return false;
-    cycle_ = false;
-    cycle.push_back(std::move(rename_));
-    journal::PlannedRename member;
-    while (cycle.size() < cycle.front().cycleFiles && journal_.nextPlanned(member)) cycle.push_back(std::move(member));
-    return cycle.size() == cycle.front().cycleFiles;
-  }
-  bool atCycle() const { return cycle_; }
 
  private:
   RunJournal& journal_;
   journal::PlannedRename rename_;
-  bool cycle_ = false;
+  std::vector<journal::PlannedMove> queue_;
+  std::size_t queued_ = 0;
 };
 
 // Carries out the checked plan as the journal holds it, in plan order, without listing the tree
@@ -146,30 +172,16 @@ Renamed renameAsPlanned(FileSystem& fileSystem, RunJournal& journal, RunListener
   PlannedMoves moves(journal);
   journal::MovesMade made;
   made.failed.order = control.textServices;
+  journal::makeMoves(fileSystem, journal.writer(), journal::RecordKind::Done, moves, journal::WhenTaken::LeaveAlone,
+                     control, listener.toRename(), made);
   Renamed renamed;
-  std::vector<journal::PlannedRename> cycle;
-  for (;;) {
-    journal::makeMoves(fileSystem, journal.writer(), journal::RecordKind::Done, moves, journal::WhenTaken::LeaveAlone,
-                       control, listener.toRename(), made);
-    if (made.stopped || !moves.atCycle()) break;
-    // Between two files, as every move is: never inside a cycle.
-    if (stopRequested(control.stop) || journal.failed()) {
-      made.stopped = true;
-      break;
-    }
-    if (!moves.takeCycle(cycle)) break;
-    CycleOutcome outcome = makeCycle(fileSystem, &journal, cycle);
-    made.made += outcome.made;
-    if (outcome.failedAt) renamed.cycles.push_back(messages::cycleFailedMessage(*outcome.failedAt, outcome.putBack));
-    for (auto& file : outcome.stranded) renamed.stranded.push_back(std::move(file));
-    made.tried += cycle.size();
-    if (control.progress) control.progress->renaming(made.tried, listener.toRename());
-  }
   renamed.result = made.stopped || made.unreadable || journal.planUnreadable() ? PassResult::Stopped : PassResult::Passed;
   renamed.planUnreadable = made.unreadable || journal.planUnreadable();
   renamed.count = made.made;
   renamed.taken = made.taken + listener.takenWhenChecked();
   renamed.failed = std::move(made.failed);
+  renamed.cycles = std::move(made.cycles);
+  renamed.stranded = std::move(made.stranded);
   renamed.unrepresentable = std::move(listener.unrepresentable());
   renamed.noDate = std::move(listener.noDate());
   return renamed;

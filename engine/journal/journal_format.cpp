@@ -359,8 +359,9 @@ std::optional<Record> decode(std::string_view line, std::uint64_t version) {
     auto newPath = parseText(fields[3]);
     const auto identity = parseIdentity(fields[4]);
     const auto files = numberAt(5);
-    // A cycle is two files at least; an empty temporary path would read as a p record.
-    if (!oldPath || !temporaryPath || temporaryPath->empty() || !newPath || !identity || !files || *files < 2) {
+    // A cycle is two files at least, a change of letter case one; an empty temporary path would
+    // read as a p record.
+    if (!oldPath || !temporaryPath || temporaryPath->empty() || !newPath || !identity || !files || *files < 1) {
       return std::nullopt;
     }
     record.kind = RecordKind::Planned;

@@ -15,13 +15,19 @@
 //                                               p record: the first of a cycle of files renames
 //                                               whose other files-1 records follow it; its file
 //                                               takes the temporary name first and its new name
-//                                               once they are made
+//                                               once they are made; files 1: a change of letter
+//                                               case alone, made in one step, and through the
+//                                               temporary name only where the volume keeps the
+//                                               old spelling after it
 //   planned<TAB>count                           the plan is complete (count: p and t records);
 //                                               renames start after this
 //   h<TAB>number                                 that t record's file is at its temporary name
 //   d<TAB>number                                 that rename was made
 //   undo<TAB>id<TAB>time<TAB>run id              an undo of that run; u<TAB>number: reversed
-//   resume<TAB>id<TAB>time<TAB>run id            the rest of a cut run; d<TAB>number: made
+//                                               (d: a step of a cycle put back where the undo
+//                                               could not finish it)
+//   resume<TAB>id<TAB>time<TAB>run id            the rest of a cut run; d<TAB>number: made (u:
+//                                               a step of a cycle put back, as in a run)
 //   end<TAB>outcome<TAB>count<TAB>bytes          completed | failures | stopped | refused | undone
 //                                               | kept (a resume that made nothing more: the cut
 //                                               run stays as it is, count its renames made);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/cycle_steps.h"
 #include "engine/journal/journal_upkeep.h"
 #include "engine/stop_request.h"
 
@@ -10,34 +11,65 @@ namespace orvalis::journal {
 
 void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, MoveSource& moves, WhenTaken taken,
                const RunControl& control, std::size_t toDo, MovesMade& made) {
+  const StepMarks marks{&writer, mark, mark == RecordKind::Done ? RecordKind::Reversed : RecordKind::Done};
+  auto failedOrTaken = [&](MoveResult result, Text& from) {
+    if (result == MoveResult::TargetExists && taken == WhenTaken::LeaveAlone) {
+      ++made.taken;
+    } else if (result != MoveResult::Moved) {
+      made.failed.add(std::move(from));
+    }
+  };
+  auto told = [&](std::size_t files) {
+    made.tried += files;
+    if (control.progress && files > 0) control.progress->renaming(made.tried, toDo);
+  };
   PlannedMove move;
-  bool midCycle = false;  // a cycle's first file is at its temporary name: a stop waits for its end
-  while (moves.next(move)) {
+  std::vector<PlannedMove> cycle;
+  bool more = moves.next(move);
+  while (more) {
     // A journal that stopped taking writes stops the moves at the first one after it.
-    if ((stopRequested(control.stop) && !midCycle) || writer.failed()) {
+    if (stopRequested(control.stop) || writer.failed()) {
       made.stopped = true;
       break;
     }
-    if (move.step == PlannedMove::Step::ToTemporary) midCycle = true;
-    if (move.step == PlannedMove::Step::FromTemporary) midCycle = false;
-    const bool toTemporary = move.step == PlannedMove::Step::ToTemporary;
-    switch (fileSystem.move(move.from, move.to)) {
-      case MoveResult::Moved:
-        if (!toTemporary) ++made.made;
-        writer.mark(toTemporary ? RecordKind::AtTemporary : mark, move.number);
-        if (move.durable) writer.sync();
-        break;
-      case MoveResult::TargetExists:
-        if (taken == WhenTaken::LeaveAlone) {
-          ++made.taken;
-          break;
-        }
-        [[fallthrough]];
-      case MoveResult::Failed:
-        made.failed.add(std::move(move.from));
-        break;
+    if (move.cycle != 0) {
+      cycle.clear();
+      const std::uint64_t number = move.cycle;
+      do {
+        cycle.push_back(std::move(move));
+        more = moves.next(move);
+      } while (more && move.cycle == number);
+      CycleOutcome outcome = makeCycleMoves(fileSystem, marks, cycle);
+      made.made += outcome.made;
+      if (outcome.failedAt && outcome.putBack > 0) {
+        made.cycles.push_back(messages::cycleFailedMessage(*outcome.failedAt, outcome.putBack));
+      }
+      for (auto& file : outcome.stranded) made.stranded.push_back(std::move(file));
+      told(outcome.putBack + outcome.stranded.size() + outcome.made);
+      continue;
     }
-    if (control.progress && !toTemporary) control.progress->renaming(++made.tried, toDo);
+    if (move.step == PlannedMove::Step::CaseChange) {
+      CaseChangeOutcome outcome = makeCaseChange(fileSystem, marks, move);
+      if (outcome.stranded) {
+        made.stranded.push_back(std::move(*outcome.stranded));
+      } else {
+        failedOrTaken(outcome.result, move.from);
+      }
+      made.made += outcome.result == MoveResult::Moved;
+      told(1);
+      more = moves.next(move);
+      continue;
+    }
+    const bool toTemporary = move.step == PlannedMove::Step::ToTemporary;
+    const MoveResult result = fileSystem.move(move.from, move.to);
+    if (result == MoveResult::Moved) {
+      if (!toTemporary) ++made.made;
+      writer.mark(toTemporary ? RecordKind::AtTemporary : mark, move.number);
+      if (move.durable) writer.sync();
+    }
+    failedOrTaken(result, move.from);
+    if (!toTemporary) told(1);
+    more = moves.next(move);
   }
   if (moves.unreadable()) made.unreadable = true;
 }
@@ -97,7 +129,25 @@ void DecidedMoves::queueMoves(std::size_t place) {
     move.to = std::move(to);
     move.step = step;
     move.durable = head != UINT32_MAX && !of.identity.lasting;
+    if (head == UINT32_MAX) return;
+    move.original = renames_.oldPath(of);
+    if (renames[head].cycleFiles > 1) move.cycle = renames[head].number;
   };
+  // A change of letter case alone (a t record of one file): in one step where the volume takes
+  // it, through its temporary name where it keeps the old spelling; from the temporary name
+  // where a kill left it there.
+  if (head == place && rename.cycleFiles == 1) {
+    if (!wanted) return;
+    const Text target = back ? renames_.oldPath(rename) : renames_.newPath(rename);
+    if (atTemporary(rename)) {
+      add(rename, PlannedMove::Step::FromTemporary, renames_.temporaryPath(rename), target);
+    } else {
+      add(rename, PlannedMove::Step::CaseChange, back ? renames_.newPath(rename) : renames_.oldPath(rename), target);
+      queue_.back().temporary = renames_.temporaryPath(rename);
+    }
+    queue_.back().durable = false;
+    return;
+  }
   if (back) {
     // The first of the cycle's records met, walking back: its first file leaves its new name.
     if (head != UINT32_MAX && !begun_[head]) {
@@ -127,6 +177,8 @@ void DecidedMoves::queueMoves(std::size_t place) {
     last.to = renames_.newPath(rename);
     last.step = PlannedMove::Step::FromTemporary;
     last.durable = !rename.identity.lasting;
+    last.cycle = rename.number;
+    last.original = renames_.oldPath(rename);
     ending_ = std::move(last);
     cycleEnd_ = place + rename.cycleFiles - 1;
   } else if (wanted) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/file_system.h"
@@ -28,13 +29,20 @@ namespace orvalis::journal {
 // One move of a job's plan: the file at from is to be at to; number names it in the journal.
 struct PlannedMove {
   // A step of the first file of a cycle of renames (a swap, a rotation): to its temporary name,
-  // marked AtTemporary and not counted as a file; or from it, counted as the file's move.
-  enum class Step : std::uint8_t { Whole, ToTemporary, FromTemporary };
+  // marked AtTemporary and not counted as a file; or from it, counted as the file's move. Or a
+  // change of letter case alone, through its temporary name only where the volume keeps the old
+  // spelling (cycle_steps.h).
+  enum class Step : std::uint8_t { Whole, ToTemporary, FromTemporary, CaseChange };
   std::uint64_t number = 0;
   Text from;
   Text to;
   Step step = Step::Whole;
-  Text end;  // ToTemporary: the name the file takes at its cycle's end
+  Text end;        // ToTemporary: the name the file takes at its cycle's end
+  Text temporary;  // CaseChange: the temporary name reserved for it
+  // A move of a cycle of renames: its t record's number. The moves of one cycle come together,
+  // and are made whole or put back whole.
+  std::uint64_t cycle = 0;
+  Text original;  // a cycle's move or a CaseChange: the file's name before the run
   // Its mark reaches the disk before the next move: a cycle's files on a volume that tells
   // files only by size and time, which recovery could not tell apart otherwise.
   bool durable = false;
@@ -58,14 +66,18 @@ struct MovesMade {
   std::size_t tried = 0;    // moves tried, for progress, across calls
   std::uint64_t taken = 0;  // left alone: the target was taken (WhenTaken::LeaveAlone)
   PathSample failed;        // the sources of the moves the system refused
+  std::vector<Text> cycles;  // a warning for each cycle of renames that was put back
+  std::vector<std::pair<Text, Text>> stranded;  // files that could not be put back: a name, where now
   bool stopped = false;     // asked to stop, or the journal stopped taking writes
   bool unreadable = false;  // the plan could not be read on
 };
 
 // Makes each move the source gives, in its order, and marks each one made (mark: Done or
-// Reversed); never replaces anything. Stops before a move once asked to, or once the journal
-// has stopped taking writes, so that what the journal says stays what the disk shows. Progress
-// is told each move tried, of toDo. made may hold what came before (failures found in placing).
+// Reversed); never replaces anything. A cycle's moves are made whole or put back whole, and a
+// change of letter case reads its name back (cycle_steps.h). Stops before a move once asked to,
+// or once the journal has stopped taking writes, so that what the journal says stays what the
+// disk shows; never inside a cycle. Progress is told each file tried, of toDo. made may hold what
+// came before (failures found in placing).
 void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, MoveSource& moves, WhenTaken taken,
                const RunControl& control, std::size_t toDo, MovesMade& made);
 

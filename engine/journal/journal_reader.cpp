@@ -91,13 +91,18 @@ JournalEntry readEntry(JournalFile& file, std::uint64_t offset, std::uint64_t li
         entry.planComplete = entry.planComplete || inRun;
         break;
       case RecordKind::Done:
-        if (!((inRun && entry.planComplete) || entry.kind == EntryKind::Resume)) markDamaged(entry, at, Damage::Place);
+        // In an undo: a step of a cycle put back when the undo could not finish it.
+        if (!((inRun && entry.planComplete) || entry.kind == EntryKind::Resume || entry.kind == EntryKind::Undo)) {
+          markDamaged(entry, at, Damage::Place);
+        }
         // A resume's marks are checked against its run's plan (recorded_run.h).
         if (record->number == 0 || (inRun && record->number > renames)) markDamaged(entry, at, Damage::Place);
         break;
       case RecordKind::Reversed:
-        // In a run: a step of a cycle put back when the cycle could not be finished.
-        if (!(entry.kind == EntryKind::Undo || (inRun && entry.planComplete))) markDamaged(entry, at, Damage::Place);
+        // In a run or a resume: a step of a cycle put back when the cycle could not be finished.
+        if (!(entry.kind == EntryKind::Undo || entry.kind == EntryKind::Resume || (inRun && entry.planComplete))) {
+          markDamaged(entry, at, Damage::Place);
+        }
         break;
       case RecordKind::AtTemporary:
         // A step of a cycle, made by the run, a resume or an undo.

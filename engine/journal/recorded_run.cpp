@@ -382,10 +382,12 @@ bool placeFolder(FileSystem& fileSystem, JournalFile& file, const RecordedRun& r
     fileSystem.names().nameKeyInto(renames.oldName(rename), key);
     fileSystem.names().nameKeyInto(renames.newName(rename), newKey);
     if (key == newKey) {
-      // One entry under two spellings (a change of letter case): its spelling tells.
+      // One entry under two spellings (a change of letter case): its spelling tells, or the
+      // file is at the temporary name the change went through where the volume kept the old.
       if (!rename.listedAtOld || !rename.oldIsFile) {
-        rename.now = FileNow::Gone;
+        rename.now = rename.atTemporary ? FileNow::AtTemporary : FileNow::Gone;
         rename.oldNameTaken = rename.listedAtOld;
+        rename.newNameTaken = rename.listedAtOld;
         continue;
       }
       rename.now = rename.spelledNew ? FileNow::AtNewName : FileNow::AtOldName;

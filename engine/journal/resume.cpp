@@ -64,15 +64,18 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
   job.makeMoves(moves, journal::RecordKind::Done, journal::WhenTaken::LeaveAlone, toMake, made);
 
   const bool cut = made.stopped || made.unreadable;
-  const RunOutcome outcome = cut                  ? RunOutcome::Stopped
-                             : made.failed.empty() ? RunOutcome::Completed
-                                                   : RunOutcome::CompletedWithFailures;
+  const bool allMade = made.failed.empty() && made.cycles.empty() && made.stranded.empty();
+  const RunOutcome outcome = cut       ? RunOutcome::Stopped
+                             : allMade ? RunOutcome::Completed
+                                       : RunOutcome::CompletedWithFailures;
   // Without its end the resume reads as cut short, as after a kill.
   const bool journalFailed = !job.close(outcome == RunOutcome::Stopped     ? journal::EndOutcome::Stopped
                                         : outcome == RunOutcome::Completed ? journal::EndOutcome::Completed
                                                                            : journal::EndOutcome::Failures,
                                         made.made);
   if (!made.failed.empty()) notifier.showWarning(made.failed.message(messages::kRenameFailed));
+  for (const Text& cycle : made.cycles) notifier.showWarning(cycle);
+  if (!made.stranded.empty()) notifier.showWarning(messages::strandedMessage(made.stranded));
   if (journalFailed) {
     notifier.showWarning(Text(messages::kResumeJournalFailed));
     return RunOutcome::JournalFailed;
@@ -87,7 +90,7 @@ RunOutcome resumeCutShortRun(FileSystem& fileSystem, Notifier& notifier, Journal
     return outcome;
   }
   // A resume of which every rename failed has said so: there is nothing to complete.
-  if (made.made == 0 && !made.failed.empty()) return outcome;
+  if (made.made == 0 && !allMade) return outcome;
   notifier.showCompletion(messages::completedMessage(made.made, made.taken));
   return outcome;
 }

@@ -139,6 +139,8 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   const auto showLeftAndFailed = [&] {
     if (!plan.left.empty()) notifier.showWarning(plan.left.message(messages::kLeftAsTheyAre));
     if (!made.failed.empty()) notifier.showWarning(made.failed.message(messages::kUndoFailed));
+    for (const Text& cycle : made.cycles) notifier.showWarning(cycle);
+    if (!made.stranded.empty()) notifier.showWarning(messages::strandedMessage(made.stranded));
   };
   if (journalFailed) {
     showLeftAndFailed();
@@ -158,7 +160,7 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   // The count first; the files it leaves out follow, each list in a warning of its own.
   notifier.showCompletion(messages::undoneMessage(made.made, plan.left.total));
   showLeftAndFailed();
-  if (!made.failed.empty()) return UndoOutcome::UndoneWithFailed;
+  if (!made.failed.empty() || !made.cycles.empty() || !made.stranded.empty()) return UndoOutcome::UndoneWithFailed;
   return plan.left.empty() ? UndoOutcome::Undone : UndoOutcome::UndoneWithLeft;
 }
 

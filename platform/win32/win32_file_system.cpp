@@ -192,6 +192,19 @@ MoveResult Win32FileSystem::move(const Text& source, const Text& target) {
                                                                      : MoveResult::Failed;
 }
 
+// FindFirstFileExW on the path itself, which holds no wildcard (no Win32 name can), gives the
+// entry as its folder lists it, on Windows and under Wine alike, and opens nothing: a file in
+// use is read back as well as any.
+std::optional<Text> Win32FileSystem::storedName(const Text& path) {
+  const std::wstring apiPath = win32::pathForApi(toWide(path));
+  if (apiPath.empty()) return std::nullopt;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(apiPath.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  return fromWide(found.cFileName);
+}
+
 void Win32VolumeNames::toStoredName(Text& name) const {
   std::size_t length = name.size();
   while (length > 0 && (name[length - 1] == u'.' || name[length - 1] == u' ')) --length;

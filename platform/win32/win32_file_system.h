@@ -2,7 +2,8 @@
 // GetFileInformationByHandleEx (each file's size and last-write time are its identity, and on a
 // volume whose file ids persist its file id and creation time too, from the same entry; the
 // folder's own identity comes from the same handle), path tests through GetFileAttributesW,
-// renames through MoveFileExW, and names matched as the volume matches them.
+// renames through MoveFileExW, a stored name read back through FindFirstFileExW, and names
+// matched as the volume matches them.
 //
 // Every path is handed to the API in the form it can take (see path_form.h), so a folder deeper
 // than the ordinary 259-character form is listed, tested and renamed like any other. move()
@@ -48,6 +49,7 @@ class Win32FileSystem final : public FileSystem {
   // rooted on no drive ("\\photos") on the working folder's drive.
   Text wholePath(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
+  std::optional<Text> storedName(const Text& path) override;
   std::unique_ptr<OpenedFile> openFile(const Text& path) override;  // win32_opened_file.cpp
   const VolumeNames& names() const override { return names_; }
 

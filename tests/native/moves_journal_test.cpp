@@ -192,6 +192,7 @@ class RefusingFileSystem final : public FileSystem {
     if (refuses && refuses(source, target)) return MoveResult::Failed;
     return inner_.move(source, target);
   }
+  std::optional<Text> storedName(const Text& path) override { return inner_.storedName(path); }
   const VolumeNames& names() const override { return inner_.names(); }
 
  private:

@@ -235,6 +235,10 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
   if (Node* existing = targetParent->child(targetName); existing && existing != node) {
     return MoveResult::TargetExists;
   }
+  if (keepsCaseOnMove && targetParent == sourceParent && targetParent->child(targetName) == node) {
+    moves_.emplace_back(source, target);
+    return MoveResult::Moved;
+  }
 
   sourceParent->byName.erase(folded(node->name));
   if (targetParent != sourceParent) {
@@ -250,6 +254,11 @@ MoveResult FakeFileSystem::move(const Text& source, const Text& target) {
   return MoveResult::Moved;
 }
 
+std::optional<Text> FakeFileSystem::storedName(const Text& path) {
+  const Node* node = find(path);
+  if (!node) return std::nullopt;
+  return node->name;
+}
 
 std::vector<Text> FakeFileSystem::names(const Text& folder) const {
   std::vector<Text> result;

@@ -7,7 +7,7 @@
 // name, and links lead to other folders.
 //
 // Knobs make one thing fail: a folder that cannot be listed, a listing that ends early, a move
-// that fails. beforeListing runs each time a listing opens, so a test can change the tree
+// that fails, a change of letter case alone that the volume does not keep. beforeListing runs each time a listing opens, so a test can change the tree
 // between the two passes. Stream it into an assertion to see the tree when a test fails.
 #pragma once
 
@@ -46,6 +46,9 @@ class FakeFileSystem final : public FileSystem {
   bool lastingIds = true;
   // False for a volume that tells no folder's identity: a folder reached twice cannot be known.
   bool folderIdentities = true;
+  // True for a volume that reports a change of letter case alone made and keeps the old
+  // spelling (some shares, Wine); storedName() tells.
+  bool keepsCaseOnMove = false;
 
   void failListing(const Text& folder) { unlistable_.insert(asciiLower(folder)); }
   void endListingAfter(const Text& folder, std::size_t entries);
@@ -68,6 +71,7 @@ class FakeFileSystem final : public FileSystem {
   bool exists(const Text& path) override;
   bool isDirectory(const Text& path) override;
   MoveResult move(const Text& source, const Text& target) override;
+  std::optional<Text> storedName(const Text& path) override;
   std::unique_ptr<OpenedFile> openFile(const Text& path) override;
   // A move refuses a name these do not accept and stores a name in their form.
   const VolumeNames& names() const override { return names_; }

@@ -116,6 +116,7 @@ class CrashingFileSystem final : public FileSystem {
     if (!crash_.step()) return MoveResult::Failed;
     return inner_.move(source, target);
   }
+  std::optional<Text> storedName(const Text& path) override { return inner_.storedName(path); }
   const VolumeNames& names() const override { return inner_.names(); }
 
  private:
