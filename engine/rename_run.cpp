@@ -301,7 +301,10 @@ RunOutcome runRename(FileSystem& fileSystem, Notifier& notifier, const RenameReq
     return RunOutcome::Stopped;
   }
   // A run of which every rename failed has said so: there is nothing to complete.
-  if (renamed.count == 0 && (!renamed.failed.empty() || !renamed.unrepresentable.empty())) return outcome;
+  if (renamed.count == 0 && (!renamed.failed.empty() || !renamed.unrepresentable.empty() || !renamed.cycles.empty() ||
+                             !renamed.stranded.empty())) {
+    return outcome;
+  }
   notifier.showCompletion(messages::completedMessage(renamed.count, renamed.taken));
   return outcome;
 }

@@ -133,8 +133,11 @@ UndoOutcome undoNewestRun(FileSystem& fileSystem, Notifier& notifier, JournalFil
   journal::DecidedMoves moves = movesOf(journal, job, plan, Decision::MoveBack);
   job.makeMoves(moves, journal::RecordKind::Reversed, journal::WhenTaken::Fail, plan.moves, made);
   const bool cut = made.stopped || made.unreadable;
-  // Without its end the undo reads as cut short, and undo again goes on with what is left.
-  const bool journalFailed = !job.close(cut ? journal::EndOutcome::Stopped : journal::EndOutcome::Undone, made.made);
+  // Without its end the undo reads as cut short, and undo again goes on with what is left: so
+  // too after a cycle that could not be walked back, which the journal leaves open.
+  const bool cycleLeft = !made.cycles.empty() || !made.stranded.empty();
+  const bool journalFailed =
+      !job.close(cut || cycleLeft ? journal::EndOutcome::Stopped : journal::EndOutcome::Undone, made.made);
 
   const auto showLeftAndFailed = [&] {
     if (!plan.left.empty()) notifier.showWarning(plan.left.message(messages::kLeftAsTheyAre));

@@ -39,6 +39,8 @@ struct MoveCase {
   std::vector<Text> steps;  // "old>new", a temporary name written out
   std::vector<Text> left;   // "name taken", "name refused", "name same"
   std::vector<Text> after;  // the folder's names once the steps are made, sorted (case-blind only)
+  // "name>temporary": the names reserved for changes of letter case alone, in step order.
+  std::vector<Text> reserved{};
 };
 
 void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.description; }
@@ -109,6 +111,9 @@ TEST_P(MovePlanTest, PlansEachRenameOnceItsNewNameIsFree) {
     if (plan.outcomes[i] != MoveOutcome::Moves) left.push_back(c.renames[i].name + u" " + outcomeWord(plan.outcomes[i]));
   }
   EXPECT_EQ(left, c.left);
+  std::vector<Text> reserved;
+  for (const CaseChange& change : plan.caseChanges) reserved.push_back(Text(requests[change.file].name) + u">" + change.temporaryName);
+  EXPECT_EQ(reserved, c.reserved);
   // k files of a cycle take k + 1 renames; a chain's files one each.
   std::size_t cycled = 0;
   for (const MoveCycle& cycle : plan.cycles) cycled += cycle.files;
@@ -223,13 +228,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"a.txt>B.txt", u"b.txt>A.txt"},
                  {},
                  {}},
-        MoveCase{"a change of case only is one step",
+        MoveCase{"a change of case only is one step with a temporary name reserved for a volume that keeps the old spelling",
                  true,
                  {u"photo.JPG", u"other.jpg"},
                  {{u"photo.JPG", u"photo.jpg"}},
                  {u"photo.JPG>photo.jpg"},
                  {},
-                 {u"other.jpg", u"photo.jpg"}},
+                 {u"other.jpg", u"photo.jpg"},
+                 {u"photo.JPG>~orvalis-m-photo.JPG"}},
+        MoveCase{"a change of case only reserves a temporary name no name of the folder, of the job or of a cycle has",
+                 true,
+                 {u"a", u"b", u"c", u"x", u"~ORVALIS-m-c"},
+                 {{u"a", u"b"}, {u"b", u"a"}, {u"c", u"C"}, {u"x", u"~orvalis-m.2-c"}},
+                 {u"c>C", u"x>~orvalis-m.2-c", u"a>~orvalis-m-a", u"b>a", u"~orvalis-m-a>b"},
+                 {},
+                 {u"C", u"a", u"b", u"~ORVALIS-m-c", u"~orvalis-m.2-c"},
+                 {u"c>~orvalis-m.3-c"}},
+        MoveCase{"a change of case only is a rename like any other where the volume tells case apart",
+                 false,
+                 {u"photo.JPG"},
+                 {{u"photo.JPG", u"photo.jpg"}},
+                 {u"photo.JPG>photo.jpg"},
+                 {},
+                 {}},
         MoveCase{"a temporary name differs from every name of the folder and of the job",
                  true,
                  {u"a", u"b", u"~orvalis-m-a"},

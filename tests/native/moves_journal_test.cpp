@@ -12,6 +12,7 @@
 #include "engine/journal/resume.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
+#include "engine/rename_plan.h"
 #include "engine/rename_run.h"
 #include "support/fake_file_system.h"
 #include "support/memory_journal_file.h"
@@ -36,6 +37,7 @@ struct MovesJob {
   RenameRequest request;    // its folder is kFolder
   std::vector<std::pair<Text, Text>> renamed;  // old name, new name: the rest stay
   bool lastingIds = true;  // false: a volume that tells files by size and time (FAT, a share)
+  bool keepsCase = false;  // a volume that keeps the old spelling after a change of case alone (Wine)
 };
 
 void PrintTo(const MovesJob& job, std::ostream* out) { *out << job.description; }
@@ -70,6 +72,7 @@ class MovesJobTest : public ::testing::TestWithParam<MovesJob> {
  protected:
   void build(FakeFileSystem& fs) const {
     fs.lastingIds = GetParam().lastingIds;
+    fs.keepsCaseOnMove = GetParam().keepsCase;
     fs.addFolder(kFolder);
     for (const Text& name : GetParam().names) fs.addFile(kFolder + u"\\" + name);
   }
@@ -175,7 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
         MovesJob{"a chain of names that grow",
                  {u"a", u"ab", u"abb"},
                  regex(u"^a", u"ab"),
-                 {{u"a", u"ab"}, {u"ab", u"abb"}, {u"abb", u"abbb"}}}),
+                 {{u"a", u"ab"}, {u"ab", u"abb"}, {u"abb", u"abbb"}}},
+        MovesJob{"a change of letter case alone",
+                 {u"img_1.jpg", u"img_2.jpg", u"other.jpg"},
+                 regex(u"^img", u"IMG"),
+                 {{u"img_1.jpg", u"IMG_1.jpg"}, {u"img_2.jpg", u"IMG_2.jpg"}}},
+        MovesJob{"a change of letter case alone on a volume that keeps the old spelling after one step",
+                 {u"img_1.jpg", u"img_2.jpg", u"other.jpg"},
+                 regex(u"^img", u"IMG"),
+                 {{u"img_1.jpg", u"IMG_1.jpg"}, {u"img_2.jpg", u"IMG_2.jpg"}},
+                 true,
+                 true},
+        MovesJob{"a swap of names that differ in letter case alone on a volume that keeps the old spelling",
+                 {u"a_b", u"B_A"},
+                 regex(u"^(\\w)_(\\w)$", u"$2_$1"),
+                 {{u"a_b", u"b_a"}, {u"B_A", u"A_B"}},
+                 true,
+                 true}),
     testing_support::CaseName{});
 
 // A volume that refuses the moves a test names: by their source's name, or every move after a
@@ -281,6 +300,202 @@ TEST_F(CycleFailureTest, AFileThatCannotBePutBackIsNamedWithBothNamesAndUndoFini
   ASSERT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::Undone) << printable(notifier.shown.front());
   EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
 }
+
+// The run killed at the step with that number, counting moves and journal writes.
+void runKilledAt(FakeFileSystem& disk, MemoryJournalFile& journal, const RenameRequest& request, long steps) {
+  Crash crash{steps};
+  journal.crash = &crash;
+  CrashingFileSystem dying(disk, crash);
+  RecordingNotifier ignored;
+  RunJournal runJournal(journal);
+  RunControl control;
+  runRename(dying, ignored, request, control, &runJournal);
+  journal.crash = nullptr;
+}
+
+TEST_F(CycleFailureTest, AStepUndoCannotMakeInsideACyclePutsThatCycleBackAndUndoAgainFinishesIt) {
+  ASSERT_EQ(run(true), RunOutcome::Completed);
+  notifier.shown.clear();
+  // Walked back, the file now at a_b leaves it second, after the first has stepped aside.
+  volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\a_b"; };
+  EXPECT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::UndoneWithFailed);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"b_a", u"a_b", u"x_1"})) << disk;
+  EXPECT_EQ(notifier.shown,
+            (std::vector<Text>{u"completion: 1 件のファイル名を元に戻しました。",
+                               u"warning: 入れ替えの途中で C:\\t\\a_b の名前を変えられなかったため、この組の 2 件は元の名前に戻しました。"}));
+  // Put back, and journaled so: the undo is left open, and undo again walks the cycle back.
+  EXPECT_NE(journal.content.find("\nend\tstopped\t1\t"), std::string::npos) << journal.content;
+  volume.refuses = nullptr;
+  ASSERT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::Undone);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
+}
+
+TEST_F(CycleFailureTest, AFileUndoCannotPutBackEitherStaysAtItsTemporaryNameNamedWithBothAndUndoAgainFinishesIt) {
+  ASSERT_EQ(run(true), RunOutcome::Completed);
+  notifier.shown.clear();
+  volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\a_b" || isTemporary(source); };
+  EXPECT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::UndoneWithFailed);
+  ASSERT_EQ(notifier.shown.size(), 3u);
+  EXPECT_EQ(notifier.shown[1], u"warning: 入れ替えの途中で C:\\t\\a_b の名前を変えられなかったため、この組の 1 件は元の名前に戻しました。");
+  EXPECT_TRUE(notifier.shown[2].starts_with(u"warning: 入れ替えの途中のファイルを元の名前に戻せませんでした。")) << printable(notifier.shown[2]);
+  EXPECT_NE(notifier.shown[2].find(u"（元の名前: C:\\t\\a_b）"), Text::npos) << printable(notifier.shown[2]);
+  EXPECT_TRUE(isTemporary(kFolder + u"\\" + disk.names(kFolder).front())) << disk;
+
+  volume.refuses = nullptr;
+  ASSERT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::Undone);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
+}
+
+TEST_F(CycleFailureTest, AStepResumeCannotMakeInsideACyclePutsThatCycleBackAndTheRestGoesOn) {
+  // Killed once its plan is on disk, at its first move: the largest number of steps that moves
+  // nothing.
+  long steps = 0;
+  for (;; ++steps) {
+    FakeFileSystem trial;
+    trial.addFolder(kFolder);
+    for (const char16_t* name : {u"a_b", u"b_a", u"x_1"}) trial.addFile(kFolder + u"\\" + name);
+    MemoryJournalFile trialJournal;
+    runKilledAt(trial, trialJournal, regex(u"^(\\w)_(\\w)$", u"$2_$1"), steps);
+    if (!trial.moves().empty()) break;
+  }
+  runKilledAt(disk, journal, regex(u"^(\\w)_(\\w)$", u"$2_$1"), steps - 1);
+  ASSERT_TRUE(disk.moves().empty()) << disk;
+
+  volume.refuses = [](const Text& source, const Text&) { return source == kFolder + u"\\b_a"; };
+  EXPECT_EQ(resumeCutShortRun(volume, notifier, journal, control), RunOutcome::CompletedWithFailures);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"1_x"})) << disk;
+  EXPECT_EQ(notifier.shown,
+            (std::vector<Text>{u"warning: 入れ替えの途中で C:\\t\\b_a の名前を変えられなかったため、この組の 2 件は元の名前に戻しました。",
+                               u"completion: リネームが完了しました。\n1 件のファイル名を変更しました。"}));
+  // The resume's u mark reads as the journal's own: undo walks back the chain alone.
+  volume.refuses = nullptr;
+  ASSERT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::Undone);
+  EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
+}
+
+// A change of letter case alone on the Windows-like volume: journaled as a t record of one file
+// with a temporary name reserved, made in one step where the volume takes it, and through the
+// temporary name, marked h, where the volume reports the step made and keeps the old spelling.
+TEST(CaseChangeTest, IsOneStepWhereTheVolumeTakesItAndTwoMoreThroughItsReservedNameWhereItKeepsTheOldSpelling) {
+  for (const bool keepsCase : {false, true}) {
+    SCOPED_TRACE(keepsCase ? "keeps the old spelling" : "takes the new one");
+    FakeFileSystem disk;
+    disk.keepsCaseOnMove = keepsCase;
+    disk.addFolder(kFolder);
+    disk.addFile(kFolder + u"\\img_1.jpg");
+    MemoryJournalFile journal;
+    RecordingNotifier notifier;
+    RunJournal runJournal(journal);
+    RunControl control;
+    ASSERT_EQ(runRename(disk, notifier, regex(u"^img", u"IMG"), control, &runJournal), RunOutcome::Completed);
+    EXPECT_EQ(disk.names(kFolder), std::vector<Text>{u"IMG_1.jpg"}) << disk;
+    const std::string& written = journal.content;
+    const std::size_t t = written.find("\nt\tC:\\\\t\\\\img_1.jpg\tC:\\\\t\\\\~orvalis-");
+    ASSERT_NE(t, std::string::npos) << written;
+    EXPECT_NE(written.find("\tC:\\\\t\\\\IMG_1.jpg\t", t), std::string::npos) << written;
+    EXPECT_NE(written.find("\nd\t1\t"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\nh\t1\t") != std::string::npos, keepsCase) << written;
+    EXPECT_EQ(disk.moves().size(), keepsCase ? 3u : 1u);
+    ASSERT_EQ(undoNewestRun(disk, notifier, journal, control), UndoOutcome::Undone) << disk;
+    EXPECT_EQ(disk.names(kFolder), std::vector<Text>{u"img_1.jpg"}) << disk;
+  }
+}
+
+// Its temporary name is only for a volume that needs it, and no plan knows in advance whether
+// it will: the plan, the dry run's lines and the undo's plan all show a plain rename.
+class ViaLines final : public PlanRowSink {
+ public:
+  void onRow(PlanRowKind, const Text& path, const Text& newPath) override { lines.push_back(path + u"\t" + newPath); }
+  void onRenameVia(const Text& path, const Text& temporaryPath, const Text& newPath) override {
+    lines.push_back(u"via\t" + path + u"\t" + temporaryPath + u"\t" + newPath);
+  }
+  std::vector<Text> lines;
+};
+
+TEST(CaseChangeTest, IsShownAsAPlainRenameInThePlanTheDryRunAndTheUndosPlan) {
+  FakeFileSystem disk;
+  disk.keepsCaseOnMove = true;
+  disk.addFolder(kFolder);
+  disk.addFile(kFolder + u"\\img_1.jpg");
+  RecordingNotifier notifier;
+  RenamePlan plan;
+  ASSERT_EQ(planRename(disk, notifier, regex(u"^img", u"IMG"), plan), PlanOutcome::Planned);
+  ASSERT_EQ(plan.rows().size(), 1u);
+  EXPECT_FALSE(plan.rows()[0].swapped);
+  EXPECT_EQ(plan.rows()[0].temporaryName, u"");
+  EXPECT_EQ(plan.temporaryCount(), 0u);
+  EXPECT_EQ(plan.reorderedCount(), 0u);
+  ViaLines dryRun;
+  ASSERT_EQ(streamPlan(disk, notifier, regex(u"^img", u"IMG"), dryRun), PlanOutcome::Planned);
+  EXPECT_EQ(dryRun.lines, std::vector<Text>{u"C:\\t\\img_1.jpg\tC:\\t\\IMG_1.jpg"});
+
+  MemoryJournalFile journal;
+  RunJournal runJournal(journal);
+  ASSERT_EQ(runRename(disk, notifier, regex(u"^img", u"IMG"), {}, &runJournal), RunOutcome::Completed);
+  std::vector<UndoStep> steps;
+  ASSERT_EQ(planUndo(disk, notifier, journal, steps), UndoOutcome::Undone);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].from, u"C:\\t\\IMG_1.jpg");
+  EXPECT_EQ(steps[0].to, u"C:\\t\\img_1.jpg");
+  EXPECT_EQ(steps[0].through, u"");
+}
+
+struct CaseChangeRefusal {
+  const char* description;
+  std::function<bool(const Text& source, const Text& target)> refuses;
+  std::vector<Text> warnings;
+};
+
+void PrintTo(const CaseChangeRefusal& refusal, std::ostream* out) { *out << refusal.description; }
+
+class CaseChangeRefusalTest : public ::testing::TestWithParam<CaseChangeRefusal> {};
+
+// On a volume that keeps the old spelling, a step through the temporary name that the system
+// refuses is a failed rename of that file, its name as before, never a success.
+TEST_P(CaseChangeRefusalTest, LeavesTheFileAtItsOldNameOrNamesItAtItsTemporaryOneAndNeverReportsTheChangeMade) {
+  for (const bool withJournal : {true, false}) {
+    SCOPED_TRACE(withJournal ? "with a journal" : "without one");
+    FakeFileSystem disk;
+    disk.keepsCaseOnMove = true;
+    disk.addFolder(kFolder);
+    disk.addFile(kFolder + u"\\img_1.jpg");
+    RefusingFileSystem volume(disk);
+    volume.refuses = GetParam().refuses;
+    MemoryJournalFile journal;
+    RecordingNotifier notifier;
+    RunJournal runJournal(journal);
+    RunControl control;
+    EXPECT_EQ(runRename(volume, notifier, regex(u"^img", u"IMG"), control, withJournal ? &runJournal : nullptr),
+              RunOutcome::CompletedWithFailures);
+    ASSERT_EQ(notifier.shown.size(), GetParam().warnings.size());
+    for (std::size_t i = 0; i < notifier.shown.size(); ++i) {
+      EXPECT_TRUE(notifier.shown[i].starts_with(GetParam().warnings[i])) << printable(notifier.shown[i]);
+    }
+    const std::vector<Text> names = disk.names(kFolder);
+    ASSERT_EQ(names.size(), 1u);
+    if (GetParam().warnings.front().find(u"戻せませんでした") == Text::npos) {
+      EXPECT_EQ(names.front(), u"img_1.jpg") << disk;
+    } else {
+      EXPECT_TRUE(isTemporary(kFolder + u"\\" + names.front())) << disk;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CaseChangeRefusalTest,
+    ::testing::Values(
+        CaseChangeRefusal{"the step to the temporary name refused",
+                          [](const Text&, const Text& target) { return isTemporary(target); },
+                          {u"warning: リネームできなかったファイルがあります。\nC:\\t\\img_1.jpg"}},
+        CaseChangeRefusal{"the step from the temporary name refused, and the file put back",
+                          [](const Text& source, const Text& target) {
+                            return isTemporary(source) && target == kFolder + u"\\IMG_1.jpg";
+                          },
+                          {u"warning: リネームできなかったファイルがあります。\nC:\\t\\img_1.jpg"}},
+        CaseChangeRefusal{"every step from the temporary name refused",
+                          [](const Text& source, const Text&) { return isTemporary(source); },
+                          {u"warning: 入れ替えの途中のファイルを元の名前に戻せませんでした。"}}),
+    testing_support::CaseName{});
 
 }  // namespace
 }  // namespace orvalis

@@ -20,7 +20,6 @@ struct RuleCase {
   std::vector<std::string> expected;  // names[i]'s path afterwards, for each i; empty when refused
   std::string refusal;                // the warning, or empty
   std::string refusedName;            // a refusal that names a file ends with its path
-  bool caseOnly = false;              // a change of letter case alone, which Wine does not make
   bool longDigitRuns = false;         // digit runs past 32 bits, which Wine's natural order misreads
 };
 
@@ -43,14 +42,14 @@ inline std::vector<std::string> sortedTree(const std::vector<std::string>& paths
 }
 
 inline RuleCase renamed(std::string title, std::vector<std::string> names, std::vector<std::string> options,
-                        std::vector<std::string> expected, bool caseOnly = false) {
-  return RuleCase{std::move(title), std::move(names), std::move(options), std::move(expected), {}, {}, caseOnly, false};
+                        std::vector<std::string> expected) {
+  return RuleCase{std::move(title), std::move(names), std::move(options), std::move(expected), {}, {}, false};
 }
 
 inline RuleCase refused(std::string title, std::vector<std::string> names, std::vector<std::string> options,
                         std::string refusal, std::string refusedName = {}) {
   return RuleCase{std::move(title), std::move(names), std::move(options), {}, std::move(refusal),
-                  std::move(refusedName), false, false};
+                  std::move(refusedName), false};
 }
 
 inline const std::vector<RuleCase>& ruleCases() {
@@ -99,11 +98,11 @@ inline const std::vector<RuleCase>& ruleCases() {
       renamed("RotationOfThreeNames", {"a_b_c", "b_c_a", "c_a_b"},
               {"--regex", "--search", "^(\\w)_(\\w)_(\\w)$", "--replace", "$2_$3_$1"}, {"b_c_a", "c_a_b", "a_b_c"}),
       // The file itself under its new letter case never takes its new name.
-      renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}, true),
-      renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}, true),
+      renamed("CaseOnlyIgnoringCase", {"A.txt"}, {"--ignore-case", "--search", "a", "--replace", "a"}, {"a.txt"}),
+      renamed("CaseOnlyRegex", {"img_1.jpg"}, {"--regex", "--search", "^img", "--replace", "IMG"}, {"IMG_1.jpg"}),
       // ... for every letter, not only ASCII's.
-      renamed("CaseOnlyOfAnyLetter", {"ä.txt"}, {"--regex", "--search", "ä", "--replace", "Ä"}, {"Ä.txt"}, true),
-      renamed("CaseOnlyByConversion", {"ａｂ.txt"}, {"--convert", "upper"}, {"ＡＢ.txt"}, true),
+      renamed("CaseOnlyOfAnyLetter", {"ä.txt"}, {"--regex", "--search", "ä", "--replace", "Ä"}, {"Ä.txt"}),
+      renamed("CaseOnlyByConversion", {"ａｂ.txt"}, {"--convert", "upper"}, {"ＡＢ.txt"}),
       // Numbers follow Explorer's order: natural order, case ignored, never from a group's text.
       renamed("NumberingInNaturalOrder", {"IMG_10.jpg", "IMG_9.jpg", "img_11.jpg"},
               {"--regex", "--ignore-case", "--search", "img_(\\d+)", "--replace", "{n}_$1", "--number", "--number-width", "3"},
@@ -137,20 +136,20 @@ inline const std::vector<RuleCase>& ruleCases() {
       renamed("ConvertOnlyToHalfWidthAndLower", {"ＩＭＧ００１.JPG"}, {"--convert", "lower,half-alnum"}, {"img001.JPG"}),
       renamed("ConvertAfterTheReplacement", {"IMG_1.JPG"}, {"--search", "IMG", "--replace", "ＰＩＣ", "--convert", "half-alnum"},
               {"PIC_1.JPG"}),
-      renamed("AsciiNameToLowerCaseKeepsItsExtension", {"IMG_1.JPG"}, {"--convert", "lower"}, {"img_1.JPG"}, true),
+      renamed("AsciiNameToLowerCaseKeepsItsExtension", {"IMG_1.JPG"}, {"--convert", "lower"}, {"img_1.JPG"}),
       renamed("AsciiNameToFullWidth", {"ab1.txt"}, {"--convert", "full-alnum"}, {"ａｂ１.txt"}),
-      renamed("ConvertTheExtensionToo", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-extension"}, {"photo.jpg"}, true),
+      renamed("ConvertTheExtensionToo", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-extension"}, {"photo.jpg"}),
       // The scope: the extension alone (after its dot), or the whole name.
       renamed("ConvertOnlyTheExtension", {"IMG_0001_Paris.JPG"},
               {"--search", "IMG", "--replace", "旅行", "--convert", "lower", "--convert-scope", "extension"},
               {"旅行_0001_Paris.jpg"}),
-      renamed("ConvertScopeBoth", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-scope", "both"}, {"photo.jpg"}, true),
+      renamed("ConvertScopeBoth", {"PHOTO.JPG"}, {"--convert", "lower", "--convert-scope", "both"}, {"photo.jpg"}),
       // Title case word by word, split at spaces, "_", "-" and "."; capitalize the first letter alone.
       renamed("TitleCaseOfEachWord", {"my holiday_PHOTO-one.x.JPG"}, {"--convert", "title"},
-              {"My Holiday_Photo-One.X.JPG"}, true),
+              {"My Holiday_Photo-One.X.JPG"}),
       renamed("TitleCaseAfterTheReplacement", {"IMG_ÄRGER two.jpg"}, {"--search", "IMG", "--replace", "photo", "--convert", "title"},
               {"Photo_Ärger Two.jpg"}),
-      renamed("CapitalizeTheFirstLetterOnly", {"paris TRIP.jpg"}, {"--convert", "capitalize"}, {"Paris TRIP.jpg"}, true),
+      renamed("CapitalizeTheFirstLetterOnly", {"paris TRIP.jpg"}, {"--convert", "capitalize"}, {"Paris TRIP.jpg"}),
       renamed("HalfWidthKanaJoinTheirSoundMarks", {"ｶﾞｸｾｲ.txt"}, {"--convert", "full-kana"}, {"ガクセイ.txt"}),
       renamed("ScriptBeforeCase", {"ひらがなABC.txt"}, {"--convert", "lower,katakana"}, {"ヒラガナabc.txt"}),
       renamed("SlashStaysFullWidth", {"ａ！／.txt"}, {"--convert", "half-symbol,half-alnum"}, {"a!／.txt"}),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <fstream>
 #include <string>
@@ -479,10 +480,10 @@ std::wstring wide(const std::string& utf8) {
 
 class RuleTableOnWindows : public ::testing::TestWithParam<orvalis::testing::RuleCase> {};
 
-// Wine changes no name by letter case alone, so those rows only run natively.
+// Wine reports a change of letter case alone made and keeps the old spelling: those rows see it
+// made through the temporary name reserved for it.
 TEST_P(RuleTableOnWindows, GivesItsNamesOrItsRefusalThroughOrvalisCliExe) {
   const orvalis::testing::RuleCase& c = GetParam();
-  if (c.caseOnly) GTEST_SKIP() << "a change of letter case alone, which Wine does not make";
   if (c.longDigitRuns) GTEST_SKIP() << "Wine's StrCmpLogicalW reads a digit run into 32 bits";
   TempFolder folder;
   for (const std::string& name : c.names) folder.addFile(wide(name));
@@ -512,6 +513,89 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleTableOnWindows, ::testing::ValuesIn(orvalis:
                          [](const ::testing::TestParamInfo<orvalis::testing::RuleCase>& info) {
                            return info.param.title;
                          });
+
+// Jobs whose new names their own files hold, through orvalis-cli.exe on the volume Wine gives:
+// the dry run's lines, the run, and its undo, each file's content under the name it should have.
+struct MovesCase {
+  std::string title;
+  std::vector<std::wstring> names;
+  std::vector<std::wstring> rule;
+  std::vector<std::pair<std::wstring, std::wstring>> renamed;  // the rest keep their names
+  std::size_t viaLines;  // the dry run's renames through a temporary name
+};
+
+void PrintTo(const MovesCase& c, std::ostream* out) { *out << c.title; }
+
+class MovesThroughOrvalisCliExe : public ::testing::TestWithParam<MovesCase> {};
+
+TEST_P(MovesThroughOrvalisCliExe, AreMadeWithEveryContentUnderItsNewNameAndNoTemporaryNameAndAreUndone) {
+  const MovesCase& c = GetParam();
+  TempFolder folder;
+  const fs::path d = folder.path() / L"d";
+  fs::create_directories(d);
+  for (const std::wstring& name : c.names) std::ofstream(d / name) << u8(name);
+  auto contents = [&] {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& entry : fs::directory_iterator(d)) found.emplace_back(u8(entry.path().filename()), readAll(entry.path()));
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const auto before = contents();
+  std::map<std::wstring, std::wstring> after;
+  for (const std::wstring& name : c.names) after[name] = name;
+  for (const auto& [name, newName] : c.renamed) after.erase(name);
+  for (const auto& [name, newName] : c.renamed) after[newName] = name;
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const auto& [name, content] : after) expected.emplace_back(u8(name), u8(content));
+  std::sort(expected.begin(), expected.end());
+
+  std::vector<std::wstring> arguments{L"--folder", d.wstring()};
+  arguments.insert(arguments.end(), c.rule.begin(), c.rule.end());
+  std::vector<std::wstring> dryRun = arguments;
+  dryRun.push_back(L"--dry-run");
+  const CliResult plan = runCli(dryRun);
+  ASSERT_EQ(plan.exitStatus, 0u) << plan.error;
+  std::size_t lines = 0;
+  std::size_t via = 0;
+  for (std::size_t at = 0; at < plan.output.size();) {
+    ++lines;
+    via += plan.output.compare(at, 4, "via\t") == 0;
+    const std::size_t end = plan.output.find('\n', at);
+    at = end == std::string::npos ? plan.output.size() : end + 1;
+  }
+  EXPECT_EQ(lines, c.renamed.size()) << plan.output;
+  EXPECT_EQ(via, c.viaLines) << plan.output;
+  EXPECT_EQ(contents(), before);
+
+  const CliResult run = runCli(arguments);
+  ASSERT_EQ(run.exitStatus, 0u) << run.error;
+  EXPECT_EQ(run.output, completed(static_cast<int>(c.renamed.size())));
+  EXPECT_EQ(contents(), expected);
+  const CliResult undo = runCli({L"--undo"});
+  ASSERT_EQ(undo.exitStatus, 0u) << undo.error;
+  EXPECT_EQ(contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, MovesThroughOrvalisCliExe,
+    ::testing::Values(
+        MovesCase{"ASwapOfTwoNames",
+                  {L"a_b.txt", L"b_a.txt", L"c.txt"},
+                  {L"--regex", L"--search", L"^(\\w)_(\\w)\\.", L"--replace", L"$2_$1."},
+                  {{L"a_b.txt", L"b_a.txt"}, {L"b_a.txt", L"a_b.txt"}},
+                  1},
+        MovesCase{"ARotationOfThreeBesideAChain",
+                  {L"a_b_c.txt", L"b_c_a.txt", L"c_a_b.txt", L"p_q_r.txt"},
+                  {L"--regex", L"--search", L"^(\\w)_(\\w)_(\\w)\\.", L"--replace", L"$2_$3_$1."},
+                  {{L"a_b_c.txt", L"b_c_a.txt"}, {L"b_c_a.txt", L"c_a_b.txt"}, {L"c_a_b.txt", L"a_b_c.txt"},
+                   {L"p_q_r.txt", L"q_r_p.txt"}},
+                  1},
+        MovesCase{"AChangeOfLetterCaseAloneWhichWineMakesThroughItsTemporaryName",
+                  {L"img_1.jpg", L"img_2.jpg"},
+                  {L"--regex", L"--search", L"^img", L"--replace", L"IMG"},
+                  {{L"img_1.jpg", L"IMG_1.jpg"}, {L"img_2.jpg", L"IMG_2.jpg"}},
+                  0}),
+    [](const ::testing::TestParamInfo<MovesCase>& info) { return info.param.title; });
 
 // --export-list through orvalis-cli.exe: the folder's own files before its subfolders', folders
 // joined by "\\", the spreadsheet's quoting, and an existing list left alone unless --force.
