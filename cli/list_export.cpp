@@ -116,6 +116,7 @@ ListMade makeList(Platform& platform, Notifier& notifier, const RenameRequest& a
   pass.setListener(&collector);
   pass.setStopSignal(platform.stop);
   pass.findAllProblems(true);
+  pass.noteEveryUnrepresentable(true);
   const PassResult result = pass.run(checked->request.folder, PassMode::CheckOnly);
   if (result == PassResult::Stopped) {
     notifier.showWarning(u"一覧の書き出しを中止しました。");

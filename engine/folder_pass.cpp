@@ -188,8 +188,10 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
       if (leftOut->count(selectionKey_) != 0) continue;
     }
     if (!entry.representable) {
-      // Worth a word only where the search could have matched it.
-      if (rule.finds(entry.name) == RuleMatch::Found) plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
+      // Worth a word only where the search could have matched it, unless every file counts.
+      if (everyUnrepresentable_ || rule.finds(entry.name) == RuleMatch::Found) {
+        plan.add(entry.name, entry.identity, FileDecision::Unrepresentable);
+      }
       continue;
     }
     plan.add(entry.name, entry.identity);

@@ -99,6 +99,9 @@ class FolderPass {
   void setStopSignal(const std::atomic<bool>* stop) { stop_ = stop; }
   // CheckOnly only: walk the whole tree and report every problem instead of ending at the first.
   void findAllProblems(bool on) { findAll_ = on; }
+  // Every selected file the platform cannot name goes into its folder's plan as such, not only
+  // those the search finds: for a list of the selection, which must say what it leaves out.
+  void noteEveryUnrepresentable(bool on) { everyUnrepresentable_ = on; }
 
   PassResult run(const Text& folder, PassMode mode);
 
@@ -166,6 +169,7 @@ class FolderPass {
   PassListener* listener_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
   bool findAll_ = false;
+  bool everyUnrepresentable_ = false;
   bool walkPastProblems_ = false;  // for the pass under way
   bool refused_ = false;
   bool warned_ = false;  // the pass's one warning has been shown

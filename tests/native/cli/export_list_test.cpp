@@ -102,6 +102,35 @@ TEST_F(ExportList, ThatCannotBeWrittenIsRefused) {
   EXPECT_NE(result.error.find("一覧のファイルを書けません。"), std::string::npos) << result.error;
 }
 
+// A name no list can name back ("\\" would split it, a byte that is no UTF-8) is left out of the
+// list, and said so, whether or not the rule's search would find it.
+TEST(ExportListOfNamesItCannotWrite, WarnsOfEverySelectedFileItLeavesOutWithOrWithoutARule) {
+  const struct {
+    std::vector<std::string> rule;
+    std::string row;
+  } cases[] = {
+      {{}, "ok.txt,ok.txt\r\n"},
+      {{"--search", "ok", "--replace", "OK"}, "ok.txt,OK.txt\r\n"},  // finds neither of them
+      {{"--search", "a", "--replace", "a"}, "ok.txt,ok.txt\r\n"},    // finds one of them
+  };
+  for (const auto& [rule, row] : cases) {
+    TempFolder folder;
+    for (const char* name : {"ok.txt", "a\\b.txt", "c\xff.txt"}) folder.addFile(std::string("d/") + name);
+    const std::string root = folder.path() + "/d";
+    const std::string list = folder.path() + "/names.csv";
+    std::vector<std::string> arguments{root};
+    arguments.insert(arguments.end(), rule.begin(), rule.end());
+    arguments.insert(arguments.end(), {"--export-list", list});
+    const ChildResult result = runCli(arguments);
+    const std::string shown = ::testing::PrintToString(rule);
+    EXPECT_EQ(result.exitStatus, 0) << shown;
+    EXPECT_EQ(result.error, "名前を扱えないため、一覧に書かなかったファイルがあります。\n" + root + "/a\\b.txt\n" + root +
+                                "/c\xff.txt\n1 件のファイルを一覧に書き出しました。\n" + list + "\n")
+        << shown;
+    EXPECT_EQ(readAll(list), kHeader + row) << shown;
+  }
+}
+
 TEST(ExportListUsage, ForceAloneAndADryRunBesideAnExportAreUsageErrors) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"x", "--search", "a", "--replace", "b", "--force"},
