@@ -70,6 +70,9 @@ std::optional<Selection> Selection::make(TextView extensions, TextView include, 
   Selection selection;
   selection.extensions_ = ExtensionFilter(extensions);
   selection.hidden_ = hidden;
+  if (hidden) {
+    selection.explorersOwn_ = {names.nameKey(u"desktop.ini"), names.nameKey(u"Thumbs.db")};
+  }
   if (!patternsOf(include, names, selection.include_) || !patternsOf(exclude, names, selection.exclude_)) {
     problem = SelectionProblem::PatternWithSeparator;
     return std::nullopt;
@@ -79,12 +82,17 @@ std::optional<Selection> Selection::make(TextView extensions, TextView include, 
 }
 
 bool Selection::chooses(TextView name, std::uint32_t attributes, const VolumeNames& names, Text& scratch) const {
-  if (attributes & (kAttributeHidden | kAttributeSystem)) {
-    if (!hidden_ || isExplorersOwn(name)) return false;
+  if (hidden_) {
+    // Asked for everything, the job must still leave Explorer's own files alone, marked or not
+    // (a copy from elsewhere, a POSIX volume, which marks nothing) and however their letters run.
+    names.nameKeyInto(name, scratch);
+    if (scratch == explorersOwn_[0] || scratch == explorersOwn_[1]) return false;
+  } else if (attributes & (kAttributeHidden | kAttributeSystem)) {
+    return false;
   }
   if (!extensions_.matches(name)) return false;
   if (include_.empty() && exclude_.empty()) return true;
-  names.nameKeyInto(name, scratch);
+  if (!hidden_) names.nameKeyInto(name, scratch);
   auto matched = [&](const WildcardPattern& pattern) { return pattern.matches(scratch); };
   if (!include_.empty() && std::none_of(include_.begin(), include_.end(), matched)) return false;
   return std::none_of(exclude_.begin(), exclude_.end(), matched);

@@ -1,7 +1,9 @@
 // Which files of a walk a job takes: the extension filter, the wildcards to include and to
 // exclude, and hidden files. A file is chosen when its extension is one of the filter's (any,
 // without a filter), it matches at least one include pattern (when any are given) and no
-// exclude pattern, and it is not hidden or system unless hidden files were asked for.
+// exclude pattern, and it is not hidden or system unless hidden files were asked for. Asked for
+// them, a job never takes desktop.ini or Thumbs.db (as the volume compares names), whatever
+// their attributes; without them such a file is left out only as any hidden file is.
 //
 //   SelectionProblem problem;
 //   std::optional<Selection> selection =
@@ -12,6 +14,7 @@
 // by ";", "," or a space. Patterns are separated by ";" only (a name may hold "," and spaces).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -91,6 +94,7 @@ class Selection {
   std::vector<WildcardPattern> include_;
   std::vector<WildcardPattern> exclude_;
   bool hidden_ = false;
+  std::array<Text, 2> explorersOwn_;  // with hidden_: the name keys of desktop.ini and Thumbs.db
   std::unordered_set<Text> chosenFiles_;    // path keys
   std::unordered_set<Text> chosenFolders_;  // path keys of the folders above them
   std::unordered_map<Text, std::unordered_set<Text>> leftOut_;  // by folder

@@ -3,6 +3,7 @@
 // and the depth field.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace orvalis {
 namespace {
 
+using testing::exactNames;
 using testing::windowsMatchingNames;
 
 struct ExtensionCase {
@@ -191,13 +193,32 @@ const SelectionCase kSelectionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Selection, ChoosingFiles, ::testing::ValuesIn(kSelectionCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ChoosingFiles, TakesAVisibleDesktopIniAsAnyOtherFile) {
-  const VolumeNames& names = windowsMatchingNames();
-  SelectionProblem problem;
-  const std::optional<Selection> selection = Selection::make(u"", u"", u"", true, names, problem);
-  ASSERT_TRUE(selection);
-  Text scratch;
-  EXPECT_TRUE(selection->chooses(u"desktop.ini", 0, names, scratch));
+// Asked for hidden files, a job still never takes Explorer's own, whatever their attributes and
+// as the volume compares names; without them they are left out only as hidden files are.
+TEST(ChoosingFiles, WithHiddenFilesNeverTakesExplorersOwnFilesMarkedOrNot) {
+  const struct {
+    const char* label;
+    const VolumeNames& names;
+    bool hidden;
+    const char16_t* name;
+    std::uint32_t attributes;
+    bool chosen;
+  } cases[] = {
+      {"UnmarkedOnWindows", windowsMatchingNames(), true, u"desktop.ini", 0, false},
+      {"InOtherLettersOnWindows", windowsMatchingNames(), true, u"THUMBS.DB", 0, false},
+      {"MarkedOnWindows", windowsMatchingNames(), true, u"Thumbs.db", kAttributeHidden | kAttributeSystem, false},
+      {"OnPosixWhichMarksNothing", exactNames(), true, u"Thumbs.db", 0, false},
+      {"OnPosixAnotherNameInOtherLetters", exactNames(), true, u"thumbs.db", 0, true},
+      {"WithoutHiddenFilesUnmarkedAsAnyFile", windowsMatchingNames(), false, u"desktop.ini", 0, true},
+      {"WithoutHiddenFilesMarkedLeftOut", windowsMatchingNames(), false, u"desktop.ini", kAttributeHidden, false},
+  };
+  for (const auto& row : cases) {
+    SelectionProblem problem;
+    const std::optional<Selection> selection = Selection::make(u"", u"", u"", row.hidden, row.names, problem);
+    ASSERT_TRUE(selection);
+    Text scratch;
+    EXPECT_EQ(selection->chooses(row.name, row.attributes, row.names, scratch), row.chosen) << row.label;
+  }
 }
 
 TEST(ChoosingFiles, RefusesAPatternWithAPathSeparator) {
