@@ -54,6 +54,7 @@ class ListCollector final : public PassListener {
     }
     for (std::size_t file = 0; file < plan.size(); ++file) {
       // A name the platform cannot represent is only a form to show; no list can name it back.
+      if (plan.decision(file) == FileDecision::LeftOut) continue;
       if (plan.decision(file) == FileDecision::Unrepresentable) {
         unwritable_.push_back(joinedPath(plan, file));
         continue;

@@ -60,6 +60,9 @@ void PlanPrinter::onRow(PlanRowKind kind, const Text& enginePath, const Text& ne
       ++leftAlone_;
       writeLine(Stream::Output, u"no-date\t" + path);
       break;
+    case PlanRowKind::LeftOut:
+      // Left alone by the user's choice: nothing to say of it.
+      break;
   }
 }
 

@@ -51,8 +51,18 @@ std::optional<CheckedRequest> checkListRequest(FileSystem& fileSystem, const Ren
   checked.options.subfoldersOn = true;
   checked.options.list = request.namesFromList;
   SelectionProblem none = SelectionProblem::None;
-  checked.options.selection =
-      std::make_shared<const Selection>(*Selection::make({}, {}, {}, true, fileSystem.names(), none));
+  std::optional<Selection> selection = Selection::make({}, {}, {}, true, fileSystem.names(), none);
+  if (request.leftOutFiles || request.leftOutIdentities) {
+    // The files the user left out are named among the list's rows, in their places, as the
+    // rest of the selection would choose them; they are none of the list's business otherwise.
+    std::optional<Selection> chooser =
+        Selection::make(request.extensionFilter, request.includePatterns, request.excludePatterns, request.hiddenOn,
+                        fileSystem.names(), none);
+    if (chooser) selection = std::move(chooser);
+    if (request.leftOutFiles) selection->leaveOut(*request.leftOutFiles, fileSystem.names());
+    if (request.leftOutIdentities) selection->leaveOut(*request.leftOutIdentities);
+  }
+  checked.options.selection = std::make_shared<const Selection>(std::move(*selection));
   return checked;
 }
 
@@ -137,6 +147,7 @@ std::optional<CheckedRequest> checkRequest(FileSystem& fileSystem, Notifier& not
     return std::nullopt;
   }
   if (request.leftOutFiles) selection->leaveOut(*request.leftOutFiles, fileSystem.names());
+  if (request.leftOutIdentities) selection->leaveOut(*request.leftOutIdentities);
   CheckedRequest checked{request, {}};
   checked.request.folder = std::move(*folder);
   // A depth counts levels of subfolders, so it walks them.

@@ -183,9 +183,9 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
       continue;
     }
     if (!isSelected(entry)) continue;
-    if (leftOut != nullptr) {
-      fileSystem_.names().nameKeyInto(entry.name, selectionKey_);
-      if (leftOut->count(selectionKey_) != 0) continue;
+    if (leavesOut(entry, leftOut)) {
+      plan.add(entry.name, entry.identity, FileDecision::LeftOut);
+      continue;
     }
     if (!entry.representable) {
       // Worth a word only where the search could have matched it, unless every file counts.
@@ -199,7 +199,7 @@ bool FolderPass::walkFolder(TreeWalk& walk, PassMode mode) {
   walk.closeListing();
   putInWalkOrder(walk, plan);
   for (std::size_t file = 0; file < plan.size(); ++file) {
-    if (plan.decision(file) == FileDecision::Unrepresentable) continue;
+    if (plan.decision(file) == FileDecision::Unrepresentable || plan.decision(file) == FileDecision::LeftOut) continue;
     if (!examineFile(frame, file)) return false;
   }
   return finish(frame, mode);
@@ -218,6 +218,8 @@ bool FolderPass::walkListedFolder(TreeWalk& walk, PassMode mode) {
     listedFolder_.assign(below);
   }
   const NameList& rows = options_.list->rows;
+  const std::unordered_set<Text>* leftOut = selection_->leftOutOf(path_);
+  const bool showsLeftOut = leftOut != nullptr || selection_->leavesOutByIdentity();
   const auto listedPath = [this](TextView name) -> const Text& {
     listedPath_.assign(listedFolder_);
     if (!listedPath_.empty()) listedPath_.push_back(u'\\');
@@ -239,7 +241,13 @@ bool FolderPass::walkListedFolder(TreeWalk& walk, PassMode mode) {
       continue;
     }
     const std::size_t row = listed_->find(listedPath(entry.name));
-    if (row == NameListIndex::kNone) continue;
+    if (row == NameListIndex::kNone) {
+      // A file the user left out is shown in its place, as in a job of the rule.
+      if (showsLeftOut && isSelected(entry) && leavesOut(entry, leftOut)) {
+        plan.add(entry.name, entry.identity, FileDecision::LeftOut);
+      }
+      continue;
+    }
     const std::size_t file = plan.add(entry.name, entry.identity);
     const Text newName = rows.newName(row);
     // An empty new name leaves the file as it is.
@@ -274,7 +282,7 @@ void FolderPass::tellListRefusals(std::vector<RowRefusal> refusals) {
   }
   std::vector<Problem> held = std::move(heldProblems_);
   heldProblems_.clear();
-  for (Problem& held1 : held) problem(held1.kind, std::move(held1.path), std::move(held1.newPath));
+  for (Problem& held1 : held) problem(held1.kind, std::move(held1.path), std::move(held1.newPath), held1.identity);
 }
 
 void FolderPass::putInWalkOrder(const TreeWalk& walk, FolderPlan& plan) {
@@ -294,7 +302,7 @@ bool FolderPass::examineFile(Frame& frame, std::size_t file) {
   if (listener_) listener_->onFileChecked();
   if (rule.numbers()) {
     const RuleMatch found = rule.findsName(name);
-    if (found == RuleMatch::TooComplex) return tooComplex(name);
+    if (found == RuleMatch::TooComplex) return tooComplex(plan, file);
     if (found == RuleMatch::Found) {
       // Its number is its place among the folder's numbered files, known once all are found.
       frame.numbered.push_back(file);
@@ -302,7 +310,7 @@ bool FolderPass::examineFile(Frame& frame, std::size_t file) {
     }
   }
   const RuleMatch match = applyRule(plan, file, 0);
-  if (match == RuleMatch::TooComplex) return tooComplex(plan.name(file));
+  if (match == RuleMatch::TooComplex) return tooComplex(plan, file);
   if (match == RuleMatch::NoDate) return true;
   if (match == RuleMatch::Found && rule.marksDuplicates()) {
     // Its suffix depends on the folder's other new names, known once all are worked out.
@@ -405,7 +413,7 @@ bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
   const RenameRule& rule = *options_.rule;
   auto refuse = [&] {
     plan.decide(file, FileDecision::Refused);
-    return problem(ProblemKind::NameTaken, joinPath(path_, name), joinPath(path_, newName));
+    return fileProblem(ProblemKind::NameTaken, plan, file);
   };
   if (classic()) {
     // Only a new name that still holds the search text is tested here; the test does not ask
@@ -417,7 +425,7 @@ bool FolderPass::checkNewName(FolderPlan& plan, std::size_t file) {
   // Whether the new name is taken is known only once the folder's renames are decided together
   // (decideMoves): a name another file of the job leaves is free by then. The search is asked
   // here so that a name it cannot answer for ends the pass before anything is decided.
-  if (rule.finds(newName) == RuleMatch::TooComplex) return tooComplex(name);
+  if (rule.finds(newName) == RuleMatch::TooComplex) return tooComplex(plan, file);
   return true;
 }
 
@@ -439,7 +447,7 @@ bool FolderPass::numberFiles(Frame& frame) {
   for (std::size_t place = 0; place < frame.numbered.size(); ++place) {
     const std::size_t file = frame.numbered[place];
     const RuleMatch match = applyRule(plan, file, first + place);
-    if (match == RuleMatch::TooComplex) return tooComplex(plan.name(file));
+    if (match == RuleMatch::TooComplex) return tooComplex(plan, file);
     if (match == RuleMatch::NoDate) continue;
     if (match == RuleMatch::Found && rule.marksDuplicates()) {
       plan.setNewName(file, newName_);
@@ -453,9 +461,9 @@ bool FolderPass::numberFiles(Frame& frame) {
 
 // No answer for one name is no plan for the job, and every other name could cost as long: the
 // pass ends here, even one told to find every problem.
-bool FolderPass::tooComplex(TextView name) {
+bool FolderPass::tooComplex(const FolderPlan& plan, std::size_t file) {
   walkPastProblems_ = false;
-  problem(ProblemKind::TooComplex, joinPath(path_, name), {});
+  fileProblem(ProblemKind::TooComplex, plan, file, false);
   return false;
 }
 
@@ -466,6 +474,13 @@ bool FolderPass::isSelected(const ListingEntry& entry) {
   return selection_->chooses(entry.name, entry.attributes, fileSystem_.names(), selectionKey_);
 }
 
+bool FolderPass::leavesOut(const ListingEntry& entry, const std::unordered_set<Text>* leftOut) {
+  if (selection_->leavesOut(entry.identity)) return true;
+  if (leftOut == nullptr) return false;
+  fileSystem_.names().nameKeyInto(entry.name, selectionKey_);
+  return leftOut->count(selectionKey_) != 0;
+}
+
 bool FolderPass::entersSubfolders() const {
   if (!options_.subfoldersOn) return false;
   if (!options_.depth) return true;
@@ -474,10 +489,15 @@ bool FolderPass::entersSubfolders() const {
   return static_cast<std::size_t>(std::count(below.begin(), below.end(), u'\\')) < *options_.depth;
 }
 
-bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
+bool FolderPass::fileProblem(ProblemKind kind, const FolderPlan& plan, std::size_t file, bool withNewName) {
+  return problem(kind, joinPath(path_, plan.name(file)), withNewName ? joinPath(path_, plan.newName(file)) : Text(),
+                 plan.identity(file));
+}
+
+bool FolderPass::problem(ProblemKind kind, Text path, Text newPath, FileIdentity identity) {
   if (holdingProblems_) {
     // A list's refusals are told first; the walk's problems wait for the end of the walk.
-    heldProblems_.push_back(Problem{kind, std::move(path), std::move(newPath)});
+    heldProblems_.push_back(Problem{kind, std::move(path), std::move(newPath), identity});
     refused_ = true;
     return walkPastProblems_;
   }
@@ -488,7 +508,7 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath) {
     warned_ = true;
   }
   refused_ = true;
-  if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath)});
+  if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath), identity});
   return walkPastProblems_;
 }
 
@@ -514,7 +534,7 @@ bool FolderPass::decideFolderMoves(Frame& frame) {
   decideMoves(plan, frame.names, fileSystem_, *options_.rule, runMark_, refused);
   for (const auto& [files, kind] : {std::pair{&refused.taken, ProblemKind::NameTaken}, std::pair{&refused.same, ProblemKind::SameName}}) {
     for (const std::uint32_t file : *files) {
-      if (!problem(kind, joinPath(path_, plan.name(file)), joinPath(path_, plan.newName(file)))) return false;
+      if (!fileProblem(kind, plan, file)) return false;
     }
   }
   return true;
@@ -527,7 +547,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   std::vector<bool> shared;
   auto sameName = [&](std::size_t first, std::size_t i) {
     if (!walkPastProblems_) {
-      return problem(ProblemKind::SameName, joinPath(path_, plan.name(i)), joinPath(path_, plan.newName(i)));
+      return fileProblem(ProblemKind::SameName, plan, i);
     }
     shared.resize(files);
     shared[i] = shared[first] = true;
@@ -539,7 +559,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   const bool classic = this->classic();
   auto outOfTheCheck = [&](std::size_t file) {
     return plan.decision(file) == FileDecision::Unrepresentable || plan.decision(file) == FileDecision::Refused ||
-           plan.decision(file) == FileDecision::NoDate ||
+           plan.decision(file) == FileDecision::NoDate || plan.decision(file) == FileDecision::LeftOut ||
            (!classic && plan.newName(file) == plan.name(file));
   };
   // Most folders hold a few files, which are compared pair by pair for less than a table costs.
@@ -582,7 +602,7 @@ bool FolderPass::checkNewNamesDiffer(FolderPlan& plan) {
   for (std::size_t i = 0; i < shared.size(); ++i) {
     if (!shared[i]) continue;
     plan.decide(i, FileDecision::Refused);
-    problem(ProblemKind::SameName, joinPath(path_, plan.name(i)), joinPath(path_, plan.newName(i)));
+    fileProblem(ProblemKind::SameName, plan, i);
   }
   return true;
 }

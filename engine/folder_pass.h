@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,7 @@ struct Problem {
   ProblemKind kind;
   Text path;     // the file, or for CannotList the folder
   Text newPath;  // empty for CannotList and TooComplex
+  FileIdentity identity{};  // the file's, as its plan gives it; empty for CannotList
 };
 
 // Told what the pass meets, in walk order. Every member is optional.
@@ -129,7 +131,7 @@ class FolderPass {
   void putInWalkOrder(const TreeWalk& walk, FolderPlan& plan);
   // False when the pass must end. The rule applied to plan's file.
   bool examineFile(Frame& frame, std::size_t file);
-  bool tooComplex(TextView name);
+  bool tooComplex(const FolderPlan& plan, std::size_t file);
   // Gives the files whose new names hold the {dup} mark their suffixes; false when the pass
   // must end.
   bool suffixDuplicates(Frame& frame);
@@ -148,10 +150,15 @@ class FolderPass {
   bool checkNewNamesDiffer(FolderPlan& plan);
   void rename(const FolderPlan& plan);
   bool isSelected(const ListingEntry& entry);
+  // Whether the user left the file out of the job, by its lasting identity or, in the folder
+  // being handled (whose left-out names are leftOut), by its name.
+  bool leavesOut(const ListingEntry& entry, const std::unordered_set<Text>* leftOut);
   // Whether the walk goes into the subfolders of the folder being handled.
   bool entersSubfolders() const;
   // Reports a problem; true when the pass walks on past it.
-  bool problem(ProblemKind kind, Text path, Text newPath);
+  bool problem(ProblemKind kind, Text path, Text newPath, FileIdentity identity = {});
+  // The same, of plan's file.
+  bool fileProblem(ProblemKind kind, const FolderPlan& plan, std::size_t file, bool withNewName = true);
   bool stopRequested() const { return orvalis::stopRequested(stop_); }
   // The main window's own request: its rule asks nothing more and its files are chosen as the
   // window chooses them. Its checks stay as they always were.

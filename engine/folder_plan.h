@@ -31,6 +31,8 @@ enum class FileDecision : std::uint8_t {
   UnusableName,     // left alone: the platform cannot give a file its new name (a device name
                     // on Windows, say)
   NoDate,           // left alone: a date its new name asks for is not to be had
+  LeftOut,          // left alone, its name taken for the others: the user left it out of the job
+                    // (a row unticked); in the plan so that a list of its rows shows it in place
 };
 
 // The decisions a run reports in its "names it cannot handle" warning, and counts as failed.

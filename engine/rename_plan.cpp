@@ -22,6 +22,7 @@ std::optional<PlanRowKind> rowKindOf(FileDecision decision) {
     case FileDecision::Unrepresentable: return PlanRowKind::Unrepresentable;
     case FileDecision::UnusableName: return PlanRowKind::UnusableName;
     case FileDecision::NoDate: return PlanRowKind::NoDate;
+    case FileDecision::LeftOut: return PlanRowKind::LeftOut;
     default: return std::nullopt;
   }
 }
@@ -41,11 +42,13 @@ class PlanBuilder final : public PassListener {
     if (problem.kind == ProblemKind::TooComplex) {
       const SplitPath path = splitPath(problem.path);
       problems_.push_back({PlanRowKind::RefusedTooComplex, folderIndex(Text(path.folder)), Text(path.name), {}});
+      problems_.back().identity = problem.identity;
       return;
     }
     const SplitPath path = splitPath(problem.path);
     problems_.push_back({problem.kind == ProblemKind::NameTaken ? PlanRowKind::RefusedTaken : PlanRowKind::RefusedSame,
                          folderIndex(Text(path.folder)), Text(path.name), Text(splitPath(problem.newPath).name)});
+    problems_.back().identity = problem.identity;
   }
 
   void onListRefusal(const RowRefusal& row, const Text& path) override { plan_.listRefusals_.push_back({row, path}); }
@@ -85,7 +88,10 @@ class PlanBuilder final : public PassListener {
         folder = folderIndex(plan.folder);
         interned = true;
       }
-      PlanRow& row = plan_.rows_.emplace_back(PlanRow{kind, folder, Text(plan.name(file)), Text(plan.newName(file))});
+      // A file left out keeps its name.
+      const TextView newName = kind == PlanRowKind::LeftOut ? plan.name(file) : plan.newName(file);
+      PlanRow& row = plan_.rows_.emplace_back(PlanRow{kind, folder, Text(plan.name(file)), Text(newName)});
+      row.identity = plan.identity(file);
       plan_.renameCount_ += kind == PlanRowKind::Rename;
       if (kind != PlanRowKind::Rename || cycleOf.empty() || cycleOf[file] == UINT32_MAX) continue;
       row.swapped = true;
@@ -170,7 +176,9 @@ class FolderRowStreamer final : public PassListener {
       if (!kind) continue;
       path_ = joinPath(plan.folder, plan.name(file));
       newPath_.clear();
-      if (*kind != PlanRowKind::Unrepresentable && *kind != PlanRowKind::NoDate) {
+      if (*kind == PlanRowKind::LeftOut) {
+        newPath_ = path_;
+      } else if (*kind != PlanRowKind::Unrepresentable && *kind != PlanRowKind::NoDate) {
         newPath_ = joinPath(plan.folder, plan.newName(file));
       }
       if (*kind == PlanRowKind::Rename && detour != plan.detours().end() && detour->file == file) {

@@ -28,6 +28,7 @@ enum class PlanRowKind {
   Unrepresentable,    // left alone: the platform cannot name it (no new name)
   UnusableName,       // left alone: the platform cannot give a file its new name
   NoDate,             // left alone: a date its new name asks for is not to be had (no new name)
+  LeftOut,            // left alone: left out of the job by the user (its new name is its name)
 };
 
 constexpr bool isRefusal(PlanRowKind kind) {
@@ -42,12 +43,17 @@ struct PlanRow {
   Text newName;
   bool swapped = false;  // a file of a cycle of renames (入れ替え)
   Text temporaryName{};  // the first file of such a cycle: the name it takes on the way
+  // Which file the row is, as FolderPlan::identity() gives it (lasting where the listing gave a
+  // lasting one): a program that keeps something of a row between two plans keeps it by this.
+  // Empty for a folder that cannot be listed.
+  FileIdentity identity{};
 };
 
 class RenamePlan {
  public:
   // Problems first, in the order the walk met them, then the files whose names the run would
-  // change (or leave because the name is taken), in the order it would act.
+  // change (or leave because the name is taken, or because the user left them out), in the
+  // walk's order, Explorer's.
   const std::vector<PlanRow>& rows() const { return rows_; }
   const std::vector<Text>& folders() const { return folders_; }
   std::size_t problemCount() const { return problemCount_; }

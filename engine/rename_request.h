@@ -16,6 +16,7 @@
 namespace orvalis {
 
 struct NamesFromList;  // name_list/name_list.h
+struct FileIdentity;   // file_system.h
 
 enum class ScriptConversion { None, Katakana, Hiragana };
 enum class WidthConversion { None, Half, Full };
@@ -92,6 +93,10 @@ struct RenameRequest {
   // Files left out by path, whatever else chooses them (Selection::leaveOut): shared, since a
   // workbench plans its request again at every keystroke.
   std::shared_ptr<const std::vector<Text>> leftOutFiles{};
+  // The same by the files' lasting identities (file_system.h), which a rename does not change:
+  // a file renamed since it was left out is still left out. An identity that is not lasting is
+  // not looked at; such files are left out by path.
+  std::shared_ptr<const std::vector<FileIdentity>> leftOutIdentities{};
 
   // New names from a list in place of the rule, when given: each row names a file by its path
   // relative to the folder and gives its new name. The list alone decides which files the job

@@ -36,6 +36,13 @@ class SnapshotFileSystem final : public FileSystem {
             RunProgress* progress = nullptr);
   // How many entries the snapshot holds.
   std::size_t entryCount() const { return entryCount_; }
+  // Every entry read, files and folders, with the path of its folder; folders in no order.
+  template <class Visit>
+  void forEachEntry(Visit visit) const {
+    for (const auto& [path, folder] : folders_) {
+      for (const ListingEntry& entry : folder.entries) visit(path, entry);
+    }
+  }
 
   std::unique_ptr<FolderListing> openListing(const Text& folder) override;
   bool exists(const Text& path) override;

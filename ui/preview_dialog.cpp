@@ -116,7 +116,7 @@ void planAgain(PreviewDialogState& state, PlanPurpose purpose, bool pause = fals
   state.checkingForRun = false;
   RenameRequest request;
   const TextView problem = previewRuleFromFields(state.dialog, state.opened, request);
-  request.leftOutFiles = uncheckedFiles(state.list);
+  leaveOutUnchecked(state.list, request);
   if (ruleAsksNothing(request) && state.list.typed.empty() && state.fromFile.refused.empty()) {
     // Every file would be listed as keeping its name, or as a name already there.
     state.planner->forget();
@@ -134,7 +134,7 @@ void planAgain(PreviewDialogState& state, PlanPurpose purpose, bool pause = fals
   }
   markUpToDate(state, false);
   state.planner->plan(std::move(request), purpose, pause ? kUpdatePause : std::chrono::milliseconds(0),
-                      state.list.typed, state.fromFile);
+                      typedNamesToPlan(state.list), state.fromFile, uncheckedSeen(state.list));
   state.checkingForRun = purpose == PlanPurpose::Run;
 }
 
@@ -297,9 +297,9 @@ void onReadList(PreviewDialogState& state) {
   state.fromFile = ListLines{};
   const Text root = state.folder + u"\\";
   for (std::size_t row = 0; row < read->list.size(); ++row) {
-    const Text path = root + read->list.oldName(row);
-    state.list.typed[path] = read->list.newName(row);
-    state.fromFile.lines[path] = read->list.line(row);
+    // Kept by the path the list names until a plan shows the file, then by the file itself.
+    Text path = root + read->list.oldName(row);
+    state.list.typed[pathKey(path)] = TypedName{read->list.newName(row), path, read->list.line(row)};
   }
   state.fromFile.refused = read->refusals;
   state.listNote = u"一覧の " + countText(read->list.size()) + u" 件の名前を使います。";
@@ -310,7 +310,7 @@ void onReadList(PreviewDialogState& state) {
   state.ready = false;
   clearRuleForList(state.dialog);
   state.ready = true;
-  InvalidateRect(state.list.window, nullptr, TRUE);
+  typedNamesChanged(state.list);
   planAgain(state, PlanPurpose::Show);
 }
 

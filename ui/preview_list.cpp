@@ -31,58 +31,106 @@ void copyCell(const Text& text, wchar_t* buffer, int capacity) {
   buffer[length] = L'\0';
 }
 
-// What an unticked file's row says it will do: nothing.
-constexpr TextView kLeftOutStatus = u"対象外";
+constexpr std::uint8_t kUncheckedMark = 1;
+constexpr std::uint8_t kTypedMark = 2;
+
+std::size_t refusalRowCount(const PreviewList& list) {
+  return list.shown ? list.shown->plan.listRefusals().size() : 0;
+}
 
 std::size_t planRowCount(const PreviewList& list) { return list.shown ? list.shown->plan.rows().size() : 0; }
 
-// The plan's rows, then (unless チェックした行だけ表示 hides them) the unticked files.
-std::size_t shownRowCount(const PreviewList& list) {
-  if (!list.shown) return 0;
-  return planRowCount(list) + (list.checkedOnly ? 0 : list.shown->leftOutShown.size());
-}
-
-// The plan's row shown at a place of the list.
-const PlanRow* rowAt(const PreviewList& list, int index) {
-  if (!list.shown || index < 0 || static_cast<std::size_t>(index) >= list.shown->plan.rows().size()) return nullptr;
-  const std::size_t row = list.order.empty() ? static_cast<std::size_t>(index) : list.order[static_cast<std::size_t>(index)];
-  return &list.shown->plan.rows()[row];
-}
-
-// The unticked file shown at a place of the list, below the plan's rows.
-const Text* leftOutAt(const PreviewList& list, int index) {
-  if (!list.shown || list.checkedOnly || index < 0) return nullptr;
+// The plan's row shown at a place of the list, by its place in the plan.
+std::optional<std::size_t> planIndexAt(const PreviewList& list, int index) {
+  if (!list.shown || index < 0) return std::nullopt;
+  const std::size_t refused = refusalRowCount(list);
   const std::size_t place = static_cast<std::size_t>(index);
-  const std::size_t planned = planRowCount(list);
-  if (place < planned || place - planned >= list.shown->leftOutShown.size()) return nullptr;
-  return &list.shown->leftOutShown[place - planned];
+  if (place < refused) return std::nullopt;
+  const std::size_t at = place - refused;
+  if (list.ordered) {
+    if (at >= list.order.size()) return std::nullopt;
+    return list.order[at];
+  }
+  if (at >= planRowCount(list)) return std::nullopt;
+  return at;
 }
 
-// The file a place of the list stands for; none for a folder that cannot be listed, which has
-// no check box to clear.
-std::optional<Text> fileAt(const PreviewList& list, int index) {
-  if (const PlanRow* row = rowAt(list, index)) {
-    if (row->kind == PlanRowKind::RefusedUnlistable) return std::nullopt;
-    return list.shown->plan.path(*row);
-  }
-  if (const Text* path = leftOutAt(list, index)) return *path;
-  return std::nullopt;
+// Whether the row has a file, which has a check box to clear; a folder that cannot be listed
+// has none.
+bool hasFile(const PlanRow& row) { return row.kind != PlanRowKind::RefusedUnlistable; }
+
+bool markedAt(const PreviewList& list, std::size_t row, std::uint8_t mark) {
+  return row < list.marks.size() && (list.marks[row] & mark) != 0;
 }
 
 bool checkedAt(const PreviewList& list, int index) {
-  const std::optional<Text> file = fileAt(list, index);
-  return !file || list.unchecked.count(*file) == 0;
+  const std::optional<std::size_t> row = planIndexAt(list, index);
+  return !row || !markedAt(list, *row, kUncheckedMark);
 }
 
 void setChecked(PreviewList& list, int index, bool on) {
-  std::optional<Text> file = fileAt(list, index);
-  if (!file) return;
-  if (on ? list.unchecked.erase(*file) == 0 : !list.unchecked.try_emplace(std::move(*file), list.uncheckings++).second) {
-    return;
+  const std::optional<std::size_t> at = planIndexAt(list, index);
+  if (!at) return;
+  const PlanRow& row = list.shown->plan.rows()[*at];
+  if (!hasFile(row) || markedAt(list, *at, kUncheckedMark) == !on) return;
+  FileKey key = fileKeyOf(list.shown->plan, row);
+  if (on) {
+    list.unchecked.erase(key);
+    list.marks[*at] &= static_cast<std::uint8_t>(~kUncheckedMark);
+  } else {
+    list.unchecked.emplace(std::move(key), PreviewList::KeptCheck{row.identity, list.round});
+    list.marks[*at] |= kUncheckedMark;
   }
   list.checksChanged = true;
-  list.leftOut.reset();
+  list.leftOutMade = false;
 }
+
+// Each row's marks, from the keys kept, each key noted with the identity its row has now. A
+// name read from a list, kept by the path the list names, is kept by the file's lasting identity
+// from its first row on, so that it follows the file as a name typed does.
+void markRows(PreviewList& list) {
+  ++list.round;
+  list.marks.assign(planRowCount(list), 0);
+  if (!list.shown || (list.unchecked.empty() && list.typed.empty())) return;
+  const RenamePlan& plan = list.shown->plan;
+  const bool byPath = std::any_of(list.typed.begin(), list.typed.end(),
+                                  [](const auto& entry) { return !entry.first.lasting; });
+  FileKey key;
+  for (std::size_t at = 0; at < plan.rows().size(); ++at) {
+    const PlanRow& row = plan.rows()[at];
+    if (!hasFile(row)) continue;
+    fillFileKey(key, plan, row);
+    std::uint8_t mark = 0;
+    if (!list.unchecked.empty()) {
+      if (auto kept = list.unchecked.find(key); kept != list.unchecked.end()) {
+        mark |= kUncheckedMark;
+        kept->second = PreviewList::KeptCheck{row.identity, list.round};
+      }
+    }
+    if (!list.typed.empty()) {
+      if (auto typed = list.typed.find(key); typed != list.typed.end()) {
+        mark |= kTypedMark;
+        typed->second.seen = row.identity;
+        typed->second.round = list.round;
+      } else if (byPath && key.lasting) {
+        if (auto listed = list.typed.find(pathKey(plan.path(row))); listed != list.typed.end()) {
+          TypedName name = std::move(listed->second);
+          list.typed.erase(listed);
+          name.seen = row.identity;
+          name.round = list.round;
+          list.typed.emplace(key, std::move(name));
+          mark |= kTypedMark;
+        }
+      }
+    }
+    list.marks[at] = mark;
+  }
+}
+
+// The row shown at each place after the refused ones: sorted by the column chosen, without the
+// unticked rows while チェックした行だけ表示 hides them. Once for each plan shown, each click on
+// a header and each turn of the filter: never for a cell drawn.
+void orderRows(PreviewList& list);
 
 }  // namespace
 
@@ -148,16 +196,29 @@ TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
   return {};
 }
 
-// Once for each plan shown and each click on a header: never for a cell drawn.
-void sortRows(PreviewList& list) {
+void orderRows(PreviewList& list) {
   list.order.clear();
-  if (list.sortColumn < 0 || !list.shown || !list.textServices) return;
+  list.ordered = false;
+  if (!list.shown) return;
   const RenamePlan& plan = list.shown->plan;
-  std::vector<TextView> keys;
-  keys.reserve(plan.rows().size());
-  const auto column = static_cast<PreviewColumn>(list.sortColumn);
-  for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column, list.root));
-  list.order = previewSortOrder(keys, list.descending, *list.textServices);
+  const bool sorted = list.sortColumn >= 0 && list.textServices;
+  if (sorted) {
+    std::vector<TextView> keys;
+    keys.reserve(plan.rows().size());
+    const auto column = static_cast<PreviewColumn>(list.sortColumn);
+    for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column, list.root));
+    list.order = previewSortOrder(keys, list.descending, *list.textServices);
+    list.ordered = true;
+  }
+  if (!list.checkedOnly) return;
+  if (!sorted) {
+    list.order.resize(plan.rows().size());
+    for (std::uint32_t at = 0; at < list.order.size(); ++at) list.order[at] = at;
+    list.ordered = true;
+  }
+  std::erase_if(list.order, [&](std::uint32_t at) {
+    return plan.rows()[at].kind == PlanRowKind::LeftOut || markedAt(list, at, kUncheckedMark);
+  });
 }
 
 // The header's arrow on the sorted column, none on the others.
@@ -182,7 +243,7 @@ void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
     list.sortColumn = click.iSubItem;
     list.descending = false;
   }
-  sortRows(list);
+  orderRows(list);
   markSortedColumn(list);
   // A selection is a place in the list, which now holds another row.
   LVITEMW none{};
@@ -191,54 +252,58 @@ void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
-// The name given the row's file by hand, if any.
-const Text* typedName(const PreviewList& list, const PlanRow& row) {
-  if (list.typed.empty() || row.kind == PlanRowKind::RefusedUnlistable) return nullptr;
-  const auto typed = list.typed.find(list.shown->plan.path(row));
-  return typed != list.typed.end() ? &typed->second : nullptr;
-}
-
 // A name given by hand, where its row is not selected: neither the rule's ink nor a problem's.
 constexpr COLORREF kTypedColour = RGB(0, 112, 0);
 
-// An unticked file's cells: it keeps its name.
-Text leftOutCell(const PreviewList& list, const Text& path, PreviewColumn column) {
-  const SplitPath parts = splitPath(path);
+const TypedName* typedOf(const PreviewList& list, const PlanRow& row) {
+  if (!list.shown || list.typed.empty() || !hasFile(row)) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(&row - list.shown->plan.rows().data());
+  if (!markedAt(list, at, kTypedMark)) return nullptr;
+  const auto typed = list.typed.find(fileKeyOf(list.shown->plan, row));
+  return typed != list.typed.end() ? &typed->second : nullptr;
+}
+
+// A row of the list read that refuses the job: what is wrong with it in 状態, the file it names
+// as the list names it (a row that names no file has no other), and its new name.
+Text refusalCell(const RenamePlan::ListRefusal& refusal, PreviewColumn column) {
   switch (column) {
-    case PreviewColumn::Status: return Text(kLeftOutStatus);
-    case PreviewColumn::Name:
-    case PreviewColumn::NewName: return visibleText(parts.name);
-    case PreviewColumn::Folder: return visibleText(relativeFolder(list.root, parts.folder));
+    case PreviewColumn::Status: return visibleText(listRowRefusalMessage(refusal.row));
+    case PreviewColumn::Name: return visibleText(refusal.row.oldName);
+    case PreviewColumn::NewName: return visibleText(refusal.row.newName);
+    case PreviewColumn::Folder: return {};
   }
   return {};
 }
 
-// A row that makes the job refused has the warning icon in its first column; every row has its
-// check box, as state image 2 when ticked and 1 when not (the list asks for it: the callback
-// mask holds the state images).
+// A row that makes the job refused has the warning icon in its first column; every row of a
+// file has its check box, as state image 2 when ticked and 1 when not (the list asks for it: the
+// callback mask holds the state images); a refused row of the list, which stands for no file
+// of the plan, has none.
 void onGetDisplayInfo(const PreviewList& list, NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
-  const PlanRow* row = rowAt(list, item.iItem);
+  const PlanRow* row = planRowAt(list, item.iItem);
+  const RenamePlan::ListRefusal* refusal = row == nullptr ? listRefusalAt(list, item.iItem) : nullptr;
   if (item.mask & LVIF_STATE) {
-    item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(checkedAt(list, item.iItem) ? 2 : 1);
+    const UINT image = refusal != nullptr ? 0 : checkedAt(list, item.iItem) ? 2 : 1;
+    item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(image);
     item.stateMask |= LVIS_STATEIMAGEMASK;
   }
   if (item.mask & LVIF_IMAGE) {
-    item.iImage = row != nullptr && item.iSubItem == 0 && isRefusal(row->kind) ? 0 : I_IMAGENONE;
+    const bool refused = refusal != nullptr || (row != nullptr && isRefusal(row->kind));
+    item.iImage = refused && item.iSubItem == 0 ? 0 : I_IMAGENONE;
   }
   if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
-  const Text* leftOut = row == nullptr ? leftOutAt(list, item.iItem) : nullptr;
-  if ((row == nullptr && leftOut == nullptr) || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
+  if ((row == nullptr && refusal == nullptr) || item.iSubItem < 0 || item.iSubItem >= kPreviewColumnCount) {
     item.pszText[0] = L'\0';
     return;
   }
   const auto column = static_cast<PreviewColumn>(item.iSubItem);
   if (row == nullptr) {
-    copyCell(leftOutCell(list, *leftOut, column), item.pszText, item.cchTextMax);
+    copyCell(refusalCell(*refusal, column), item.pszText, item.cchTextMax);
     return;
   }
-  const Text* typed = column == PreviewColumn::NewName ? typedName(list, *row) : nullptr;
-  const Text cell = typed != nullptr ? visibleText(*typed) : previewCell(list.shown->plan, *row, column, list.root);
+  const TypedName* typed = column == PreviewColumn::NewName ? typedOf(list, *row) : nullptr;
+  const Text cell = typed != nullptr ? visibleText(typed->name) : previewCell(list.shown->plan, *row, column, list.root);
   copyCell(cell, item.pszText, item.cchTextMax);
 }
 
@@ -255,8 +320,9 @@ LRESULT onFindItem(const PreviewList& list, const NMLVFINDITEMW& find) {
                                 ? static_cast<std::size_t>(find.iStart) : 0;
   for (std::size_t step = 0; step < count; ++step) {
     const std::size_t index = (start + step) % count;
-    const PlanRow* row = rowAt(list, static_cast<int>(index));
-    const TextView name = row != nullptr ? TextView(row->name) : splitPath(*leftOutAt(list, static_cast<int>(index))).name;
+    const PlanRow* row = planRowAt(list, static_cast<int>(index));
+    const RenamePlan::ListRefusal* refusal = row == nullptr ? listRefusalAt(list, static_cast<int>(index)) : nullptr;
+    const TextView name = row != nullptr ? TextView(row->name) : refusal != nullptr ? TextView(refusal->row.oldName) : TextView();
     if (name.size() >= typed.size() && equalsIgnoringAsciiCase(TextView(name).substr(0, typed.size()), typed)) {
       return static_cast<LRESULT>(index);
     }
@@ -276,9 +342,10 @@ void drawText(HDC dc, RECT& cell, const std::wstring& text) {
 
 bool isSkipped(PlanRowKind kind) { return kind == PlanRowKind::NameTaken || kind == PlanRowKind::Unrepresentable; }
 
+// By the marks, which follow a click at once; the plan follows after the pause.
 bool isUnchecked(const PreviewList& list, const PlanRow& row) {
-  return !list.unchecked.empty() && row.kind != PlanRowKind::RefusedUnlistable &&
-         list.unchecked.count(list.shown->plan.path(row)) != 0;
+  const std::size_t at = static_cast<std::size_t>(&row - list.shown->plan.rows().data());
+  return markedAt(list, at, kUncheckedMark);
 }
 
 // The colour of a row's text where it is not selected.
@@ -334,17 +401,17 @@ LRESULT onCustomDraw(const PreviewList& list, NMLVCUSTOMDRAW& draw) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-      const PlanRow* row = rowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
+      const PlanRow* row = planRowAt(list, static_cast<int>(draw.nmcd.dwItemSpec));
       if (row == nullptr) {
-        // An unticked file, greyed.
-        if (leftOutAt(list, static_cast<int>(draw.nmcd.dwItemSpec)) == nullptr) return CDRF_DODEFAULT;
-        if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+        // A refused row of the list, in a problem's red.
+        if (listRefusalAt(list, static_cast<int>(draw.nmcd.dwItemSpec)) == nullptr) return CDRF_DODEFAULT;
+        if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = list.stale ? GetSysColor(COLOR_GRAYTEXT) : RGB(192, 0, 0);
         return CDRF_NEWFONT;
       }
       // A selected row keeps the selection's colours, legible on its background.
       if (!(draw.nmcd.uItemState & CDIS_SELECTED)) draw.clrText = rowColour(list, *row);
       if (draw.iSubItem == static_cast<int>(PreviewColumn::NewName) && row->kind != PlanRowKind::RefusedUnlistable) {
-        if (typedName(list, *row) != nullptr) {
+        if (typedOf(list, *row) != nullptr) {
           if (!(draw.nmcd.uItemState & CDIS_SELECTED) && !list.stale) draw.clrText = kTypedColour;
           return CDRF_NEWFONT;
         }
@@ -396,7 +463,26 @@ void closePreviewList(PreviewList& list) {
   list.icons = nullptr;
 }
 
+// Files kept by path that the plan found renamed since: their checks and names go with them.
+void followRenamedFiles(PreviewList& list, const std::vector<std::pair<Text, Text>>& renamed) {
+  for (const auto& [from, to] : renamed) {
+    if (auto kept = list.unchecked.find(pathKey(from)); kept != list.unchecked.end()) {
+      PreviewList::KeptCheck check = kept->second;
+      list.unchecked.erase(kept);
+      list.unchecked.emplace(pathKey(to), check);
+      list.leftOutMade = false;
+    }
+    if (auto typed = list.typed.find(pathKey(from)); typed != list.typed.end()) {
+      TypedName name = std::move(typed->second);
+      list.typed.erase(typed);
+      name.path = to;
+      list.typed.emplace(pathKey(to), std::move(name));
+    }
+  }
+}
+
 void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
+  if (planned) followRenamedFiles(list, planned->renamed);
   list.shown = std::move(planned);
   // The rule the plan was made with, as the plan made it (the characters this volume's names
   // cannot hold included), to tell which characters of each new name it wrote.
@@ -407,39 +493,83 @@ void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned)
     if (list.rule->problem() != RuleProblem::None) list.rule.reset();
   }
   list.stale = false;
-  sortRows(list);
+  markRows(list);
+  orderRows(list);
   SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
-std::shared_ptr<const std::vector<Text>> uncheckedFiles(PreviewList& list) {
-  if (list.unchecked.empty()) return nullptr;
-  if (!list.leftOut) {
-    std::vector<std::pair<std::uint64_t, const Text*>> inOrder;
-    inOrder.reserve(list.unchecked.size());
-    for (const auto& [path, place] : list.unchecked) inOrder.emplace_back(place, &path);
-    std::sort(inOrder.begin(), inOrder.end());
+std::size_t shownRowCount(const PreviewList& list) {
+  if (!list.shown) return 0;
+  return refusalRowCount(list) + (list.ordered ? list.order.size() : planRowCount(list));
+}
+
+const RenamePlan::ListRefusal* listRefusalAt(const PreviewList& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= refusalRowCount(list)) return nullptr;
+  return &list.shown->plan.listRefusals()[static_cast<std::size_t>(index)];
+}
+
+const PlanRow* planRowAt(const PreviewList& list, int index) {
+  const std::optional<std::size_t> at = planIndexAt(list, index);
+  return at ? &list.shown->plan.rows()[*at] : nullptr;
+}
+
+const TypedName* typedNameOf(const PreviewList& list, const PlanRow& row) { return typedOf(list, row); }
+
+void typedNamesChanged(PreviewList& list) {
+  markRows(list);
+  InvalidateRect(list.window, nullptr, TRUE);
+}
+
+void leaveOutUnchecked(PreviewList& list, RenameRequest& request) {
+  if (list.unchecked.empty()) return;
+  if (!list.leftOutMade) {
+    auto identities = std::make_shared<std::vector<FileIdentity>>();
     auto paths = std::make_shared<std::vector<Text>>();
-    paths->reserve(inOrder.size());
-    for (const auto& entry : inOrder) paths->push_back(*entry.second);
-    list.leftOut = std::move(paths);
+    auto seen = std::make_shared<std::vector<FileIdentity>>();
+    for (const auto& [key, kept] : list.unchecked) {
+      if (key.lasting) {
+        identities->push_back(identityOf(key));
+      } else {
+        paths->push_back(key.path);
+        seen->push_back(kept.seen);
+      }
+    }
+    list.leftOutIdentities = identities->empty() ? nullptr : std::move(identities);
+    list.leftOutPaths = paths->empty() ? nullptr : std::move(paths);
+    list.leftOutSeen = seen->empty() ? nullptr : std::move(seen);
+    list.leftOutMade = true;
   }
-  return list.leftOut;
+  request.leftOutIdentities = list.leftOutIdentities;
+  request.leftOutFiles = list.leftOutPaths;
+}
+
+std::shared_ptr<const std::vector<FileIdentity>> uncheckedSeen(const PreviewList& list) {
+  return list.leftOutMade ? list.leftOutSeen : nullptr;
+}
+
+TypedNames typedNamesToPlan(const PreviewList& list) {
+  TypedNames names;
+  names.reserve(list.typed.size());
+  for (const auto& [key, name] : list.typed) {
+    if (list.unchecked.empty() || list.unchecked.count(key) == 0) names.emplace_back(key, name);
+  }
+  // In the order of their paths, so that a plan is made of the same list whatever the table's.
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.second.path < b.second.path; });
+  return names;
 }
 
 bool someRowUnchecked(const PreviewList& list) {
   if (!list.shown || list.unchecked.empty()) return false;
-  if (!list.shown->leftOutShown.empty()) return true;
-  // Rows unticked since the plan shown was made.
-  return std::any_of(list.shown->plan.rows().begin(), list.shown->plan.rows().end(),
-                     [&](const PlanRow& row) { return isUnchecked(list, row); });
+  return std::any_of(list.marks.begin(), list.marks.end(), [](std::uint8_t mark) { return (mark & kUncheckedMark) != 0; });
 }
 
 void applyCheckCommand(PreviewList& list, CheckCommand command) {
   if (command == CheckCommand::CheckAll) {
     if (list.unchecked.empty()) return;
     list.unchecked.clear();
-    list.leftOut.reset();
+    for (std::uint8_t& mark : list.marks) mark &= static_cast<std::uint8_t>(~kUncheckedMark);
+    list.leftOutMade = false;
     list.checksChanged = true;
   } else {
     const int rows = static_cast<int>(shownRowCount(list));
@@ -453,6 +583,7 @@ void applyCheckCommand(PreviewList& list, CheckCommand command) {
 void showCheckedOnly(PreviewList& list, bool on) {
   if (list.checkedOnly == on) return;
   list.checkedOnly = on;
+  orderRows(list);
   SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
   InvalidateRect(list.window, nullptr, TRUE);
 }

@@ -18,13 +18,13 @@
 #include <commctrl.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/rename_rule.h"
 #include "engine/text_services.h"
+#include "ui/file_keys.h"
 #include "ui/preview_planner.h"
 
 namespace orvalis::ui {
@@ -38,19 +38,34 @@ struct PreviewList {
   bool stale = false;                     // shown under a rule that cannot be planned
   int sortColumn = -1;                    // -1: the plan's own order
   bool descending = false;
-  std::vector<std::uint32_t> order;       // sorted: the plan's row at each place of the list
+  // Sorted, or some rows hidden: the plan's row at each place of the list after the list's
+  // refused rows (ordered); the plan's own order and every row otherwise.
+  std::vector<std::uint32_t> order;
+  bool ordered = false;
   std::unique_ptr<TextServices> textServices;  // the natural order, on the dialog's thread
   std::unique_ptr<RenameRule> rule;             // shown's, to tell the characters it wrote
-  // New names given by hand (preview_typed.h), by the file's path as the plan gives it: shown
-  // over the rule's, in a colour of their own.
-  std::map<Text, Text> typed;
-  // The files whose check box was cleared, by path, each with the count of clearings before it:
-  // they stay unticked while the rule changes and across F5, and a file not among them is
-  // ticked, a new one too. The plan leaves them out (RenameRequest::leftOutFiles) and the list
-  // shows them after its rows, greyed.
-  std::unordered_map<Text, std::uint64_t> unchecked;
-  std::uint64_t uncheckings = 0;
-  std::shared_ptr<const std::vector<Text>> leftOut;  // unchecked in order, made once per change
+  // New names given by hand (preview_typed.h) or read from a list, by the file's key
+  // (file_keys.h): shown over the rule's, in a colour of their own, while the rule changes and
+  // across F5.
+  std::unordered_map<FileKey, TypedName, FileKeyHash> typed;
+  // The files whose check box was cleared, by the same key: they stay unticked while the rule
+  // changes and across F5, and a file not among them is ticked, a new one too. The plan leaves
+  // them out (RenameRequest::leftOutIdentities, leftOutFiles) and shows them in their places,
+  // greyed.
+  struct KeptCheck {
+    FileIdentity seen{};     // of the row the file was last seen in
+    std::uint64_t round = 0;  // the plan it was last seen in
+  };
+  std::unordered_map<FileKey, KeptCheck, FileKeyHash> unchecked;
+  std::uint64_t round = 0;  // of the plan shown
+  // The request's share of them, made once per change.
+  std::shared_ptr<const std::vector<FileIdentity>> leftOutIdentities;
+  std::shared_ptr<const std::vector<Text>> leftOutPaths;
+  std::shared_ptr<const std::vector<FileIdentity>> leftOutSeen;  // of each of leftOutPaths
+  bool leftOutMade = false;
+  // Of each of the shown plan's rows, whether its file is unticked (1) and has a name typed (2):
+  // worked out once a plan or a change, so that drawing a row looks nothing up.
+  std::vector<std::uint8_t> marks;
   bool checksChanged = false;  // since the dialog last asked for a plan
   bool checkedOnly = false;    // チェックした行だけ表示
 };
@@ -61,14 +76,30 @@ void openPreviewList(PreviewList& list, HWND window, Text root);
 // As the dialog goes: what it made.
 void closePreviewList(PreviewList& list);
 
-// The rows of planned (none for nothing), drawn at once.
+// The rows of planned (none for nothing), drawn at once; the checks and names of the files it
+// found renamed (PlannedPreview::renamed) go with them.
 void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned);
 // The rows shown stay, in grey, until the next plan.
 void greyPreviewRows(PreviewList& list);
 
-// The unticked files in the order they were unticked, for the request the dialog plans; none when
-// every file is ticked.
-std::shared_ptr<const std::vector<Text>> uncheckedFiles(PreviewList& list);
+// The unticked files into the request the dialog plans; none when every file is ticked.
+void leaveOutUnchecked(PreviewList& list, RenameRequest& request);
+// Of the files so left out by path, the identity each had when last seen, in the same order
+// (after leaveOutUnchecked).
+std::shared_ptr<const std::vector<FileIdentity>> uncheckedSeen(const PreviewList& list);
+// The names typed for the plan, but those of unticked files, which the job leaves alone.
+TypedNames typedNamesToPlan(const PreviewList& list);
+
+// What a place of the list shows: a row of the list read that refuses the job (they come first,
+// in the order they are told), or a row of the plan; null for neither.
+const RenamePlan::ListRefusal* listRefusalAt(const PreviewList& list, int index);
+const PlanRow* planRowAt(const PreviewList& list, int index);
+// The name typed for the row's file, if any.
+const TypedName* typedNameOf(const PreviewList& list, const PlanRow& row);
+// After names typed were given, changed or dropped: the rows drawn again.
+void typedNamesChanged(PreviewList& list);
+// How many places the list has.
+std::size_t shownRowCount(const PreviewList& list);
 // Whether the rows shown include one unticked.
 bool someRowUnchecked(const PreviewList& list);
 

@@ -129,14 +129,17 @@ void exportShownRows(const PreviewList& list, HWND dialog) {
   std::vector<Text> unwritable;
   if (list.shown) {
     const RenamePlan& plan = list.shown->plan;
-    const std::size_t count = plan.rows().size();
-    for (std::size_t place = 0; place < count; ++place) {
-      const PlanRow& row = plan.rows()[list.order.empty() ? place : list.order[place]];
+    const int count = static_cast<int>(shownRowCount(list));
+    for (int place = 0; place < count; ++place) {
+      // A refused row of the list read stands for no file of the plan.
+      const PlanRow* shown = planRowAt(list, place);
+      if (shown == nullptr) continue;
+      const PlanRow& row = *shown;
       if (row.kind == PlanRowKind::RefusedUnlistable) continue;  // a folder, no file to name
       const TextView folder = relativeFolder(list.root, plan.folders()[row.folder]);
       const Text old = folder.empty() ? row.name : Text(folder) + u"\\" + row.name;
-      const auto typed = list.typed.find(plan.path(row));
-      if (!writer.add(old, typed != list.typed.end() ? typed->second : row.newName)) unwritable.push_back(plan.path(row));
+      const TypedName* typed = typedNameOf(list, row);
+      if (!writer.add(old, typed != nullptr ? typed->name : row.newName)) unwritable.push_back(plan.path(row));
     }
   }
   if (!writeListFile(path, writer.bytes())) {

@@ -1,6 +1,8 @@
 #include "ui/preview_planner.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/notifier.h"
@@ -24,20 +26,6 @@ class FirstWarning final : public Notifier {
   Text text;
 };
 
-// The files left out that the job would otherwise look at: there, of an extension it takes, and
-// in a folder it walks. The wildcards and hidden files are not asked: a row the user unticked
-// stays in view while those are typed.
-void keepLeftOutShown(SnapshotFileSystem& snapshot, const RenameRequest& request, bool subfolders,
-                      std::vector<Text>& shown) {
-  const ExtensionFilter extensions(request.extensionFilter);
-  for (const Text& path : *request.leftOutFiles) {
-    const SplitPath parts = splitPath(path);
-    if (!subfolders && parts.folder != TextView(request.folder)) continue;
-    if (!extensions.matches(parts.name) || !snapshot.exists(path) || snapshot.isDirectory(path)) continue;
-    shown.push_back(path);
-  }
-}
-
 // A path of the plan as a list names it: below the folder read, "\\" between folders.
 Text listedPath(TextView root, TextView path) {
   TextView below = path.substr(std::min(path.size(), root.size()));
@@ -45,26 +33,133 @@ Text listedPath(TextView root, TextView path) {
   return Text(below);
 }
 
+// The names typed, each with the path its file has in the snapshot: one kept by a lasting
+// identity is looked for wherever it now is. A name given by hand to a file that is gone is
+// dropped with its row; one read from a list keeps the list's path, which then names no file and
+// refuses the job on its line.
+// A size and a last-write time: the identity a listing gives where it gives no lasting one.
+struct SizeAndTime {
+  std::uint64_t first, second;
+  bool operator==(const SizeAndTime&) const = default;
+};
+struct SizeAndTimeHash {
+  std::size_t operator()(const SizeAndTime& pair) const noexcept {
+    return static_cast<std::size_t>(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
+  }
+};
+
+// The files kept by path that the snapshot no longer has, each found where exactly one file no
+// path kept names has the size and last-write time it had, and no other file gone had them too.
+std::vector<std::pair<Text, Text>> renamedFiles(SnapshotFileSystem& snapshot, const std::vector<Text>* leftOut,
+                                                const std::vector<FileIdentity>* seen, const TypedNames& typed) {
+  struct Gone {
+    Text path;
+    std::size_t files = 0;
+    Text found;
+    std::size_t entries = 0;
+  };
+  std::unordered_map<SizeAndTime, Gone, SizeAndTimeHash> gone;
+  const auto note = [&](const Text& path, const FileIdentity& identity) {
+    if (identity.lasting || (identity.first == 0 && identity.second == 0) || snapshot.exists(path)) return;
+    Gone& entry = gone[SizeAndTime{identity.first, identity.second}];
+    // One file may be both unticked and named: it is one file gone.
+    if (entry.files == 0 || entry.path != path) ++entry.files;
+    entry.path = path;
+  };
+  if (leftOut != nullptr && seen != nullptr && seen->size() == leftOut->size()) {
+    for (std::size_t i = 0; i < leftOut->size(); ++i) note((*leftOut)[i], (*seen)[i]);
+  }
+  for (const auto& [key, name] : typed) {
+    if (!key.lasting) note(name.path, name.seen);
+  }
+  if (gone.empty()) return {};
+  std::unordered_set<Text> kept;
+  if (leftOut != nullptr) kept.insert(leftOut->begin(), leftOut->end());
+  for (const auto& [key, name] : typed) kept.insert(name.path);
+  snapshot.forEachEntry([&](const Text& folder, const ListingEntry& entry) {
+    if (entry.identity.lasting || (entry.attributes & kAttributeDirectory)) return;
+    const auto found = gone.find(SizeAndTime{entry.identity.first, entry.identity.second});
+    if (found == gone.end()) return;
+    Text path = joinPath(folder, entry.name);
+    if (kept.count(path) != 0) return;
+    ++found->second.entries;
+    found->second.found = std::move(path);
+  });
+  std::vector<std::pair<Text, Text>> renamed;
+  for (auto& [pair, entry] : gone) {
+    if (entry.files == 1 && entry.entries == 1) renamed.emplace_back(std::move(entry.path), std::move(entry.found));
+  }
+  return renamed;
+}
+
+// The files found renamed, under their new paths in the request and among the names typed.
+void followRenamedFiles(const std::vector<std::pair<Text, Text>>& renamed, RenameRequest& request, TypedNames& typed) {
+  if (renamed.empty()) return;
+  const std::unordered_map<Text, Text> to(renamed.begin(), renamed.end());
+  if (request.leftOutFiles) {
+    auto paths = std::make_shared<std::vector<Text>>(*request.leftOutFiles);
+    for (Text& path : *paths) {
+      if (const auto found = to.find(path); found != to.end()) path = found->second;
+    }
+    request.leftOutFiles = std::move(paths);
+  }
+  for (auto& [key, name] : typed) {
+    if (key.lasting) continue;
+    if (const auto found = to.find(name.path); found != to.end()) name.path = found->second;
+  }
+}
+
+using TypedPaths = std::vector<std::pair<Text, const TypedName*>>;
+
+TypedPaths typedByPath(SnapshotFileSystem& snapshot, const TypedNames& typed) {
+  std::unordered_map<FileKey, std::size_t, FileKeyHash> lasting;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i].first.lasting) lasting.emplace(typed[i].first, i);
+  }
+  std::vector<Text> found(typed.size());
+  if (!lasting.empty()) {
+    FileKey key;
+    key.lasting = true;
+    snapshot.forEachEntry([&](const Text& folder, const ListingEntry& entry) {
+      if (!entry.identity.lasting || (entry.attributes & kAttributeDirectory)) return;
+      key.volume = entry.identity.volume;
+      key.index = entry.identity.index;
+      key.birth = entry.identity.birth;
+      if (const auto at = lasting.find(key); at != lasting.end()) found[at->second] = joinPath(folder, entry.name);
+    });
+  }
+  TypedPaths byPath;
+  byPath.reserve(typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const TypedName& name = typed[i].second;
+    if (!found[i].empty()) {
+      byPath.emplace_back(std::move(found[i]), &name);
+    } else if (name.line != 0 || (!typed[i].first.lasting && snapshot.exists(name.path))) {
+      byPath.emplace_back(name.path, &name);
+    }
+  }
+  return byPath;
+}
+
 // The rule's renames, but for the files named by hand, and the names typed, as one list: a
 // file the rule leaves alone (its new name taken) is not on it and keeps its name. A name from
-// a list file keeps its line, for the refusals to name; the others follow the file's last line.
-std::shared_ptr<const NamesFromList> listOfNames(const RenamePlan& rulePlan, const TypedNames& typed,
+// a list file keeps its line, for the refusals to name; the others are on no line (0), and a
+// refusal of one says so rather than name a line the list does not have.
+std::shared_ptr<const NamesFromList> listOfNames(const RenamePlan& rulePlan, const TypedPaths& typed,
                                                  const ListLines& fromFile, TextView root) {
   auto names = std::make_shared<NamesFromList>();
   names->refused = fromFile.refused;
-  std::uint32_t line = 0;
-  for (const auto& [path, at] : fromFile.lines) line = std::max(line, at);
+  std::unordered_set<Text> typedPaths;
+  typedPaths.reserve(typed.size());
+  for (const auto& entry : typed) typedPaths.insert(entry.first);
   for (const PlanRow& row : rulePlan.rows()) {
     const bool named = row.kind == PlanRowKind::Rename || row.kind == PlanRowKind::RefusedTaken ||
                        row.kind == PlanRowKind::RefusedSame;
     if (!named || row.newName.empty()) continue;
     const Text path = rulePlan.path(row);
-    if (typed.count(path) == 0) names->rows.add(++line, listedPath(root, path), row.newName);
+    if (typedPaths.count(path) == 0) names->rows.add(0, listedPath(root, path), row.newName);
   }
-  for (const auto& [path, name] : typed) {
-    const auto read = fromFile.lines.find(path);
-    names->rows.add(read != fromFile.lines.end() ? read->second : ++line, listedPath(root, path), name);
-  }
+  for (const auto& [path, name] : typed) names->rows.add(name->line, listedPath(root, path), name->name);
   return names;
 }
 
@@ -103,11 +198,12 @@ PreviewPlanner::~PreviewPlanner() {
 }
 
 std::uint64_t PreviewPlanner::plan(RenameRequest request, PlanPurpose purpose, std::chrono::milliseconds pause,
-                                   TypedNames typed, ListLines fromFile) {
+                                   TypedNames typed, ListLines fromFile,
+                                   std::shared_ptr<const std::vector<FileIdentity>> leftOutSeen) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     pending_ = Pending{++newest_, purpose, std::move(request), std::chrono::steady_clock::now() + pause, std::move(typed),
-                       std::move(fromFile)};
+                       std::move(fromFile), std::move(leftOutSeen)};
     stop_ = true;
   }
   wanted_.notify_all();
@@ -166,6 +262,7 @@ void PreviewPlanner::make(const Pending& pending) {
                          (needsSubfolders && !tree_->snapshotHasSubfolders);
   // Names typed under a rule that asks nothing are the whole job.
   const bool byHand = !pending.typed.empty() || !pending.fromFile.refused.empty();
+  TypedNames typed = pending.typed;
   const bool ruleToo = !byHand || !ruleAsksNothing(request);
   if (!checkedFolder(tree_->disk, warning, tree_->folder)) {
     // A folder gone since the tree was read: said as Run would say it, without a walk.
@@ -178,12 +275,17 @@ void PreviewPlanner::make(const Pending& pending) {
       tree_->snapshot = std::move(snapshot);
       tree_->snapshotHasSubfolders = needsSubfolders;
       readOwed_ = false;
+      // Only a new read can show a file renamed since.
+      planned->renamed = renamedFiles(*tree_->snapshot, request.leftOutFiles.get(), pending.leftOutSeen.get(), typed);
+      followRenamedFiles(planned->renamed, request, typed);
+      planned->request.leftOutFiles = request.leftOutFiles;
     }
     planned->outcome = ruleToo ? planRename(*tree_->snapshot, warning, request, planned->plan, control)
                                : PlanOutcome::Planned;
   }
   if (planned->outcome == PlanOutcome::Planned && byHand) {
-    planned->request.namesFromList = listOfNames(planned->plan, pending.typed, pending.fromFile, tree_->folder);
+    planned->request.namesFromList =
+        listOfNames(planned->plan, typedByPath(*tree_->snapshot, typed), pending.fromFile, tree_->folder);
     request.namesFromList = planned->request.namesFromList;
     FirstWarning listWarning;
     RenamePlan listPlan;
@@ -192,9 +294,6 @@ void PreviewPlanner::make(const Pending& pending) {
     warning.text = std::move(listWarning.text);
   }
   if (planned->outcome == PlanOutcome::Stopped) return;
-  if (planned->outcome != PlanOutcome::Invalid && request.leftOutFiles) {
-    keepLeftOutShown(*tree_->snapshot, request, needsSubfolders, planned->leftOutShown);
-  }
   planned->warning = std::move(warning.text);
   if (PostMessageW(dialog_, kMessagePlanned, 0, reinterpret_cast<LPARAM>(planned.get()))) planned.release();
 }

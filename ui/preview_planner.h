@@ -31,16 +31,27 @@
 #include "engine/snapshot_file_system.h"
 #include "engine/text_services.h"
 #include "platform/win32/win32_file_system.h"
+#include "ui/file_keys.h"
 
 namespace orvalis::ui {
 
-// New names given files by hand over the rule's, by the file's path as the plan gives it.
-using TypedNames = std::map<Text, Text>;
+// A new name given a file over the rule's: typed, pasted, or read from a list file (line: the
+// list's line it came from; 0 for a name given by hand, which is on no line). path: where the
+// file was last seen, or the path the list names.
+struct TypedName {
+  Text name;
+  Text path;
+  std::uint32_t line = 0;
+  // Of the row the file was last seen in (preview_list.h): the identity it had, and the plan.
+  FileIdentity seen{};
+  std::uint64_t round = 0;
+};
+// By the file's key (file_keys.h): a plan finds a file kept by its lasting identity wherever it
+// now is, and drops the name of one given by hand that is gone.
+using TypedNames = std::vector<std::pair<FileKey, TypedName>>;
 
-// Of names read from a list file: the line each file's name came from, by the file's path, and
-// the list's rows refused on their own text, which refuse the job.
+// Of a list file read: its rows refused on their own text, which refuse the job.
 struct ListLines {
-  std::map<Text, std::uint32_t> lines;
   std::vector<RowRefusal> refused;
 };
 
@@ -78,9 +89,11 @@ struct PlannedPreview {
   PlanOutcome outcome = PlanOutcome::Stopped;
   Text warning;  // the first one the plan gave: for Invalid, the reason
   RenamePlan plan;
-  // Of the request's files left out (the rows unticked), those still in the tree the job walks,
-  // in the request's order: the list shows them after the plan's rows.
-  std::vector<Text> leftOutShown;
+  // Files kept by path (left out, or named by hand) that a new read of the tree found renamed
+  // since, each from its old path to its new one: the plan took them so, and the list follows.
+  // On a volume without lasting identities a file is found so when it alone of the files gone
+  // had its size and last-write time, and one file alone of those no key names has them now.
+  std::vector<std::pair<Text, Text>> renamed;
 };
 
 class PreviewPlanner {
@@ -94,9 +107,11 @@ class PreviewPlanner {
   // job of a list: the rule's new names for the files it renames, the names typed for theirs
   // (a rule that asks nothing: those alone), so that refusals and the order of the moves are the
   // list's, and the request run is that list.
+  // leftOutSeen: of each of the request's leftOutFiles, the identity it had when last seen,
+  // so that a read of the tree finds one renamed since on a volume without lasting identities.
   std::uint64_t plan(RenameRequest request, PlanPurpose purpose,
                      std::chrono::milliseconds pause = std::chrono::milliseconds(0), TypedNames typed = {},
-                     ListLines fromFile = {});
+                     ListLines fromFile = {}, std::shared_ptr<const std::vector<FileIdentity>> leftOutSeen = {});
   // Stops the plan being made and drops the one waiting, for a rule the dialog itself refuses;
   // the number a plan would have had.
   std::uint64_t forget();
@@ -110,6 +125,7 @@ class PreviewPlanner {
     std::chrono::steady_clock::time_point due;
     TypedNames typed;
     ListLines fromFile;
+    std::shared_ptr<const std::vector<FileIdentity>> leftOutSeen;
   };
   void work();
   void make(const Pending& pending);

@@ -30,6 +30,7 @@ TextView statusText(PlanRowKind kind) {
     case PlanRowKind::Unrepresentable: return u"スキップ";
     case PlanRowKind::UnusableName: return u"扱えない名前";
     case PlanRowKind::NoDate: return u"撮影日時なし";
+    case PlanRowKind::LeftOut: return u"対象外";
   }
   return u"";
 }
@@ -72,13 +73,26 @@ Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
 
 namespace orvalis::ui {
 
+Text listRowRefusalMessage(const RowRefusal& refusal) {
+  // A name typed or pasted over a row, or the rule's beside them, is on no line of any list.
+  const bool typed = refusal.line == 0 || (refusal.problem == RowProblem::ListedTwice && refusal.firstLine == 0);
+  if (!typed) return rowRefusalMessage(refusal);
+  switch (refusal.problem) {
+    case RowProblem::BadNewName:
+      return refusal.oldName + u" の新しい名前「" + refusal.newName + u"」はファイル名に使えません。";
+    case RowProblem::NotFound: return refusal.oldName + u" はありません。";
+    case RowProblem::ListedTwice: return u"同じファイル " + refusal.oldName + u" に新しい名前が二つあります。";
+    default: return rowRefusalMessage(refusal);
+  }
+}
+
 PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextView reason) {
   if (outcome == PlanOutcome::Invalid) return {Text(reason), false};
   // A list's own refusals come first, the first of them told as it is, naming its line.
   if (const auto& refused = plan.listRefusals(); !refused.empty()) {
     Text text = countText(refused.size() + plan.problemCount());
     text += u" 件の問題があるため実行できません。";
-    text.append(u" ").append(rowRefusalMessage(refused.front().row));
+    text.append(u" ").append(listRowRefusalMessage(refused.front().row));
     return {std::move(text), false};
   }
   if (plan.problemCount() > 0) {

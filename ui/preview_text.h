@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/name_list/name_list.h"
 #include "engine/name_span.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_request.h"
@@ -54,6 +55,10 @@ struct PreviewSummary {
   bool runnable = false;
 };
 PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextView reason);
+
+// A refused row of the list a job takes, as its row and the summary say it: naming its line when
+// it came from a list file; a name typed over a row (line 0), which is on no line, by its file.
+Text listRowRefusalMessage(const RowRefusal& refusal);
 
 // The summary once 実行 found the tree changed since the rows were made.
 inline constexpr TextView kTreeChanged = u"フォルダの内容が変わったため、一覧を更新しました。もう一度確かめてください。";

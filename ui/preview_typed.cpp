@@ -18,16 +18,21 @@ constexpr UINT_PTR kEditSubclass = 1;
 struct NameEdit {
   PreviewList* list;
   HWND dialog;
-  Text file;
+  FileKey file;
+  Text path;
+  FileIdentity seen;
   bool ended = false;
 };
 
 HWND openEdit = nullptr;  // one at a time, on the dialog's thread
 
-const PlanRow* planRowAt(const PreviewList& list, int index) {
-  if (!list.shown || index < 0 || static_cast<std::size_t>(index) >= list.shown->plan.rows().size()) return nullptr;
-  const std::size_t row = list.order.empty() ? static_cast<std::size_t>(index) : list.order[static_cast<std::size_t>(index)];
-  return &list.shown->plan.rows()[row];
+// A name given the row's file; one read from a list keeps its line.
+void giveName(PreviewList& list, FileKey key, Text path, const FileIdentity& seen, Text name) {
+  TypedName& typed = list.typed[std::move(key)];
+  typed.name = std::move(name);
+  typed.path = std::move(path);
+  typed.seen = seen;
+  typed.round = list.round;
 }
 
 Text windowText(HWND window) {
@@ -43,8 +48,8 @@ void endEdit(HWND edit, NameEdit& state, bool keep, bool now) {
   if (state.ended) return;
   state.ended = true;
   if (keep) {
-    state.list->typed[state.file] = windowText(edit);
-    InvalidateRect(state.list->window, nullptr, TRUE);
+    giveName(*state.list, state.file, state.path, state.seen, windowText(edit));
+    typedNamesChanged(*state.list);
     SendMessageW(state.dialog, kMessageTypedNamesChanged, 0, 0);
   }
   if (GetFocus() == edit) SetFocus(state.list->window);
@@ -124,9 +129,9 @@ void editNewName(PreviewList& list, HWND dialog, int index) {
   cell.top = static_cast<LONG>(PreviewColumn::NewName);
   cell.left = LVIR_LABEL;
   if (!SendMessageW(list.window, LVM_GETSUBITEMRECT, index, reinterpret_cast<LPARAM>(&cell))) return;
-  auto* state = new NameEdit{&list, dialog, list.shown->plan.path(*row)};
-  const auto typed = list.typed.find(state->file);
-  const Text shown = typed != list.typed.end() ? typed->second : row->newName;
+  auto* state = new NameEdit{&list, dialog, fileKeyOf(list.shown->plan, *row), list.shown->plan.path(*row), row->identity};
+  const TypedName* typed = typedNameOf(list, *row);
+  const Text shown = typed != nullptr ? typed->name : row->newName;
   const HWND edit = CreateWindowExW(0, L"EDIT", toWide(shown).c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL,
                                     cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, list.window,
                                     nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(list.window, GWLP_HINSTANCE)),
@@ -149,9 +154,12 @@ bool forgetTypedNames(PreviewList& list) {
   bool forgot = false;
   for (const int index : selectedPlaces(list)) {
     const PlanRow* row = planRowAt(list, index);
-    if (row != nullptr && list.typed.erase(list.shown->plan.path(*row)) > 0) forgot = true;
+    if (row != nullptr && row->kind != PlanRowKind::RefusedUnlistable &&
+        list.typed.erase(fileKeyOf(list.shown->plan, *row)) > 0) {
+      forgot = true;
+    }
   }
-  if (forgot) InvalidateRect(list.window, nullptr, TRUE);
+  if (forgot) typedNamesChanged(list);
   return forgot;
 }
 
@@ -165,8 +173,10 @@ Text pasteNewNames(PreviewList& list, HWND dialog) {
     if (row != nullptr && row->kind != PlanRowKind::RefusedUnlistable) rows.push_back(row);
   }
   if (names.size() != rows.size()) return pastedCountMismatch(names.size(), rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) list.typed[list.shown->plan.path(*rows[i])] = names[i];
-  InvalidateRect(list.window, nullptr, TRUE);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    giveName(list, fileKeyOf(list.shown->plan, *rows[i]), list.shown->plan.path(*rows[i]), rows[i]->identity, names[i]);
+  }
+  typedNamesChanged(list);
   return {};
 }
 

@@ -133,6 +133,21 @@ void Selection::leaveOut(const std::vector<Text>& paths, const VolumeNames& name
   }
 }
 
+void Selection::leaveOut(const std::vector<FileIdentity>& files) {
+  leftOutIdentities_.reserve(files.size());
+  for (const FileIdentity& file : files) {
+    if (file.lasting) leftOutIdentities_.insert(LastingKey{file.volume, file.index, file.birth});
+  }
+}
+
+std::size_t Selection::LastingHash::operator()(const LastingKey& key) const noexcept {
+  // The index tells files apart on its own nearly always; the rest is mixed in cheaply.
+  std::uint64_t mixed = key.index * 0x9E3779B97F4A7C15ull;
+  mixed ^= key.birth + 0x7F4A7C159E3779B9ull + (mixed << 6) + (mixed >> 2);
+  mixed ^= key.volume + (mixed << 6) + (mixed >> 2);
+  return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+}
+
 const std::unordered_set<Text>* Selection::leftOutOf(TextView folder) const {
   if (leftOut_.empty()) return nullptr;
   const auto found = leftOut_.find(Text(folder));

@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/file_system.h"
 #include "engine/selection/wildcard.h"
 #include "engine/text.h"
 
@@ -65,6 +66,14 @@ class Selection {
   void leaveOut(const std::vector<Text>& paths, const VolumeNames& names);
   // The name keys of the files left out of that folder; null when there are none.
   const std::unordered_set<Text>* leftOutOf(TextView folder) const;
+  // The same by lasting identity, wherever the file is and whatever its name; an identity that
+  // is not lasting is passed over.
+  void leaveOut(const std::vector<FileIdentity>& files);
+  bool leavesOutByIdentity() const { return !leftOutIdentities_.empty(); }
+  bool leavesOut(const FileIdentity& file) const {
+    return file.lasting && !leftOutIdentities_.empty() &&
+           leftOutIdentities_.contains(LastingKey{file.volume, file.index, file.birth});
+  }
 
   const ExtensionFilter& extensions() const { return extensions_; }
   bool hidden() const { return hidden_; }
@@ -98,6 +107,14 @@ class Selection {
   std::unordered_set<Text> chosenFiles_;    // path keys
   std::unordered_set<Text> chosenFolders_;  // path keys of the folders above them
   std::unordered_map<Text, std::unordered_set<Text>> leftOut_;  // by folder
+  struct LastingKey {
+    std::uint64_t volume, index, birth;
+    friend bool operator==(const LastingKey&, const LastingKey&) = default;
+  };
+  struct LastingHash {
+    std::size_t operator()(const LastingKey& key) const noexcept;
+  };
+  std::unordered_set<LastingKey, LastingHash> leftOutIdentities_;
 };
 
 // Whether a walk goes into a folder of that name: never the recycle bin's nor the one Windows

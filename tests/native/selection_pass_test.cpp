@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_system.h"
 #include "engine/messages.h"
 #include "engine/rename_plan.h"
 #include "support/fake_file_system.h"
@@ -63,6 +64,8 @@ TEST_P(PlanningASelection, TakesExactlyTheFilesItChoosesInExplorersOrder) {
   ASSERT_EQ(planRename(fs, notifier, request, plan, control), PlanOutcome::Planned) << fs;
   std::vector<Text> renamed;
   for (const PlanRow& row : plan.rows()) {
+    // A file left out is shown in its place, and not renamed.
+    if (row.kind == PlanRowKind::LeftOut) continue;
     EXPECT_EQ(row.kind, PlanRowKind::Rename);
     renamed.push_back(plan.path(row).substr(5));
   }
@@ -104,7 +107,7 @@ TEST(PlanningASelection, RefusesAPatternWithAFolderSeparatorBeforeReadingTheTree
 }
 
 // A file left out keeps its name, which is taken for the files the job renames, and takes no
-// number: the numbers run on over the files chosen.
+// number: the numbers run on over the files chosen. Its row is in its place in Explorer's order.
 TEST(PlanningASelection, NumbersOnlyTheFilesChosenAndHoldsTheNameOfAFileLeftOut) {
   FakeFileSystem fs;
   fs.addFolder(u"C:\\n");
@@ -121,7 +124,50 @@ TEST(PlanningASelection, NumbersOnlyTheFilesChosenAndHoldsTheNameOfAFileLeftOut)
   std::vector<std::pair<PlanRowKind, Text>> rows;
   for (const PlanRow& row : plan.rows()) rows.emplace_back(row.kind, row.name + u" -> " + row.newName);
   EXPECT_EQ(rows, (std::vector<std::pair<PlanRowKind, Text>>{{PlanRowKind::RefusedTaken, u"c.txt -> 2.txt"},
-                                                             {PlanRowKind::Rename, u"a.txt -> 1.txt"}}));
+                                                             {PlanRowKind::LeftOut, u"2.txt -> 2.txt"},
+                                                             {PlanRowKind::Rename, u"a.txt -> 1.txt"},
+                                                             {PlanRowKind::LeftOut, u"b.txt -> b.txt"}}));
+}
+
+// Left out by its lasting identity, a file is left out under whatever name it has since, and
+// every row carries its file's identity for the next plan to know it by; by path, a file renamed
+// since is a new file, chosen.
+TEST(PlanningASelection, LeavesOutAFileByItsLastingIdentityWhateverItIsNamedSince) {
+  FakeFileSystem fs;
+  fs.addFolder(u"C:\\n");
+  for (const char16_t* name : {u"a1.txt", u"a2.txt", u"a3.txt"}) fs.addFile(Text(u"C:\\n\\") + name);
+  const RenameRequest request{.folder = u"C:\\n", .searchText = u"a", .replacementText = u"b"};
+  RecordingNotifier notifier;
+  RunControl control;
+  control.textServices = &testTextServices();
+  RenamePlan first;
+  ASSERT_EQ(planRename(fs, notifier, request, first, control), PlanOutcome::Planned) << fs;
+  ASSERT_EQ(first.rows().size(), 3u);
+  const FileIdentity a2 = first.rows()[1].identity;
+  ASSERT_TRUE(a2.lasting);
+  ASSERT_EQ(fs.move(u"C:\\n\\a2.txt", u"C:\\n\\a0.txt"), MoveResult::Moved);
+
+  const auto rowsOf = [](const RenamePlan& plan) {
+    std::vector<std::pair<PlanRowKind, Text>> rows;
+    for (const PlanRow& row : plan.rows()) rows.emplace_back(row.kind, row.name + u" -> " + row.newName);
+    return rows;
+  };
+  RenameRequest byIdentity = request;
+  byIdentity.leftOutIdentities = std::make_shared<const std::vector<FileIdentity>>(std::vector<FileIdentity>{a2});
+  RenamePlan second;
+  ASSERT_EQ(planRename(fs, notifier, byIdentity, second, control), PlanOutcome::Planned) << fs;
+  EXPECT_EQ(rowsOf(second), (std::vector<std::pair<PlanRowKind, Text>>{{PlanRowKind::LeftOut, u"a0.txt -> a0.txt"},
+                                                                       {PlanRowKind::Rename, u"a1.txt -> b1.txt"},
+                                                                       {PlanRowKind::Rename, u"a3.txt -> b3.txt"}}));
+  EXPECT_EQ(second.rows()[0].identity, a2);
+
+  RenameRequest byPath = request;
+  byPath.leftOutFiles = std::make_shared<const std::vector<Text>>(std::vector<Text>{u"C:\\n\\a2.txt"});
+  RenamePlan third;
+  ASSERT_EQ(planRename(fs, notifier, byPath, third, control), PlanOutcome::Planned) << fs;
+  EXPECT_EQ(rowsOf(third), (std::vector<std::pair<PlanRowKind, Text>>{{PlanRowKind::Rename, u"a0.txt -> b0.txt"},
+                                                                      {PlanRowKind::Rename, u"a1.txt -> b1.txt"},
+                                                                      {PlanRowKind::Rename, u"a3.txt -> b3.txt"}}));
 }
 
 // a.txt -> aa.txt while aa.txt -> aaa.txt: the window's own request refuses it (its guard against

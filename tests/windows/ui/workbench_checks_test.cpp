@@ -7,9 +7,12 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvalis_process.h"
@@ -79,11 +82,11 @@ TEST_F(WorkbenchChecks, SpaceSetsEverySelectedRowTheOtherWayFromTheFocusedOneAnd
   EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}, {L"a4.txt", 2}}));
 
   ASSERT_TRUE(preview->pressInList(VK_SPACE));
-  // The unticked files keep their names, after the rows the job renames, greyed.
+  // The unticked files keep their names, in their places in Explorer's order, greyed.
   EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"b1.txt", L""},
-                                   {L"変更", L"a4.txt", L"b4.txt", L""},
                                    {L"対象外", L"a2.txt", L"a2.txt", L""},
-                                   {L"対象外", L"a3.txt", L"a3.txt", L""}}));
+                                   {L"対象外", L"a3.txt", L"a3.txt", L""},
+                                   {L"変更", L"a4.txt", L"b4.txt", L""}}));
   EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 1}, {L"a3.txt", 1}, {L"a4.txt", 2}}));
   EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。");
   preview->selectRows({});
@@ -141,8 +144,8 @@ TEST_F(WorkbenchChecks, NumbersGoToTheTickedRowsOnlyAndRunLeavesTheUntickedFileI
   preview->selectRows({1});
   ASSERT_TRUE(preview->pressInList(VK_SPACE));
   EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"photo_1.txt", L""},
-                                   {L"変更", L"c.txt", L"photo_2.txt", L""},
-                                   {L"対象外", L"b.txt", L"b.txt", L""}}));
+                                   {L"対象外", L"b.txt", L"b.txt", L""},
+                                   {L"変更", L"c.txt", L"photo_2.txt", L""}}));
   EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。 番号はチェックした行に順に振ります。");
 
   ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
@@ -162,12 +165,49 @@ TEST_F(WorkbenchChecks, AnUntickedFileStaysUntickedWhileTheRuleChangesAndAcrossF
   preview->selectRows({0});
   ASSERT_TRUE(preview->pressInList(VK_SPACE));
   ASSERT_TRUE(preview->type(kRuleReplacement, L"c"));
-  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a2.txt", L"c2.txt", L""}, {L"対象外", L"a1.txt", L"a1.txt", L""}}));
+  EXPECT_EQ(preview->rows(), (Rows{{L"対象外", L"a1.txt", L"a1.txt", L""}, {L"変更", L"a2.txt", L"c2.txt", L""}}));
   addFiles({L"a3.txt"});
   PostMessageW(preview->list(), WM_KEYDOWN, VK_F5, 1);
   ASSERT_TRUE(preview->waitForRowCount(3));
   EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 1}, {L"a2.txt", 2}, {L"a3.txt", 2}}));
   EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+// A file renamed outside the program between two reads of the tree is the same file: it keeps
+// its tick and the name typed for it, whether the volume gives lasting file ids or only sizes and
+// write times (Wine's, FAT's), and a file that appears is ticked.
+TEST_F(WorkbenchChecks, AFileRenamedOutsideTheProgramKeepsItsTickAndItsTypedNameAcrossF5) {
+  // Contents of different lengths, so that no two files have one size and write time.
+  for (const auto& [name, bytes] : {std::pair{L"a1.txt", "1"}, std::pair{L"a2.txt", "22"}, std::pair{L"a3.txt", "333"}}) {
+    std::ofstream(std::filesystem::path(root.pathOf(std::wstring(L"photos\\") + name)), std::ios::binary) << bytes;
+  }
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  preview->selectRows({0});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  const HWND edit = preview->openNameEdit(1, PreviewWindow::EditOpening::F2);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(preview->endNameEdit(edit, L"typed.txt", VK_RETURN));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(preview->rows(), (Rows{{L"対象外", L"a1.txt", L"a1.txt", L""},
+                                   {L"変更", L"a2.txt", L"typed.txt", L""},
+                                   {L"変更", L"a3.txt", L"b3.txt", L""}}));
+
+  ASSERT_TRUE(MoveFileW(root.pathOf(L"photos\\a1.txt").c_str(), root.pathOf(L"photos\\z1.txt").c_str()));
+  ASSERT_TRUE(MoveFileW(root.pathOf(L"photos\\a2.txt").c_str(), root.pathOf(L"photos\\z2.txt").c_str()));
+  std::ofstream(std::filesystem::path(root.pathOf(L"photos\\a4.txt")), std::ios::binary) << "4444";
+  PostMessageW(preview->list(), WM_KEYDOWN, VK_F5, 1);
+  ASSERT_TRUE(preview->waitForRowCount(4));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a3.txt", L"b3.txt", L""},
+                                   {L"変更", L"a4.txt", L"b4.txt", L""},
+                                   {L"対象外", L"z1.txt", L"z1.txt", L""},
+                                   {L"変更", L"z2.txt", L"typed.txt", L""}}));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a3.txt", 2}, {L"a4.txt", 2}, {L"z1.txt", 1}, {L"z2.txt", 2}}));
+  EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeWithExit();
 }

@@ -181,8 +181,9 @@ TEST_F(WorkbenchNames, ATypedShiftRunsThroughRunAsTheRowsShowIt) {
   EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
 }
 
-// A name no file can have refuses the job as a list's row does, and 実行 waits.
-TEST_F(WorkbenchNames, ATypedNameNoFileCanHaveRefusesTheJob) {
+// A name no file can have refuses the job as a list's row does, and 実行 waits; typed, it is on
+// no line of any list, and its refusal names its file instead.
+TEST_F(WorkbenchNames, ATypedNameNoFileCanHaveRefusesTheJobNamingItsFileAndNoLine) {
   const auto preview = open();
   ASSERT_TRUE(preview);
   const HWND edit = preview->openNameEdit(0, PreviewWindow::EditOpening::F2);
@@ -190,7 +191,8 @@ TEST_F(WorkbenchNames, ATypedNameNoFileCanHaveRefusesTheJob) {
   ASSERT_TRUE(preview->endNameEdit(edit, L"a:b.md", VK_RETURN));
   ASSERT_TRUE(preview->waitUntilUpToDate());
   EXPECT_FALSE(preview->runEnabled());
-  EXPECT_NE(preview->summary().find(L"実行できません。"), std::wstring::npos) << ::testing::PrintToString(preview->summary());
+  EXPECT_EQ(preview->summary(), L"1 件の問題があるため実行できません。 a.txt の新しい名前「a:b.md」はファイル名に使えません。");
+  EXPECT_EQ(preview->rows().at(0), (PreviewRow{L"a.txt の新しい名前「a:b.md」はファイル名に使えません。", L"a.txt", L"a:b.md", L""}));
   closeBoth(*preview);
 }
 
@@ -266,6 +268,9 @@ TEST_F(WorkbenchNames, AListRowNamingNoFileIsToldWithItsLineAndRefusesTheJob) {
   EXPECT_FALSE(preview->runEnabled());
   EXPECT_NE(preview->summary().find(L"一覧の 2 行目: zzz.txt はありません。"), std::wstring::npos)
       << ::testing::PrintToString(preview->summary());
+  // Its row comes first, as a problem's does, and names the file as the list names it.
+  EXPECT_EQ(preview->rows(), (Rows{{L"一覧の 2 行目: zzz.txt はありません。", L"zzz.txt", L"beta.txt", L""},
+                                   {L"変更", L"a.txt", L"alpha.txt", L""}}));
   closeBoth(*preview);
   EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}));
 }
