@@ -104,6 +104,8 @@ void markRows(PreviewList& list) {
     if (!list.unchecked.empty()) {
       if (auto kept = list.unchecked.find(key); kept != list.unchecked.end()) {
         mark |= kUncheckedMark;
+        // What a later read of the tree finds the file again by, when it is kept by path.
+        if (!(kept->second.seen == row.identity)) list.leftOutMade = false;
         kept->second = PreviewList::KeptCheck{row.identity, list.round};
       }
     }
@@ -255,10 +257,11 @@ void onColumnClick(PreviewList& list, const NMLISTVIEW& click) {
 // A name given by hand, where its row is not selected: neither the rule's ink nor a problem's.
 constexpr COLORREF kTypedColour = RGB(0, 112, 0);
 
+// An unticked file keeps its name: a name typed for it waits until it is ticked again.
 const TypedName* typedOf(const PreviewList& list, const PlanRow& row) {
   if (!list.shown || list.typed.empty() || !hasFile(row)) return nullptr;
   const std::size_t at = static_cast<std::size_t>(&row - list.shown->plan.rows().data());
-  if (!markedAt(list, at, kTypedMark)) return nullptr;
+  if (!markedAt(list, at, kTypedMark) || markedAt(list, at, kUncheckedMark)) return nullptr;
   const auto typed = list.typed.find(fileKeyOf(list.shown->plan, row));
   return typed != list.typed.end() ? &typed->second : nullptr;
 }
@@ -554,8 +557,10 @@ TypedNames typedNamesToPlan(const PreviewList& list) {
   for (const auto& [key, name] : list.typed) {
     if (list.unchecked.empty() || list.unchecked.count(key) == 0) names.emplace_back(key, name);
   }
-  // In the order of their paths, so that a plan is made of the same list whatever the table's.
-  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.second.path < b.second.path; });
+  // The names given by hand in the order of their paths, so that their refusals are told in
+  // the same order from plan to plan whatever the table's; those of a list file have their lines.
+  const auto byHand = std::partition(names.begin(), names.end(), [](const auto& entry) { return entry.second.line != 0; });
+  std::sort(byHand, names.end(), [](const auto& a, const auto& b) { return a.second.path < b.second.path; });
   return names;
 }
 

@@ -30,6 +30,7 @@ Text kindName(PlanRowKind kind) {
     case PlanRowKind::Unrepresentable: return u"unrepresentable";
     case PlanRowKind::UnusableName: return u"unusable";
     case PlanRowKind::NoDate: return u"no-date";
+    case PlanRowKind::LeftOut: return u"left-out";
   }
   return u"?";
 }

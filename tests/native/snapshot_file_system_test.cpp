@@ -217,6 +217,7 @@ Text lineOf(PlanRowKind kind, const Text& path, const Text& newPath) {
     case PlanRowKind::Unrepresentable: word = u"unrepresentable"; break;
     case PlanRowKind::UnusableName: word = u"unusable"; break;
     case PlanRowKind::NoDate: word = u"no-date"; break;
+    case PlanRowKind::LeftOut: word = u"left-out"; break;
   }
   return Text(word) + u" " + path + u" -> " + newPath;
 }

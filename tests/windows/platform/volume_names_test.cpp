@@ -41,6 +41,7 @@ std::wstring kindWord(PlanRowKind kind) {
     case PlanRowKind::Unrepresentable: return L"unrepresentable";
     case PlanRowKind::UnusableName: return L"unusable";
     case PlanRowKind::NoDate: return L"no-date";
+    case PlanRowKind::LeftOut: return L"left-out";
   }
   return L"?";
 }

@@ -72,6 +72,24 @@ TEST(PreviewStatus, EveryKindOfRowHasItsWord) {
   EXPECT_EQ(toWide(statusText(PlanRowKind::RefusedUnlistable)), L"一覧できない");
   EXPECT_EQ(toWide(statusText(PlanRowKind::Unrepresentable)), L"スキップ");
   EXPECT_EQ(toWide(statusText(PlanRowKind::UnusableName)), L"扱えない名前");
+  EXPECT_EQ(toWide(statusText(PlanRowKind::LeftOut)), L"対象外");
+}
+
+// A row of a list file is told by its line; a name typed, pasted or the rule's beside them is on
+// no line (0), and is told by its file, never by a line the list does not have.
+TEST(PreviewListRefusal, NamesTheLineOfARowOfAListFileAndTheFileOfANameGivenByHand) {
+  const struct {
+    RowRefusal refusal;
+    const wchar_t* told;
+  } cases[] = {
+      {{RowProblem::BadNewName, 3, u"a.txt", u"a:b.md"}, L"一覧の 3 行目の新しい名前「a:b.md」はファイル名に使えません。"},
+      {{RowProblem::BadNewName, 0, u"sub\\a.txt", u"a:b.md"}, L"sub\\a.txt の新しい名前「a:b.md」はファイル名に使えません。"},
+      {{RowProblem::NotFound, 2, u"zzz.txt", u"beta.txt"}, L"一覧の 2 行目: zzz.txt はありません。"},
+      {{RowProblem::NotFound, 0, u"zzz.txt", u"beta.txt"}, L"zzz.txt はありません。"},
+      {{RowProblem::ListedTwice, 4, u"a.txt", u"x.txt", 2}, L"一覧の 2 行目と 4 行目が同じファイル a.txt を指しています。"},
+      {{RowProblem::ListedTwice, 4, u"a.txt", u"x.txt", 0}, L"同じファイル a.txt に新しい名前が二つあります。"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(toWide(listRowRefusalMessage(c.refusal)), c.told);
 }
 
 // The Win32 volume as it is, but with one folder that cannot be listed.
