@@ -1,6 +1,7 @@
 #include "folder_moves.h"
 
 #include <chrono>
+#include <unordered_set>
 
 #include "move_plan.h"
 
@@ -51,6 +52,20 @@ Text runMarkNow() {
     mark.insert(mark.begin(), digit < 10 ? static_cast<char16_t>(u'0' + digit) : static_cast<char16_t>(u'a' + digit - 10));
   }
   return mark;
+}
+
+void reserveCaseChanges(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem,
+                        const std::vector<std::uint32_t>& files, TextView runMark) {
+  std::unordered_set<Text> reserved;  // keys
+  Text key;
+  auto isFree = [&](const Text& temporary) {
+    fileSystem.names().nameKeyInto(temporary, key);
+    return !reserved.contains(key) && names.freeForTemporary(temporary, plan);
+  };
+  for (const std::uint32_t file : files) {
+    plan.addDetour({file, 1, freeTemporaryNameFor(fileSystem, runMark, plan.name(file), isFree)});
+    reserved.insert(key);
+  }
 }
 
 void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, const RenameRule& rule,

@@ -28,6 +28,12 @@ struct RefusedMoves {
 void decideMoves(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem, const RenameRule& rule,
                  TextView runMark, RefusedMoves& refused);
 
+// The classic request's changes of letter case alone (decideRenames), each given a temporary name
+// as a job's are, for a volume that keeps the old spelling after one step (cycle_steps.h): its
+// refusals stay as they are, and no such change is ever reported made when it was not.
+void reserveCaseChanges(FolderPlan& plan, FolderNames& names, FileSystem& fileSystem,
+                        const std::vector<std::uint32_t>& files, TextView runMark);
+
 // A short mark of this run for its temporary names: the time, in a few letters and digits.
 Text runMarkNow();
 

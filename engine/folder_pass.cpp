@@ -519,7 +519,9 @@ bool FolderPass::finish(Frame& frame, PassMode mode) {
   plan.folder = path_;
   if (!checkNewNamesDiffer(plan)) return false;
   if (classic()) {
-    decideRenames(plan, frame.names);
+    caseChanges_.clear();
+    decideRenames(plan, frame.names, false, &caseChanges_);
+    if (!caseChanges_.empty()) reserveCaseChanges(plan, frame.names, fileSystem_, caseChanges_, runMark_);
   } else if (!decideFolderMoves(frame)) {
     return false;
   }

@@ -188,6 +188,7 @@ class FolderPass {
   bool stopped_ = false;
   std::uint64_t nextNumber_ = 0;  // the place of the next folder's first number
   Text runMark_;  // of the pass under way, in its temporary names
+  std::vector<std::uint32_t> caseChanges_;  // the classic request's, of the folder deciding
   Text path_;  // the folder being handled
   Text newName_;  // of the file being examined
   Text source_;  // of the rename being made

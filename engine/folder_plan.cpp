@@ -200,7 +200,12 @@ bool FolderNames::lists(TextView name) {
   return slot.start != kEmpty && slot.count > 0;
 }
 
-void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
+bool FolderNames::freeForTemporary(TextView name, const FolderPlan& plan) {
+  keyOf(name, scratch_);
+  return slotFor(scratch_, hashOf(scratch_)).start == kEmpty && !holds(scratch_, plan);
+}
+
+void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter, std::vector<std::uint32_t>* caseChanges) {
   const VolumeNames& volume = *names.volumeNames_;
   Text& stored = names.storedScratch_;
   names.reserveTaken(plan.size());
@@ -234,7 +239,10 @@ void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter) {
       continue;
     }
     plan.decide(index, FileDecision::Rename);
-    if (sourceKey == targetKey) continue;
+    if (sourceKey == targetKey) {
+      if (caseChanges) caseChanges->push_back(static_cast<std::uint32_t>(index));
+      continue;
+    }
     names.changeCount(sourceKey, -1);
     names.take(targetKey, static_cast<std::uint32_t>(index));
   }

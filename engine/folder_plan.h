@@ -130,9 +130,13 @@ class FolderNames {
   bool heldByAnother(TextView name, TextView newName);
   // Whether the folder listed an entry under the name, as the volume matches names.
   bool lists(TextView name);
+  // Once renames are decided: whether a temporary name differs from every name the folder
+  // listed, those the renames leave included, and from every new name they take.
+  bool freeForTemporary(TextView name, const FolderPlan& plan);
 
  private:
-  friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter);
+  friend void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter,
+                            std::vector<std::uint32_t>* caseChanges);
 
   using Key = std::string_view;
   struct Slot {
@@ -182,7 +186,8 @@ class FolderNames {
 // leaves the file alone unless what holds it is the file itself and the two names differ only
 // in ASCII letter case (with caseOfAnyLetter, in the case of any letter: the rename rule's
 // changes of case). Each planned rename frees its old name and takes its new one for the files
-// after it.
-void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter = false);
+// after it. caseChanges, where given, gets the renames that change letter case alone, in order.
+void decideRenames(FolderPlan& plan, FolderNames& names, bool caseOfAnyLetter = false,
+                   std::vector<std::uint32_t>* caseChanges = nullptr);
 
 }  // namespace orvalis

@@ -153,6 +153,17 @@ Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name) {
   return temporary;
 }
 
+Text freeTemporaryNameFor(FileSystem& names, TextView runMark, TextView name,
+                          const std::function<bool(const Text&)>& isFree) {
+  Text temporary = temporaryNameFor(names, runMark, name);
+  for (std::size_t attempt = 2; !isFree(temporary); ++attempt) {
+    Text mark(runMark);
+    mark.append(1, u'.').append(numberText(attempt));
+    temporary = temporaryNameFor(names, mark, name);
+  }
+  return temporary;
+}
+
 ListedNameSet::ListedNameSet(FileSystem& names, const std::vector<TextView>& listed) : names_(names) {
   for (const TextView name : listed) keys_.insert(names.names().nameKey(name));
 }
@@ -247,14 +258,7 @@ MovePlan planMoves(FileSystem& names, const MoveRequests& requests, ListedNames&
   };
   // A temporary name for the file, free of them all.
   auto reserve = [&](std::uint32_t file) {
-    Text temporary = temporaryNameFor(names, runMark, requests.name(file));
-    for (std::size_t attempt = 2; !isFree(temporary); ++attempt) {
-      // Only a name cut to the same stem as another's, or a folder that holds such names
-      // already, comes here: the mark is told apart by a number.
-      Text mark(runMark);
-      mark.append(1, u'.').append(numberText(attempt));
-      temporary = temporaryNameFor(names, mark, requests.name(file));
-    }
+    Text temporary = freeTemporaryNameFor(names, runMark, requests.name(file), isFree);
     temporaryHashes.insert(hashOf(temporaryKey));
     return temporary;
   };

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -133,6 +134,10 @@ struct MovePlan {
 // The temporary name of a cycle whose first file is named name: "~orvalis-" + the run's mark +
 // "-" + name, cut to fit the volume and kept a name it accepts and stores as it is.
 Text temporaryNameFor(FileSystem& names, TextView runMark, TextView name);
+// The first such name isFree takes: where one is not (a name cut to the same stem as another's,
+// or a folder that holds such names already), the mark is told apart by a number.
+Text freeTemporaryNameFor(FileSystem& names, TextView runMark, TextView name,
+                          const std::function<bool(const Text&)>& isFree);
 
 // The plan of one folder's renames. listed: the folder's listing, the renames' names among it.
 // runMark: short, the same for every folder of one run. Only the volume's name rules are asked of

@@ -376,9 +376,14 @@ TEST_F(CycleFailureTest, AStepResumeCannotMakeInsideACyclePutsThatCycleBackAndTh
 // A change of letter case alone on the Windows-like volume: journaled as a t record of one file
 // with a temporary name reserved, made in one step where the volume takes it, and through the
 // temporary name, marked h, where the volume reports the step made and keeps the old spelling.
+// The main window's classic request (literal text, no option) plans so too: it keeps its own
+// refusals, and its changes of case are never reported made when they were not.
 TEST(CaseChangeTest, IsOneStepWhereTheVolumeTakesItAndTwoMoreThroughItsReservedNameWhereItKeepsTheOldSpelling) {
-  for (const bool keepsCase : {false, true}) {
-    SCOPED_TRACE(keepsCase ? "keeps the old spelling" : "takes the new one");
+  const RenameRequest classic{kFolder, u"", u"img", u"IMG"};
+  for (const auto& [keepsCase, request] : {std::pair{false, regex(u"^img", u"IMG")}, std::pair{true, regex(u"^img", u"IMG")},
+                                           std::pair{false, classic}, std::pair{true, classic}}) {
+    SCOPED_TRACE(std::string(keepsCase ? "keeps the old spelling" : "takes the new one") +
+                 (request.regexOn ? ", a rule's job" : ", the classic request"));
     FakeFileSystem disk;
     disk.keepsCaseOnMove = keepsCase;
     disk.addFolder(kFolder);
@@ -387,7 +392,7 @@ TEST(CaseChangeTest, IsOneStepWhereTheVolumeTakesItAndTwoMoreThroughItsReservedN
     RecordingNotifier notifier;
     RunJournal runJournal(journal);
     RunControl control;
-    ASSERT_EQ(runRename(disk, notifier, regex(u"^img", u"IMG"), control, &runJournal), RunOutcome::Completed);
+    ASSERT_EQ(runRename(disk, notifier, request, control, &runJournal), RunOutcome::Completed);
     EXPECT_EQ(disk.names(kFolder), std::vector<Text>{u"IMG_1.jpg"}) << disk;
     const std::string& written = journal.content;
     const std::size_t t = written.find("\nt\tC:\\\\t\\\\img_1.jpg\tC:\\\\t\\\\~orvalis-");
