@@ -594,6 +594,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"img_1.jpg", L"img_2.jpg"},
                   {L"--regex", L"--search", L"^img", L"--replace", L"IMG"},
                   {{L"img_1.jpg", L"IMG_1.jpg"}, {L"img_2.jpg", L"IMG_2.jpg"}},
+                  0},
+        MovesCase{"TheClassicRequestsChangeOfLetterCaseAloneWhichWineMakesThroughItsTemporaryName",
+                  {L"img_1.jpg", L"photo.jpg"},
+                  {L"--search", L"img", L"--replace", L"IMG"},
+                  {{L"img_1.jpg", L"IMG_1.jpg"}},
                   0}),
     [](const ::testing::TestParamInfo<MovesCase>& info) { return info.param.title; });
 
