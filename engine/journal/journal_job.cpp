@@ -66,6 +66,12 @@ void makeMoves(FileSystem& fileSystem, JournalWriter& writer, RecordKind mark, M
       if (!toTemporary) ++made.made;
       writer.mark(toTemporary ? RecordKind::AtTemporary : mark, move.number);
       if (move.durable) writer.sync();
+    } else if (move.step == PlannedMove::Step::FromTemporary) {
+      // A file a kill left at its temporary name that cannot leave it stays there, named.
+      made.stranded.emplace_back(move.original.empty() ? move.to : move.original, std::move(move.from));
+      told(1);
+      more = moves.next(move);
+      continue;
     }
     failedOrTaken(result, move.from);
     if (!toTemporary) told(1);

@@ -445,6 +445,35 @@ TEST(CaseChangeTest, IsShownAsAPlainRenameInThePlanTheDryRunAndTheUndosPlan) {
   EXPECT_EQ(steps[0].through, u"");
 }
 
+TEST(CaseChangeTest, KilledAtItsTemporaryNameWhoseNewNameAnotherFileTookSinceIsNamedWithBothNamesByTheResume) {
+  auto build = [](FakeFileSystem& disk) {
+    disk.keepsCaseOnMove = true;
+    disk.addFolder(kFolder);
+    disk.addFile(kFolder + u"\\img_1.jpg");
+  };
+  const RenameRequest request = regex(u"^img", u"IMG");
+  FakeFileSystem disk;
+  MemoryJournalFile journal;
+  for (long steps = 0;; ++steps) {
+    ASSERT_LT(steps, 100) << "the run never stopped at its temporary name";
+    FakeFileSystem trial;
+    build(trial);
+    MemoryJournalFile trialJournal;
+    runKilledAt(trial, trialJournal, request, steps);
+    if (!isTemporary(kFolder + u"\\" + trial.names(kFolder).front())) continue;
+    build(disk);
+    runKilledAt(disk, journal, request, steps);
+    break;
+  }
+  const Text temporary = kFolder + u"\\" + disk.names(kFolder).front();
+  disk.addFile(kFolder + u"\\IMG_1.jpg");
+  RecordingNotifier notifier;
+  EXPECT_EQ(resumeCutShortRun(disk, notifier, journal), RunOutcome::CompletedWithFailures);
+  EXPECT_EQ(notifier.shown, std::vector<Text>{u"warning: 入れ替えの途中のファイルを元の名前に戻せませんでした。"
+                                              u"元に戻すか、残りをリネームすると終わります。\n" +
+                                              temporary + u"（元の名前: C:\\t\\img_1.jpg）"});
+}
+
 struct CaseChangeRefusal {
   const char* description;
   std::function<bool(const Text& source, const Text& target)> refuses;
