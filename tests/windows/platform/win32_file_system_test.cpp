@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "platform/win32/wide_text.h"
 #include "support/temp_folder.h"
@@ -83,6 +84,13 @@ TEST_F(Win32FileSystemTest, MoveRenamesTheFile) {
   EXPECT_EQ(fs.move(at(L"a.txt"), at(L"b.txt")), MoveResult::Moved);
   EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::wstring>{L"b.txt"});
   EXPECT_EQ(readFile(temp.at(L"b.txt")), "content of a");
+}
+
+TEST_F(Win32FileSystemTest, AStoredNameReadsBackAsTheFolderListsItWhicheverSpellingAsksAndNothingForNoFile) {
+  ASSERT_TRUE(writeFile(temp.at(L"MiXed.Txt"), "m"));
+  EXPECT_EQ(fs.storedName(at(L"mixed.TXT")), std::optional<Text>(u"MiXed.Txt"));
+  EXPECT_EQ(fs.storedName(at(L"MiXed.Txt")), std::optional<Text>(u"MiXed.Txt"));
+  EXPECT_EQ(fs.storedName(at(L"missing.txt")), std::nullopt);
 }
 
 TEST_F(Win32FileSystemTest, MoveNeverReplacesAnExistingEntryAndSaysTheNameIsTaken) {
