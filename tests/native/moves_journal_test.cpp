@@ -143,6 +143,66 @@ TEST_P(MovesJobTest, KilledAfterAnySingleStepIsUndoneToEveryOldNameOrResumedToEv
   }
 }
 
+// An undo or a resume is journaled too: killed after any single step of its own, the same job
+// again finishes it, every file at its old name or at its new one and no temporary name.
+TEST_P(MovesJobTest, AnUndoOrAResumeKilledAfterAnySingleStepIsFinishedByTheSameJobAgain) {
+  FakeFileSystem fresh;
+  build(fresh);
+  const Files before = filesIn(fresh);
+  const Files after = planned();
+  // The run killed at its first move, its plan on disk: the most steps that move nothing.
+  long firstMove = 0;
+  for (;; ++firstMove) {
+    FakeFileSystem trial;
+    build(trial);
+    MemoryJournalFile journal;
+    Crash crash{firstMove};
+    journal.crash = &crash;
+    CrashingFileSystem dying(trial, crash);
+    RecordingNotifier ignored;
+    RunJournal runJournal(journal);
+    runRename(dying, ignored, GetParam().request, control(), &runJournal);
+    journal.crash = nullptr;
+    if (!trial.moves().empty()) break;
+  }
+  for (const bool undo : {true, false}) {
+    for (long steps = 0;; ++steps) {
+      SCOPED_TRACE(std::string(undo ? "undo" : "resume") + " killed after " + std::to_string(steps) + " steps");
+      FakeFileSystem disk;
+      build(disk);
+      MemoryJournalFile journal;
+      RecordingNotifier ignored;
+      {
+        Crash crash{undo ? -1 : firstMove - 1};
+        journal.crash = &crash;
+        CrashingFileSystem dying(disk, crash);
+        RunJournal runJournal(journal);
+        runRename(dying, ignored, GetParam().request, control(), &runJournal);
+        journal.crash = nullptr;
+      }
+      Crash crash{steps};
+      {
+        journal.crash = &crash;
+        CrashingFileSystem dying(disk, crash);
+        if (undo) {
+          undoNewestRun(dying, ignored, journal, control());
+        } else {
+          resumeCutShortRun(dying, ignored, journal, control());
+        }
+        journal.crash = nullptr;
+      }
+      RecordingNotifier notifier;
+      if (undo) {
+        undoNewestRun(disk, notifier, journal, control());
+      } else {
+        resumeCutShortRun(disk, notifier, journal, control());
+      }
+      EXPECT_EQ(filesIn(disk), undo ? before : after) << disk << journal.content;
+      if (!crash.crashed) break;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Jobs, MovesJobTest,
     ::testing::Values(
