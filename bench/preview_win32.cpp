@@ -6,12 +6,11 @@
 // thread asks the preview for an answer every few milliseconds and keeps the longest wait. Then a
 // click on the header of 新しい名前, timed until the list is drawn sorted, and keystrokes again,
 // each plan now sorted by that column as it comes. Then half the rows unticked (the first half
-// selected, Space pressed in the list) and keystrokes again, each plan leaving those files out
-// and the list showing them after its rows. The peak memory is the program's own, as the
-// system counts it.
+// selected, Space pressed in the list, the key's own handling timed) and keystrokes again, each
+// plan leaving those files out. The peak memory is the program's own, as the system counts it.
 //   preview_win32 ORVALIS_EXE PROGRAM_FOLDER TREE SEARCH REPLACE
 // Prints: seconds=<s> rows=<n> keystroke_ms=<median> keystroke_max_ms=<ms> sort_ms=<ms>
-//         sorted_keystroke_ms=<median> sorted_keystroke_max_ms=<ms> unchecked=<n>
+//         sorted_keystroke_ms=<median> sorted_keystroke_max_ms=<ms> unchecked=<n> space_ms=<ms>
 //         unchecked_keystroke_ms=<median> unchecked_keystroke_max_ms=<ms> unanswered_max_ms=<ms>
 //         peak_mib=<MiB> summary=<text, UTF-8>
 #include <windows.h>
@@ -143,8 +142,8 @@ Keystrokes typeInto(HWND preview, wchar_t first) {
 
 // Selects the first half of the rows, through an LVITEMW in the program's memory, and presses
 // Space in the list: they are unticked. Returns how many rows are unticked once the plan that
-// leaves them out is shown.
-long untickHalf(HWND preview, HWND list, DWORD processId) {
+// leaves them out is shown; spaceMs is how long the list took to answer the key.
+long untickHalf(HWND preview, HWND list, DWORD processId, double& spaceMs) {
   const long rows = static_cast<long>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
   if (process == nullptr) return -1;
@@ -160,7 +159,10 @@ long untickHalf(HWND preview, HWND list, DWORD processId) {
       WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
       SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
     }
+    LARGE_INTEGER pressed;
+    QueryPerformanceCounter(&pressed);
     SendMessageW(list, WM_KEYDOWN, VK_SPACE, 1);
+    spaceMs = millisecondsSince(pressed);
     SendMessageW(list, WM_KEYUP, VK_SPACE, 0xC0000001);
     waitUntilUpToDate(preview);
     drawn(preview);
@@ -234,7 +236,8 @@ int wmain(int argc, wchar_t** argv) {
       drawn(preview);
       const double sortMs = millisecondsSince(clicked);
       const Keystrokes sorted = typeInto(preview, L'a' + kKeystrokes);
-      const long unchecked = untickHalf(preview, list, process.dwProcessId);
+      double spaceMs = -1;
+      const long unchecked = untickHalf(preview, list, process.dwProcessId, spaceMs);
       const Keystrokes unticked = typeInto(preview, L'a' + 2 * kKeystrokes);
       typing = false;
       watch.join();
@@ -244,11 +247,11 @@ int wmain(int argc, wchar_t** argv) {
       PROCESS_MEMORY_COUNTERS memory{sizeof memory};
       GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
       std::printf("seconds=%.3f rows=%ld keystroke_ms=%.1f keystroke_max_ms=%.1f sort_ms=%.1f "
-                  "sorted_keystroke_ms=%.1f sorted_keystroke_max_ms=%.1f unchecked=%ld "
+                  "sorted_keystroke_ms=%.1f sorted_keystroke_max_ms=%.1f unchecked=%ld space_ms=%.1f "
                   "unchecked_keystroke_ms=%.1f unchecked_keystroke_max_ms=%.1f unanswered_max_ms=%.1f "
                   "peak_mib=%.1f summary=%s\n",
                   double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart), static_cast<long>(rows),
-                  plain.median, plain.slowest, sortMs, sorted.median, sorted.slowest, unchecked, unticked.median,
+                  plain.median, plain.slowest, sortMs, sorted.median, sorted.slowest, unchecked, spaceMs, unticked.median,
                   unticked.slowest, unanswered,
                   memory.PeakWorkingSetSize / 1048576.0, utf8(summary).c_str());
       PostMessageW(preview, WM_COMMAND, IDCANCEL, 0);

@@ -308,7 +308,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
     local dry_run=$median
     printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s lines\n' "orvalis-cli.exe --dry-run" "$median" "1.00" \
            "$peak_mib" "$(grep -c . "$work/out")"
-    local all=() keys=() sorts=() sorted_keys=() unchecked_keys=() slowest=0 unanswered=0 peak=0 report="" rows=""
+    local all=() keys=() sorts=() sorted_keys=() unchecked_keys=() spaces=() slowest=0 unanswered=0 peak=0 report="" rows=""
     for _ in $(seq "$wine_repeat"); do
       fresh flat "$work/tree" "$files"
       rm -rf "$work/preview-program"
@@ -322,6 +322,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
       sorts+=("$(field sort_ms)")
       sorted_keys+=("$(field sorted_keystroke_ms)")
       unchecked_keys+=("$(field unchecked_keystroke_ms)")
+      spaces+=("$(field space_ms)")
       slowest=$(higher "$slowest" "$(field keystroke_max_ms)")
       unanswered=$(higher "$unanswered" "$(field unanswered_max_ms)")
       peak=$(higher "$peak" "$(field peak_mib)")
@@ -337,6 +338,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
            "$key_median" "$slowest" "$unanswered"
     printf '%-34s %9s ms\n' "a click sorting by 新しい名前" "$(middle "${sorts[@]}")"
     printf '%-34s %9s ms\n' "a keystroke, sorted, after the pause" "$(middle "${sorted_keys[@]}")"
+    printf '%-34s %9s ms  (%s selected rows)\n' "Space, unticking half" "$(middle "${spaces[@]}")" "$(field unchecked)"
     printf '%-34s %9s ms  (%s rows unticked)\n' "a keystroke, half unticked" "$(middle "${unchecked_keys[@]}")" \
            "$(field unchecked)"
   }

@@ -141,10 +141,7 @@ void turnSelectedChecks(PreviewList& list) {
   if (focused < 0) return;
   const bool on = !checkedAt(list, focused);
   setChecked(list, focused, on);
-  for (int index = -1;
-       (index = static_cast<int>(SendMessageW(list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(index), LVNI_SELECTED))) >= 0;) {
-    setChecked(list, index, on);
-  }
+  for (const int index : selectedPlaces(list.selection, list.window)) setChecked(list, index, on);
   InvalidateRect(list.window, nullptr, FALSE);
 }
 
@@ -499,6 +496,7 @@ void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned)
   markRows(list);
   orderRows(list);
   SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
+  fitSelection(list.selection, shownRowCount(list));
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
@@ -590,6 +588,7 @@ void showCheckedOnly(PreviewList& list, bool on) {
   list.checkedOnly = on;
   orderRows(list);
   SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
+  fitSelection(list.selection, shownRowCount(list));
   InvalidateRect(list.window, nullptr, TRUE);
 }
 
@@ -623,6 +622,13 @@ bool onPreviewListNotify(PreviewList& list, const NMHDR& header, LRESULT& result
       if (reinterpret_cast<const NMLVKEYDOWN&>(sent).wVKey == VK_SPACE) turnSelectedChecks(list);
       result = 0;
       return true;
+    // Heard, not handled: the dialog may look at them too.
+    case LVN_ITEMCHANGED:
+      noteItemChanged(list.selection, list.window, reinterpret_cast<const NMLISTVIEW&>(sent));
+      return false;
+    case LVN_ODSTATECHANGED:
+      noteRangeChanged(list.selection, reinterpret_cast<const NMLVODSTATECHANGE&>(sent));
+      return false;
     default:
       return false;
   }

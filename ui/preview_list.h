@@ -26,6 +26,7 @@
 #include "engine/text_services.h"
 #include "ui/file_keys.h"
 #include "ui/preview_planner.h"
+#include "ui/preview_selection.h"
 
 namespace orvalis::ui {
 
@@ -68,6 +69,7 @@ struct PreviewList {
   std::vector<std::uint8_t> marks;
   bool checksChanged = false;  // since the dialog last asked for a plan
   bool checkedOnly = false;    // チェックした行だけ表示
+  ListSelection selection;
 };
 
 // Once the dialog's controls are made: the columns with their titles, and the font of the changed

@@ -90,16 +90,6 @@ LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
   return DefSubclassProc(edit, message, wParam, lParam);
 }
 
-std::vector<int> selectedPlaces(const PreviewList& list) {
-  std::vector<int> places;
-  for (int index = -1;;) {
-    index = static_cast<int>(SendMessageW(list.window, LVM_GETNEXTITEM, static_cast<WPARAM>(index), LVNI_SELECTED));
-    if (index < 0) break;
-    places.push_back(index);
-  }
-  return places;
-}
-
 bool clipboardText(HWND owner, Text& text) {
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return false;
   bool read = false;
@@ -152,7 +142,7 @@ bool editingNewName(const PreviewList& list) { return openEdit != nullptr && Get
 
 bool forgetTypedNames(PreviewList& list) {
   bool forgot = false;
-  for (const int index : selectedPlaces(list)) {
+  for (const int index : selectedPlaces(list.selection, list.window)) {
     const PlanRow* row = planRowAt(list, index);
     if (row != nullptr && row->kind != PlanRowKind::RefusedUnlistable &&
         list.typed.erase(fileKeyOf(list.shown->plan, *row)) > 0) {
@@ -168,7 +158,7 @@ Text pasteNewNames(PreviewList& list, HWND dialog) {
   if (!clipboardText(dialog, clipboard)) return {};
   const std::vector<Text> names = pastedNames(clipboard);
   std::vector<const PlanRow*> rows;
-  for (const int index : selectedPlaces(list)) {
+  for (const int index : selectedPlaces(list.selection, list.window)) {
     const PlanRow* row = planRowAt(list, index);
     if (row != nullptr && row->kind != PlanRowKind::RefusedUnlistable) rows.push_back(row);
   }

@@ -27,7 +27,7 @@ using Rows = std::vector<PreviewRow>;
 using Checks = std::map<std::wstring, int>;  // a row's original name, its state image
 
 constexpr int kFolder = 1001, kExtension = 1004, kSearch = 1006, kReplacement = 1007;
-constexpr int kRuleReplacement = 1111, kNumbering = 1115, kWholeName = 1138, kCheckedOnly = 1131;
+constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kNumbering = 1115, kWholeName = 1138, kCheckedOnly = 1131;
 constexpr int kCheckAll = 0x0130, kUncheckAll = 0x0131, kInvertChecks = 0x0132;
 
 class WorkbenchChecks : public ::testing::Test {
@@ -98,6 +98,38 @@ TEST_F(WorkbenchChecks, SpaceSetsEverySelectedRowTheOtherWayFromTheFocusedOneAnd
   ASSERT_TRUE(preview->pressInList(VK_SPACE));
   EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 1}, {L"a3.txt", 2}, {L"a4.txt", 2}}));
   EXPECT_EQ(preview->summary(), L"3 件のファイル名を変更します。");
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
+// The program keeps the rows selected as the list tells of them: a range a Shift+click selects
+// comes as one notice, every row at once as another, and a new plan with fewer rows lets go of
+// those past its last; Space turns the rows the list has selected, each of them.
+TEST_F(WorkbenchChecks, SpaceTurnsARangeSelectedWithShiftEveryRowSelectedAtOnceAndOnlyTheRowsStillSelected) {
+  addFiles({L"a1.txt", L"a2.txt", L"a3.txt", L"a4.txt", L"a5.txt", L"b6.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"", L"x_");
+  ASSERT_TRUE(preview);
+  ASSERT_EQ(preview->rowCount(), 6);
+  preview->clickRow(1);
+  preview->clickRow(3, MK_SHIFT);
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 1}, {L"a3.txt", 1}, {L"a4.txt", 1},
+                                        {L"a5.txt", 2}, {L"b6.txt", 2}}));
+
+  preview->selectAllRows();
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));  // the focused row, a4.txt, was unticked
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}, {L"a4.txt", 2},
+                                        {L"a5.txt", 2}, {L"b6.txt", 2}}));
+
+  // The last two rows selected; then a rule that lists only the five a's: the list lets go of
+  // the sixth row's selection, and Space turns the fifth alone.
+  preview->selectRows({4, 5});
+  ASSERT_TRUE(preview->type(kRuleSearch, L"a"));
+  ASSERT_TRUE(preview->waitForRowCount(5));
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  EXPECT_EQ(checksOf(*preview), (Checks{{L"a1.txt", 2}, {L"a2.txt", 2}, {L"a3.txt", 2}, {L"a4.txt", 2},
+                                        {L"a5.txt", 1}}));
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeWithExit();
 }

@@ -205,6 +205,33 @@ void PreviewWindow::selectRows(const std::vector<int>& places) const {
   for (std::size_t i = 0; i < places.size(); ++i) set(places[i], LVIS_SELECTED | (i == 0 ? LVIS_FOCUSED : 0));
 }
 
+void PreviewWindow::selectAllRows() const {
+  RemoteBlock block(list(), sizeof(LVITEMW));
+  ASSERT_TRUE(block.ok());
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED;
+  item.state = LVIS_SELECTED;
+  block.write(&item, sizeof item);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(list(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(block.at(0)),
+                      SMTO_NORMAL, kDeadline, &ignored);
+}
+
+void PreviewWindow::clickRow(int row, WPARAM keys) const {
+  RemoteBlock block(list(), sizeof(RECT));
+  ASSERT_TRUE(block.ok());
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+  block.write(&bounds, sizeof bounds);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(list(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at(0)),
+                      SMTO_NORMAL, kDeadline, &ignored);
+  block.read(&bounds, sizeof bounds);
+  const LPARAM at = MAKELPARAM(bounds.left + 40, (bounds.top + bounds.bottom) / 2);
+  PostMessageW(list(), WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  PostMessageW(list(), WM_LBUTTONUP, keys, at);
+  SendMessageTimeoutW(list(), WM_NULL, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
+}
+
 HWND PreviewWindow::openNameEdit(int row, EditOpening way) const {
   selectRows({row});
   if (way == EditOpening::F2) {

@@ -82,6 +82,11 @@ class PreviewWindow {
 
   // The rows at these places selected, the first of them focused, and no other.
   void selectRows(const std::vector<int>& places) const;
+  // Every row selected at once (one LVM_SETITEMSTATE for all of them).
+  void selectAllRows() const;
+  // A click on a row's original name, as the mouse sends it, with the keys held that keys names
+  // (MK_SHIFT, MK_CONTROL); waits until the list has handled it.
+  void clickRow(int row, WPARAM keys = 0) const;
   // Opens the edit over a row's 新しい名前 as a user does (F2 on the row focused, or a double
   // click on it), waiting until it is there; nothing (and a failure) when none comes in time.
   enum class EditOpening { F2, DoubleClick };
