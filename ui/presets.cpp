@@ -54,7 +54,8 @@ bool recallPreset(HWND mainWindow) {
     return false;
   }
   recallWorkbenchOptions(name);
-  previewFromFields(mainWindow);
+  const WorkbenchSelection selection = readWorkbenchSelection(name);
+  previewFromFields(mainWindow, &selection);
   return true;
 }
 

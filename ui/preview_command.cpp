@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/selection/selection.h"
 #include "platform/win32/wide_text.h"
 #include "ui/jobs.h"
 #include "ui/control_text.h"
@@ -43,9 +44,18 @@ RenameRequest requestFromFields() {
   return request;
 }
 
-void previewFromFields(HWND mainWindow) {
+void previewFromFields(HWND mainWindow, const WorkbenchSelection* selection) {
   if (jobInProgress() || previewOpen) return;
-  startPreview(mainWindow, requestFromFields());
+  RenameRequest request = requestFromFields();
+  if (selection != nullptr) {
+    request.includePatterns = fromWide(selection->include);
+    request.excludePatterns = fromWide(selection->exclude);
+    request.hiddenOn = selection->hidden;
+    // A depth counts levels of subfolders: it is only the job's with them, and one the file
+    // holds wrongly (edited by hand) is none, as an empty field is.
+    if (request.subfoldersOn) request.depth = parseDepth(fromWide(selection->depth));
+  }
+  startPreview(mainWindow, std::move(request));
 }
 
 void showPlannedPreview(HWND mainWindow, std::unique_ptr<PreviewTree> tree) {

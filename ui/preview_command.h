@@ -16,6 +16,7 @@
 #include "engine/rename_request.h"
 #include "resources/resource.h"
 #include "ui/preview_planner.h"
+#include "ui/preview_settings.h"
 
 namespace orvalis::ui {
 
@@ -33,8 +34,9 @@ constexpr bool isPreviewCommand(WPARAM wParam) { return (wParam & 0xFFF0) == IDM
 // texts through their 260-character buffers, as typed, and the two flags.
 RenameRequest requestFromFields();
 
-// The system menu's command; nothing while a job is in progress or a preview is open.
-void previewFromFields(HWND mainWindow);
+// The system menu's command; nothing while a job is in progress or a preview is open. With a
+// recalled preset's choice of files beyond the fields, the preview opens with it.
+void previewFromFields(HWND mainWindow, const WorkbenchSelection* selection = nullptr);
 
 // Once the tree has been read: the preview, and its rule run when 実行 was chosen.
 void showPlannedPreview(HWND mainWindow, std::unique_ptr<PreviewTree> tree);

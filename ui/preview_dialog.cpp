@@ -383,21 +383,26 @@ INT_PTR onNotify(PreviewDialogState& state, const NMHDR& header) {
 }
 
 // 保存...: the whole job as a preset: the main window's five fields as the workbench has them
-// (the search, the replacement and すべて置換する its own, the extension and the subfolders those
-// it was opened on) and every option and conversion, never the chosen files.
+// (the search, the replacement, すべて置換する, 拡張子 and サブディレクトリも検索する), the rest of
+// its choice of files, and every option and conversion, never the chosen files nor the ticks.
 void saveJobPreset(PreviewDialogState& state) {
   const std::wstring name = askPresetName(state.dialog);
   if (name.empty()) return;
   WorkbenchSettings options;
   keepPreviewFields(state.dialog, options);
+  const auto ticked = [&](int id) { return IsDlgButtonChecked(state.dialog, id) == BST_CHECKED; };
   settings::beginSave();
-  settings::writeString(name, L"ext", toWide(state.opened.extensionFilter));
+  settings::writeString(name, L"ext", previewFieldText(state.dialog, IDC_WORKBENCH_EXTENSION));
   settings::writeString(name, L"findWord", previewFieldText(state.dialog, IDC_WORKBENCH_SEARCH));
   settings::writeString(name, L"replaceWord", previewFieldText(state.dialog, IDC_WORKBENCH_REPLACEMENT));
-  settings::writeFlag(name, L"SubFolder", state.opened.subfoldersOn);
-  settings::writeFlag(name, L"ReplaceAll", IsDlgButtonChecked(state.dialog, IDC_WORKBENCH_REPLACE_ALL) == BST_CHECKED);
+  settings::writeFlag(name, L"SubFolder", ticked(IDC_WORKBENCH_SUBFOLDERS));
+  settings::writeFlag(name, L"ReplaceAll", ticked(IDC_WORKBENCH_REPLACE_ALL));
   settings::writeFlag(name, L"workbenchPreset", true);
   writeWorkbenchOptions(name, options);
+  writeWorkbenchSelection(name, WorkbenchSelection{previewFieldText(state.dialog, IDC_WORKBENCH_INCLUDE),
+                                                   previewFieldText(state.dialog, IDC_WORKBENCH_EXCLUDE),
+                                                   previewFieldText(state.dialog, IDC_WORKBENCH_DEPTH),
+                                                   ticked(IDC_WORKBENCH_HIDDEN)});
   if (!settings::commitSave()) settings::showSettingsNotSaved(state.dialog);
 }
 

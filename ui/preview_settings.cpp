@@ -154,6 +154,22 @@ void writeWorkbenchOptions(const std::wstring& section, const WorkbenchSettings&
   settings::writeFlag(section, L"workbenchNumbering", options.numbering);
 }
 
+void writeWorkbenchSelection(const std::wstring& section, const WorkbenchSelection& selection) {
+  settings::writeString(section, L"workbenchInclude", selection.include);
+  settings::writeString(section, L"workbenchExclude", selection.exclude);
+  settings::writeString(section, L"workbenchDepth", selection.depth);
+  settings::writeFlag(section, L"workbenchHidden", selection.hidden);
+}
+
+WorkbenchSelection readWorkbenchSelection(const std::wstring& section) {
+  WorkbenchSelection selection;
+  selection.include = settings::readString(section, L"workbenchInclude", L"");
+  selection.exclude = settings::readString(section, L"workbenchExclude", L"");
+  selection.depth = settings::readString(section, L"workbenchDepth", L"");
+  selection.hidden = settings::readFlag(section, L"workbenchHidden");
+  return selection;
+}
+
 void saveWorkbenchSettings() {
   if (!changed) return;
   writeWorkbenchOptions(kSystemSection, current);

@@ -62,6 +62,20 @@ void turnWorkbenchOptionsOff();
 bool isWorkbenchPreset(const std::wstring& section);
 // The rest into the save the caller has open.
 void writeWorkbenchOptions(const std::wstring& section, const WorkbenchSettings& options);
+
+// Which files a preset of the whole job takes beyond the extension and the subfolders (which go
+// to the main window's fields): 含める, 除く, 階層 and 隠しファイルも対象にする as typed. Only a
+// preset keeps them; the workbench otherwise opens with them as the main window gives them
+// (none), and a preset without their keys (an older one) recalls none either.
+struct WorkbenchSelection {
+  std::wstring include;
+  std::wstring exclude;
+  std::wstring depth;
+  bool hidden = false;
+};
+// Into the save the caller has open.
+void writeWorkbenchSelection(const std::wstring& section, const WorkbenchSelection& selection);
+WorkbenchSelection readWorkbenchSelection(const std::wstring& section);
 // A workbench preset's rest becomes what the workbench opens with next.
 void recallWorkbenchOptions(const std::wstring& section);
 void loadWorkbenchSettings();
