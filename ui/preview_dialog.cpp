@@ -297,9 +297,13 @@ void onReadList(PreviewDialogState& state) {
   state.fromFile = ListLines{};
   const Text root = state.folder + u"\\";
   for (std::size_t row = 0; row < read->list.size(); ++row) {
-    // Kept by the path the list names until a plan shows the file, then by the file itself.
+    // Kept by the path the list names until a plan shows the file, then by the file itself. A
+    // path an earlier row has keeps that row's name; the row goes to the job beside it.
     Text path = root + read->list.oldName(row);
-    state.list.typed[pathKey(path)] = TypedName{read->list.newName(row), path, read->list.line(row)};
+    if (!state.list.typed.try_emplace(pathKey(path), TypedName{read->list.newName(row), path, read->list.line(row)})
+             .second) {
+      state.fromFile.repeated.push_back(RepeatedRow{read->list.line(row), std::move(path), read->list.newName(row)});
+    }
   }
   state.fromFile.refused = read->refusals;
   state.listNote = u"一覧の " + countText(read->list.size()) + u" 件の名前を使います。";

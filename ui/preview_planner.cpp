@@ -144,7 +144,9 @@ TypedPaths typedByPath(SnapshotFileSystem& snapshot, const TypedNames& typed) {
 // The rule's renames, but for the files named by hand, and the names typed, as one list: a
 // file the rule leaves alone (its new name taken) is not on it and keeps its name. A name from
 // a list file keeps its line, for the refusals to name; the others are on no line (0), and a
-// refusal of one says so rather than name a line the list does not have.
+// refusal of one says so rather than name a line the list does not have. A list's rows come in
+// its order, with each row naming a file again while the file takes its name from the list, so
+// that the job refuses them as the command line does, naming the earlier line first.
 std::shared_ptr<const NamesFromList> listOfNames(const RenamePlan& rulePlan, const TypedPaths& typed,
                                                  const ListLines& fromFile, TextView root) {
   auto names = std::make_shared<NamesFromList>();
@@ -159,7 +161,23 @@ std::shared_ptr<const NamesFromList> listOfNames(const RenamePlan& rulePlan, con
     const Text path = rulePlan.path(row);
     if (typedPaths.count(path) == 0) names->rows.add(0, listedPath(root, path), row.newName);
   }
-  for (const auto& [path, name] : typed) names->rows.add(name->line, listedPath(root, path), name->name);
+  struct Named {
+    std::uint32_t line;
+    const Text* path;
+    const Text* name;
+  };
+  std::vector<Named> byHand;
+  byHand.reserve(typed.size() + fromFile.repeated.size());
+  std::unordered_set<TextView> listed;  // the paths of the list's names planned
+  for (const auto& [path, name] : typed) {
+    byHand.push_back(Named{name->line, &path, &name->name});
+    if (name->line != 0) listed.insert(name->path);
+  }
+  for (const RepeatedRow& again : fromFile.repeated) {
+    if (listed.count(again.path) != 0) byHand.push_back(Named{again.line, &again.path, &again.newName});
+  }
+  std::stable_sort(byHand.begin(), byHand.end(), [](const Named& a, const Named& b) { return a.line < b.line; });
+  for (const Named& named : byHand) names->rows.add(named.line, listedPath(root, *named.path), *named.name);
   return names;
 }
 

@@ -50,8 +50,18 @@ struct TypedName {
 // now is, and drops the name of one given by hand that is gone.
 using TypedNames = std::vector<std::pair<FileKey, TypedName>>;
 
-// Of a list file read: its rows refused on their own text, which refuse the job.
+// A row of a list file with the path an earlier row has: the file takes the first row's name,
+// and this row goes to the job too, which refuses it as the command line does.
+struct RepeatedRow {
+  std::uint32_t line;
+  Text path;  // as the list names it, whole
+  Text newName;
+};
+
+// Of a list file read: the rows naming a file again, in the list's order, and the rows refused
+// on their own text, which refuse the job.
 struct ListLines {
+  std::vector<RepeatedRow> repeated;
   std::vector<RowRefusal> refused;
 };
 

@@ -61,6 +61,13 @@ class WorkbenchNames : public ::testing::Test {
     return file;
   }
 
+  // The list is read once its dialog has gone, and planned after.
+  bool waitForSummaryHolding(const PreviewWindow& preview, const std::wstring& text) {
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    while (preview.summary().find(text) == std::wstring::npos && GetTickCount64() < deadline) Sleep(20);
+    return preview.waitUntilUpToDate() && preview.summary().find(text) != std::wstring::npos;
+  }
+
   void closeBoth(const PreviewWindow& preview) {
     ASSERT_TRUE(preview.leave(PreviewExit::CloseButton));
     program.close(CloseWay::ExitButton);
@@ -249,6 +256,31 @@ TEST_F(WorkbenchNames, AListReadTurnsTheConversionsAndTheWholeNameOffSoTheFilesI
   EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"alpha.txt", L"b.txt", L"c.txt"}));
   program.close(CloseWay::ExitButton);
   EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
+}
+
+// Every row of a list reaches the job, so two naming one file refuse it as orvalis-cli does, the
+// earlier line first: rows with the same text, and rows whose names differ only as NFC composes
+// them (the later line, decomposed, would otherwise come first).
+TEST_F(WorkbenchNames, TwoListRowsNamingOneFileRefuseTheJobNamingTheirLinesInTheListsOrder) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->chooseFileThrough(kReadList, L"一覧を読み込む",
+                                         listFile("\xEF\xBB\xBF" "a.txt,alpha.txt\r\na.txt,again.txt\r\n")));
+  EXPECT_TRUE(waitForSummaryHolding(*preview, L"一覧の 1 行目と 2 行目が同じファイル a.txt を指しています。"))
+      << ::testing::PrintToString(preview->summary());
+  EXPECT_FALSE(preview->runEnabled());
+
+  root.addFile(L"photos\\\u00E9.txt");
+  PostMessageW(preview->list(), WM_KEYDOWN, VK_F5, 1);
+  // a.txt, é.txt composed, é.txt decomposed.
+  ASSERT_TRUE(preview->chooseFileThrough(
+      kReadList, L"一覧を読み込む",
+      listFile("\xEF\xBB\xBF" "a.txt,alpha.txt\r\n\xC3\xA9.txt,x.txt\r\ne\xCC\x81.txt,y.txt\r\n")));
+  EXPECT_TRUE(waitForSummaryHolding(*preview, L"一覧の 2 行目と 3 行目が同じファイル "))
+      << ::testing::PrintToString(preview->summary());
+  EXPECT_FALSE(preview->runEnabled());
+  closeBoth(*preview);
+  EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt", L"\u00E9.txt"}));
 }
 
 // A row naming no file refuses the job, told with its line, and 実行 waits.
