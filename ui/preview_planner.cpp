@@ -141,6 +141,17 @@ TypedPaths typedByPath(SnapshotFileSystem& snapshot, const TypedNames& typed) {
   return byPath;
 }
 
+// Whether a name typed or read is for a file below the folder opened: the job of a list walks
+// into every folder its rows name, whether the job's own fields ask for subfolders or not.
+bool namesFilesBelow(const TypedNames& typed, TextView root) {
+  for (const auto& [key, name] : typed) {
+    TextView below = TextView(name.path).substr(std::min(name.path.size(), root.size()));
+    while (!below.empty() && below.front() == u'\\') below.remove_prefix(1);
+    if (below.find(u'\\') != TextView::npos) return true;
+  }
+  return false;
+}
+
 // The rule's renames, but for the files named by hand, and the names typed, as one list: a
 // file the rule leaves alone (its new name taken) is not on it and keeps its name. A name from
 // a list file keeps its line, for the refusals to name; the others are on no line (0), and a
@@ -269,6 +280,8 @@ void PreviewPlanner::make(const Pending& pending) {
   RenameRequest request = planned->request;
   request.folder = tree_->folder;
   const bool needsSubfolders = request.subfoldersOn || request.depth.has_value();
+  // The list's job is planned on the snapshot too, which must hold every folder its walk enters.
+  const bool snapshotSubfolders = needsSubfolders || namesFilesBelow(pending.typed, tree_->folder);
 
   FirstWarning warning;
   // The rules the snapshot's listings were put in order by: a plan then finds its files in the
@@ -277,7 +290,7 @@ void PreviewPlanner::make(const Pending& pending) {
   // A snapshot of the folder alone holds nothing of its subfolders; one of the whole tree serves
   // a job without them too.
   const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_ ||
-                         (needsSubfolders && !tree_->snapshotHasSubfolders);
+                         (snapshotSubfolders && !tree_->snapshotHasSubfolders);
   // Names typed under a rule that asks nothing are the whole job.
   const bool byHand = !pending.typed.empty() || !pending.fromFile.refused.empty();
   TypedNames typed = pending.typed;
@@ -289,9 +302,9 @@ void PreviewPlanner::make(const Pending& pending) {
     if (readAgain) {
       readOwed_ = true;
       auto snapshot = std::make_unique<SnapshotFileSystem>(tree_->disk, tree_->order.get());
-      if (!snapshot->take(request.folder, needsSubfolders, &stop_)) return;
+      if (!snapshot->take(request.folder, snapshotSubfolders, &stop_)) return;
       tree_->snapshot = std::move(snapshot);
-      tree_->snapshotHasSubfolders = needsSubfolders;
+      tree_->snapshotHasSubfolders = snapshotSubfolders;
       readOwed_ = false;
       // Only a new read can show a file renamed since.
       planned->renamed = renamedFiles(*tree_->snapshot, request.leftOutFiles.get(), pending.leftOutSeen.get(), typed);

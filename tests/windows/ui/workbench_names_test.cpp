@@ -28,6 +28,7 @@ constexpr int kNewName = 2;
 constexpr int kReadList = 1126, kExportList = 1127;
 constexpr int kRuleSearch = 1110;
 constexpr int kCase = 1122, kNfc = 1123, kWholeName = 1138;
+constexpr int kSubfolders = 1129, kFolderColumn = 3;
 
 class WorkbenchNames : public ::testing::Test {
  protected:
@@ -281,6 +282,32 @@ TEST_F(WorkbenchNames, TwoListRowsNamingOneFileRefuseTheJobNamingTheirLinesInThe
   EXPECT_FALSE(preview->runEnabled());
   closeBoth(*preview);
   EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt", L"\u00E9.txt"}));
+}
+
+// A row may name a file in a subfolder, as orvalis-cli --from-list takes it, while
+// サブディレクトリも検索する is off: the tree the workbench reads then holds that folder too.
+TEST_F(WorkbenchNames, AListRowNamingAFileInASubfolderRenamesItWhileTheSubfoldersBoxIsOff) {
+  root.addFolder(L"photos\\sub");
+  root.addFile(L"photos\\sub\\s.txt");
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  ASSERT_EQ(IsDlgButtonChecked(preview->handle(), kSubfolders), BST_UNCHECKED);
+  ASSERT_TRUE(preview->chooseFileThrough(kReadList, L"一覧を読み込む",
+                                         listFile("\xEF\xBB\xBF" "sub/s.txt,t.txt\r\na.txt,alpha.txt\r\n")));
+  ASSERT_TRUE(waitForSummaryHolding(*preview, L"2 件のファイル名を変更します。"))
+      << ::testing::PrintToString(preview->summary());
+  ASSERT_EQ(preview->rowCount(), 2);
+  const int row = rowOf(*preview, L"s.txt");
+  EXPECT_EQ(preview->cell(row, kNewName), L"t.txt");
+  EXPECT_EQ(preview->cell(row, kFolderColumn), L"sub");
+  ASSERT_TRUE(preview->runEnabled());
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  ASSERT_TRUE(program.dismissMessageBox());
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), (std::vector<std::wstring>{L"alpha.txt", L"b.txt", L"c.txt", L"sub"}));
+  EXPECT_EQ(root.names(L"photos\\sub"), (std::vector<std::wstring>{L"t.txt"}));
+  program.close(CloseWay::ExitButton);
+  EXPECT_EQ(program.waitForExit(), std::optional<DWORD>(0));
 }
 
 // A row naming no file refuses the job, told with its line, and 実行 waits.
