@@ -4,7 +4,9 @@
 # journal, reading the list included, against the bare loop of rename(2) calls making the same
 # renames in the same order (bench/rename_floor.cpp --name-order) and against the same renames
 # by the rule (--search IMG_ --replace PIC_). The list's memory is the job's peak resident set
-# less the rule's, set against the list file's size. Each figure is the median of BENCH_REPEAT
+# less that of the same rule with --ignore-case, whose renames are planned as a list's are (in
+# any order, swaps and chains made safely, which the plain rule's never need), set against the
+# list file's size; beside it, the same less the plain rule's, which counts that planning too. Each figure is the median of BENCH_REPEAT
 # runs (default 3) on a freshly made tree, in turns.
 # Usage: bench/from_list.sh     Environment: BENCH_TMP (where the trees go, default /tmp), BENCH_REPEAT.
 set -euo pipefail
@@ -42,10 +44,11 @@ once() {
 middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-floors=() rules=() lists=() ruleRss=() listRss=()
+floors=() rules=() lists=() ruleRss=() movesRss=() listRss=()
 for _ in $(seq "$repeat"); do
   read -r s _ <<<"$(once "$tools/rename_floor" "$tree" IMG_ PIC_ --name-order)"; floors+=("$s")
   read -r s m <<<"$(once "$cli" --folder "$tree" --search IMG_ --replace PIC_)"; rules+=("$s"); ruleRss+=("$m")
+  read -r _ m <<<"$(once "$cli" --folder "$tree" --search IMG_ --replace PIC_ --ignore-case)"; movesRss+=("$m")
   read -r s m <<<"$(once "$cli" --folder "$tree" --from-list "$list")"; lists+=("$s"); listRss+=("$m")
   [ "$(find "$tree" -name 'PIC_*' | wc -l)" = "$files" ] || { echo "bench: the list renamed other than all" >&2; exit 1; }
 done
@@ -53,11 +56,14 @@ floor=$(middle "${floors[@]}")
 rule=$(middle "${rules[@]}")
 listed=$(middle "${lists[@]}")
 size=$(stat -c %s "$list")
-extra=$(( $(middle "${listRss[@]}") - $(middle "${ruleRss[@]}") ))
+extra=$(( $(middle "${listRss[@]}") - $(middle "${movesRss[@]}") ))
+beyondPlain=$(( $(middle "${listRss[@]}") - $(middle "${ruleRss[@]}") ))
 echo
 echo "== $files files in one folder, with the journal (median of $repeat)"
-printf '%-44s %8s s  %6s x floor\n' "floor: rename(2) in name order" "$floor" "1.00"
-printf '%-44s %8s s  %6s x floor\n' "--search IMG_ --replace PIC_" "$rule" "$(ratio "$rule" "$floor")"
-printf '%-44s %8s s  %6s x floor\n' "--from-list (100,000 rows, read included)" "$listed" "$(ratio "$listed" "$floor")"
-printf '%-44s %8d KiB  %6s x the list file (%d KiB)\n' "the list's memory (peak RSS beyond the rule's)" \
+printf '%-52s %8s s  %6s x floor\n' "floor: rename(2) in name order" "$floor" "1.00"
+printf '%-52s %8s s  %6s x floor\n' "--search IMG_ --replace PIC_" "$rule" "$(ratio "$rule" "$floor")"
+printf '%-52s %8s s  %6s x floor\n' "--from-list (100,000 rows, read included)" "$listed" "$(ratio "$listed" "$floor")"
+printf '%-52s %8d KiB  %6s x the list file (%d KiB)\n' "the list's memory (peak RSS beyond --ignore-case's)" \
        "$extra" "$(ratio "$extra" "$((size / 1024))")" "$((size / 1024))"
+printf '%-52s %8d KiB  %6s x the list file\n' "  with the planning of moves (beyond the rule's)" \
+       "$beyondPlain" "$(ratio "$beyondPlain" "$((size / 1024))")"

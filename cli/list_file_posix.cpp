@@ -24,9 +24,37 @@ bool writeAll(int file, std::string_view bytes) {
   return true;
 }
 
+// The list file read a piece at a time.
+class PosixListFile final : public ListBytes {
+ public:
+  explicit PosixListFile(int file) : file_(file) {}
+  PosixListFile(const PosixListFile&) = delete;
+  PosixListFile& operator=(const PosixListFile&) = delete;
+  ~PosixListFile() override { close(file_); }
+
+  std::size_t read(char* into, std::size_t room) override {
+    if (failed_) return 0;
+    for (;;) {
+      const ssize_t got = ::read(file_, into, room);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return 0;
+    }
+  }
+  void restart() override {
+    if (lseek(file_, 0, SEEK_SET) != 0) failed_ = true;
+  }
+  bool failed() const override { return failed_; }
+
+ private:
+  int file_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
-ListFileResult readListFile(const Text& path, std::string& bytes) {
+ListFileResult openListFile(const Text& path, std::unique_ptr<ListBytes>& list) {
   const std::optional<std::string> name = toUtf8(path);
   if (!name) return ListFileResult::NotFound;
   const int file = open(name->c_str(), O_RDONLY | O_CLOEXEC);
@@ -37,20 +65,13 @@ ListFileResult readListFile(const Text& path, std::string& bytes) {
     result = ListFileResult::Failed;
   } else if (static_cast<std::uint64_t>(status.st_size) > kLongestList) {
     result = ListFileResult::TooLarge;
-  } else {
-    bytes.assign(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-      const ssize_t got = read(file, bytes.data() + filled, bytes.size() - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      filled += static_cast<std::size_t>(got);
-    }
-    // A file that shrank while read is read as far as it went; one that grew, as it was.
-    bytes.resize(filled);
   }
-  close(file);
-  if (result != ListFileResult::Done) bytes.clear();
+  if (result != ListFileResult::Done) {
+    close(file);
+    return result;
+  }
+  posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
+  list = std::make_unique<PosixListFile>(file);
   return result;
 }
 

@@ -15,14 +15,12 @@ namespace {
 
 Text aboutPath(TextView sentence, TextView path) { return Text(sentence) + u"\n" + displayPath(path); }
 
-}  // namespace
-
-bool takeList(Platform& platform, Notifier& notifier, std::string_view bytes, ListEncodingChoice choice,
-              RenameRequest& request) {
-  if (!platform.textServices) return false;
-  NameListReading read = readNameList(bytes, choice, *platform.textServices);
+// The reading put into request as its new names; false after saying why the list cannot be
+// used at all (path, when there is one, named with a file that could not be read).
+bool takeReading(Notifier& notifier, NameListReading read, const Text& path, RenameRequest& request) {
   if (read.problem != ListProblem::None) {
-    notifier.showWarning(listProblemMessage(read));
+    const Text message = listProblemMessage(read);
+    notifier.showWarning(read.problem == ListProblem::Unreadable && !path.empty() ? aboutPath(message, path) : message);
     return false;
   }
   // Said of a list the user may not know was saved so: its names were taken in that encoding.
@@ -36,14 +34,24 @@ bool takeList(Platform& platform, Notifier& notifier, std::string_view bytes, Li
   return true;
 }
 
+}  // namespace
+
+bool takeList(Platform& platform, Notifier& notifier, std::string_view bytes, ListEncodingChoice choice,
+              RenameRequest& request) {
+  if (!platform.textServices) return false;
+  return takeReading(notifier, readNameList(bytes, choice, *platform.textServices), Text(), request);
+}
+
 bool takeListFile(Platform& platform, Notifier& notifier, const Text& path, ListEncodingChoice choice,
                   RenameRequest& request) {
-  std::string bytes;
-  switch (readListFile(path, bytes)) {
-    case ListFileResult::Done: return takeList(platform, notifier, bytes, choice, request);
+  if (!platform.textServices) return false;
+  std::unique_ptr<ListBytes> file;
+  switch (openListFile(path, file)) {
+    case ListFileResult::Done:
+      return takeReading(notifier, readNameList(*file, choice, *platform.textServices), path, request);
     case ListFileResult::NotFound: notifier.showWarning(aboutPath(u"一覧のファイルが見つかりません。", path)); return false;
     case ListFileResult::TooLarge: notifier.showWarning(aboutPath(messages::kListTooLarge, path)); return false;
-    default: notifier.showWarning(aboutPath(u"一覧のファイルを読めません。", path)); return false;
+    default: notifier.showWarning(aboutPath(messages::kListUnreadable, path)); return false;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "list_source.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_list_file.h"
 
 namespace orvalis::cli {
 
@@ -39,13 +40,7 @@ std::optional<Text> writeTemporaryList(std::string_view bytes) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return std::nullopt;
     }
-    bool written = true;
-    while (!bytes.empty() && written) {
-      DWORD wrote = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-      written = WriteFile(file, bytes.data(), chunk, &wrote, nullptr) && wrote > 0;
-      bytes.remove_prefix(wrote);
-    }
+    const bool written = win32::writeAll(file, bytes);
     if (!CloseHandle(file) || !written) {
       DeleteFileW(path.c_str());
       return std::nullopt;

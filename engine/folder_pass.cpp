@@ -102,13 +102,14 @@ PassResult FolderPass::run(const Text& folder, PassMode mode) {
     const TextServices& textServices = *options_.rule->textServices();
     listRefusals = options_.list->refused;
     refuseNamesTheVolumeCannotMake(rows, fileSystem_.names(), listRefusals);
-    refuseFilesListedTwice(rows, fileSystem_.names(), textServices, listRefusals);
+    listed_ = std::make_unique<NameListIndex>(rows, fileSystem_.names(), textServices);
+    listed_->refuseFilesListedTwice(listRefusals);
     // A pass that renames as it walks begins only on a list with no refusal at all.
     if (mode == PassMode::Rename && !listRefusals.empty()) {
+      listed_.reset();
       tellListRefusals(std::move(listRefusals));
       return PassResult::Refused;
     }
-    listed_ = std::make_unique<NameListIndex>(rows, fileSystem_.names(), textServices);
     holdingProblems_ = true;
   }
 
@@ -220,6 +221,12 @@ bool FolderPass::walkListedFolder(TreeWalk& walk, PassMode mode) {
   const NameList& rows = options_.list->rows;
   const std::unordered_set<Text>* leftOut = selection_->leftOutOf(path_);
   const bool showsLeftOut = leftOut != nullptr || selection_->leavesOutByIdentity();
+  // No more files than rows are taken, the few left out aside: the plan never grows far past
+  // what the list can name.
+  plan.reserve(std::min(listing.sizeHint(), rows.size()));
+  std::vector<std::uint32_t> listedRows;  // of each file, the row naming it (kNoRow: one left out)
+  listedRows.reserve(std::min(listing.sizeHint(), rows.size()));
+  constexpr std::uint32_t kNoRow = static_cast<std::uint32_t>(-1);
   const auto listedPath = [this](TextView name) -> const Text& {
     listedPath_.assign(listedFolder_);
     if (!listedPath_.empty()) listedPath_.push_back(u'\\');
@@ -245,16 +252,28 @@ bool FolderPass::walkListedFolder(TreeWalk& walk, PassMode mode) {
       // A file the user left out is shown in its place, as in a job of the rule.
       if (showsLeftOut && isSelected(entry) && leavesOut(entry, leftOut)) {
         plan.add(entry.name, entry.identity, FileDecision::LeftOut);
+        listedRows.push_back(kNoRow);
       }
       continue;
     }
-    const std::size_t file = plan.add(entry.name, entry.identity);
-    const Text newName = rows.newName(row);
-    // An empty new name leaves the file as it is.
-    plan.setNewName(file, newName.empty() ? TextView(entry.name) : TextView(newName));
+    plan.add(entry.name, entry.identity);
+    listedRows.push_back(static_cast<std::uint32_t>(row));
   }
   walk.closeListing();
-  putInWalkOrder(walk, plan);
+  // The new names are set once the files are in the walk's order, as a rule's are, when what the
+  // sort held has been given back; the order and the rows are given back before the moves are
+  // planned.
+  {
+    const std::vector<std::size_t> order = putInWalkOrder(walk, plan);
+    for (std::size_t file = 0; file < plan.size(); ++file) {
+      const std::uint32_t row = listedRows[order.empty() ? file : order[file]];
+      if (row == kNoRow) continue;
+      const Text newName = rows.newName(row);
+      // An empty new name leaves the file as it is.
+      plan.setNewName(file, newName.empty() ? plan.name(file) : TextView(newName));
+    }
+  }
+  std::vector<std::uint32_t>().swap(listedRows);
   if (listener_) {
     for (std::size_t file = 0; file < plan.size(); ++file) listener_->onFileChecked();
   }
@@ -285,14 +304,15 @@ void FolderPass::tellListRefusals(std::vector<RowRefusal> refusals) {
   for (Problem& held1 : held) problem(held1.kind, std::move(held1.path), std::move(held1.newPath), held1.identity);
 }
 
-void FolderPass::putInWalkOrder(const TreeWalk& walk, FolderPlan& plan) {
-  if (plan.size() < 2 || walk.listedInWalkOrder()) return;
+std::vector<std::size_t> FolderPass::putInWalkOrder(const TreeWalk& walk, FolderPlan& plan) {
+  if (plan.size() < 2 || walk.listedInWalkOrder()) return {};
   std::vector<TextView> names;
   names.reserve(plan.size());
   for (std::size_t file = 0; file < plan.size(); ++file) names.push_back(plan.name(file));
-  const std::vector<std::size_t> order = walk.inWalkOrder(names);
+  std::vector<std::size_t> order = walk.inWalkOrder(names);
   names = {};
   plan.reorder(order);
+  return order;
 }
 
 bool FolderPass::examineFile(Frame& frame, std::size_t file) {

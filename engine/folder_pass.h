@@ -128,7 +128,8 @@ class FolderPass {
   // The folder the walk has opened, from its listing to its renames; false when the pass must
   // end: a problem it does not walk past, or a stop.
   bool walkFolder(TreeWalk& walk, PassMode mode);
-  void putInWalkOrder(const TreeWalk& walk, FolderPlan& plan);
+  // The order the files were put in (FolderPlan::reorder's); empty when there was none to make.
+  std::vector<std::size_t> putInWalkOrder(const TreeWalk& walk, FolderPlan& plan);
   // False when the pass must end. The rule applied to plan's file.
   bool examineFile(Frame& frame, std::size_t file);
   bool tooComplex(const FolderPlan& plan, std::size_t file);

@@ -162,6 +162,7 @@ Text listBadOldNameMessage(std::size_t line, TextView oldName);
 Text listOneCellMessage(std::size_t line);
 Text listExtraCellsMessage(std::size_t line);
 inline constexpr TextView kListTooLarge = u"一覧のファイルが大きすぎます（256 MiB まで）。";
+inline constexpr TextView kListUnreadable = u"一覧のファイルを読めません。";
 // encodings: "UTF-8 としても Shift_JIS (CP932) としても" when the list's own bytes decided, or
 // "<one encoding> として" when the user named one.
 Text listUndecodableMessage(std::size_t line, TextView encodings);

@@ -22,6 +22,9 @@ class BasicTextBlocks {
   BasicTextBlocks();
   // The new text's place.
   std::uint32_t append(View text);
+  // Room for a text of length units at the end, for the caller to write into at once (the
+  // pointer, good until the next append); its place in place.
+  Unit* appendRoom(std::size_t length, std::uint32_t& place);
   View view(std::uint32_t place, std::size_t length) const {
     return View(blocks_[place >> kOffsetBits]).substr(place & kOffsetMask, length);
   }

@@ -2,14 +2,13 @@
 
 #include <commdlg.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/messages.h"
 #include "engine/name_list/name_list_writer.h"
-#include "platform/win32/path_form.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_list_file.h"
 #include "ui/preview_text.h"
 
 namespace orvalis::ui {
@@ -36,63 +35,6 @@ std::wstring chosenFile(HWND dialog) {
   return file;
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-// The save dialog asked before a file is replaced: it is written beside and put in the old one's
-// place in one step, so a failed write leaves the old list as it was.
-bool writeListFile(const std::wstring& path, std::string_view bytes) {
-  const std::wstring target = win32::pathForApi(path);
-  if (target.empty()) return false;
-  const std::wstring beside = target + L".orvalis-new";
-  const HANDLE file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool written = writeAll(file, bytes);
-  const bool closed = CloseHandle(file) != 0;
-  if (!written || !closed ||
-      !MoveFileExW(beside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(beside.c_str());
-    return false;
-  }
-  return true;
-}
-
-enum class FileRead { Done, TooLarge, Failed };
-
-// The whole file, refused unread past a list's bound.
-FileRead readWholeFile(const std::wstring& path, std::string& bytes) {
-  const std::wstring apiPath = win32::pathForApi(path);
-  if (apiPath.empty()) return FileRead::Failed;
-  const HANDLE file = CreateFileW(apiPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return FileRead::Failed;
-  LARGE_INTEGER size{};
-  bool read = GetFileSizeEx(file, &size) && GetFileType(file) == FILE_TYPE_DISK;
-  const bool tooLarge = read && static_cast<std::uint64_t>(size.QuadPart) > kLongestList;
-  if (read && !tooLarge) {
-    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-      DWORD got = 0;
-      if (!ReadFile(file, bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled), &got, nullptr) || got == 0) {
-        read = false;
-        break;
-      }
-      filled += got;
-    }
-  }
-  CloseHandle(file);
-  if (tooLarge) return FileRead::TooLarge;
-  return read ? FileRead::Done : FileRead::Failed;
-}
-
 }  // namespace
 
 std::optional<NameListReading> readChosenList(const PreviewList& list, HWND dialog, Text& fileProblem) {
@@ -108,18 +50,20 @@ std::optional<NameListReading> readChosenList(const PreviewList& list, HWND dial
   choice.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (!GetOpenFileNameW(&choice) || !list.textServices) return std::nullopt;
   file.resize(wcsnlen(file.c_str(), file.size()));
-  std::string bytes;
-  const FileRead read = readWholeFile(file, bytes);
-  if (read == FileRead::TooLarge) {
+  win32::ListFileReader reader;
+  const win32::FileResult opened = reader.open(file);
+  if (opened == win32::FileResult::TooLarge) {
     NameListReading refused;
     refused.problem = ListProblem::TooLarge;
     return refused;
   }
-  if (read == FileRead::Failed) {
-    fileProblem = u"一覧のファイルを読めません。\n" + fromWide(file);
+  std::optional<NameListReading> read;
+  if (opened == win32::FileResult::Done) read = readNameList(reader, ListEncodingChoice::Detect, *list.textServices);
+  if (!read || read->problem == ListProblem::Unreadable) {
+    fileProblem = Text(messages::kListUnreadable) + u"\n" + fromWide(file);
     return std::nullopt;
   }
-  return readNameList(bytes, ListEncodingChoice::Detect, *list.textServices);
+  return read;
 }
 
 void exportShownRows(const PreviewList& list, HWND dialog) {
@@ -142,7 +86,8 @@ void exportShownRows(const PreviewList& list, HWND dialog) {
       if (!writer.add(old, typed != nullptr ? typed->name : row.newName)) unwritable.push_back(plan.path(row));
     }
   }
-  if (!writeListFile(path, writer.bytes())) {
+  // The save dialog asked before a file is replaced.
+  if (win32::writeWholeFile(path, writer.bytes(), true) != win32::FileResult::Done) {
     tell(dialog, u"一覧のファイルを書けません。\n" + fromWide(path), MB_ICONWARNING);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -19,27 +20,46 @@ namespace orvalis {
 // The rows
 
 void NameList::add(std::uint32_t line, TextView oldName, TextView newName) {
-  Row row{line, 0, 0, 0, 0};
-  row.oldPlace = keep(oldName, row.oldLength);
-  row.newPlace = keep(newName, row.newLength);
-  rows_.push_back(row);
-}
-
-std::uint32_t NameList::keep(TextView name, std::uint16_t& length) {
-  // A row is shorter than kLongestRow bytes, so a name's length always leaves the top bit free.
-  length = static_cast<std::uint16_t>(name.size());
-  if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x100; })) {
-    std::string bytes(name.size(), '\0');
-    std::transform(name.begin(), name.end(), bytes.begin(), [](char16_t c) { return static_cast<char>(c); });
-    return narrow_.append(bytes);
+  if ((size_ & (kRowBlock - 1)) == 0) rows_.emplace_back().reserve(kRowBlock);
+  const auto offset = line - static_cast<std::uint32_t>(size_);
+  if (lineSteps_.empty() || lineSteps_.back().offset != offset) {
+    lineSteps_.push_back(LineStep{static_cast<std::uint32_t>(size_), offset});
   }
-  length |= kWide;
-  return wide_.append(name);
+  // A row is shorter than kLongestRow bytes, so the names' lengths always leave the top bit free.
+  Row row{0, static_cast<std::uint16_t>(oldName.size()), static_cast<std::uint16_t>(newName.size())};
+  const std::size_t length = oldName.size() + newName.size();
+  const auto narrow = [](char16_t c) { return c < 0x100; };
+  if (std::all_of(oldName.begin(), oldName.end(), narrow) && std::all_of(newName.begin(), newName.end(), narrow)) {
+    char* room = narrow_.appendRoom(length, row.place);
+    const auto toByte = [](char16_t c) { return static_cast<char>(c); };
+    std::transform(newName.begin(), newName.end(), std::transform(oldName.begin(), oldName.end(), room, toByte), toByte);
+  } else {
+    row.oldLength |= kWide;
+    char16_t* room = wide_.appendRoom(length, row.place);
+    std::copy(newName.begin(), newName.end(), std::copy(oldName.begin(), oldName.end(), room));
+  }
+  rows_.back().push_back(row);
+  ++size_;
 }
 
-Text NameList::name(std::uint32_t place, std::uint16_t length) const {
-  if (length & kWide) return Text(wide_.view(place, length & ~kWide));
-  const std::string_view bytes = narrow_.view(place, length);
+std::uint32_t NameList::line(std::size_t row) const {
+  const auto step = std::upper_bound(lineSteps_.begin(), lineSteps_.end(), row,
+                                     [](std::size_t at, const LineStep& next) { return at < next.row; });
+  return static_cast<std::uint32_t>(row) + std::prev(step)->offset;
+}
+
+Text NameList::oldName(std::size_t row) const { return names(row, true); }
+Text NameList::newName(std::size_t row) const { return names(row, false); }
+
+Text NameList::names(std::size_t row, bool old) const {
+  const Row& held = rowAt(row);
+  const std::size_t oldLength = held.oldLength & ~kWide;
+  // The new name is found through the old one's place, never a place of its own: the two are
+  // one text in the blocks.
+  const std::size_t skip = old ? 0 : oldLength;
+  const std::size_t length = old ? oldLength : held.newLength;
+  if (held.oldLength & kWide) return Text(wide_.view(held.place, oldLength + held.newLength).substr(skip, length));
+  const std::string_view bytes = narrow_.view(held.place, oldLength + held.newLength).substr(skip, length);
   Text text(bytes.size(), u'\0');
   std::transform(bytes.begin(), bytes.end(), text.begin(),
                  [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
@@ -47,57 +67,130 @@ Text NameList::name(std::uint32_t place, std::uint16_t length) const {
 }
 
 std::size_t NameList::heldBytes() const {
-  return rows_.capacity() * sizeof(Row) + narrow_.heldUnits() + wide_.heldUnits() * sizeof(char16_t);
+  return rows_.size() * kRowBlock * sizeof(Row) + lineSteps_.capacity() * sizeof(LineStep) + narrow_.heldUnits() +
+         wide_.heldUnits() * sizeof(char16_t);
 }
 
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// The units of the file, a byte or a UTF-16 unit at a time
+// The file's bytes, a window at a time, and its units, a byte or a UTF-16 unit at a time
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// The file's bytes by their offsets from its start, read a window at a time: a reader asks for
+// the bytes in order and never again for one more than kKept bytes before the last it asked
+// for. The first window holds more than a row's bound, so the separator is found in it and the
+// rows are read from its start again without reading anything twice.
+class ByteWindow {
+ public:
+  explicit ByteWindow(ListBytes& source) : source_(source), buffer_(kWindow, '\0') {}
+
+  // Whether the file holds a byte at offset, reading on to it.
+  bool has(std::size_t offset) { return offset - start_ < filled_ || fill(offset); }
+  unsigned char operator[](std::size_t offset) const {
+    return static_cast<unsigned char>(buffer_[offset - start_]);
+  }
+  // The bytes held from offset (which has() said is there) on.
+  std::string_view from(std::size_t offset) const {
+    return std::string_view(buffer_).substr(offset - start_, filled_ - (offset - start_));
+  }
+  // To the file's start again, for a second pass; from the source only when the window has
+  // moved on from it.
+  void rewind() {
+    if (start_ == 0 || tooLarge_) return;
+    source_.restart();
+    start_ = filled_ = read_ = 0;
+    ended_ = false;
+  }
+  // More bytes than a list may hold came: the rest is never read, in this pass or another.
+  bool tooLarge() const { return tooLarge_; }
+
+ private:
+  static constexpr std::size_t kWindow = std::size_t{256} << 10;
+  static constexpr std::size_t kKept = 8;
+  static_assert(kWindow > kLongestRow + kKept);
+
+  bool fill(std::size_t offset) {
+    if (ended_) return false;
+    const std::size_t keep = std::clamp(offset > kKept ? offset - kKept : 0, start_, start_ + filled_);
+    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(keep - start_),
+              buffer_.begin() + static_cast<std::ptrdiff_t>(filled_), buffer_.begin());
+    filled_ -= keep - start_;
+    start_ = keep;
+    while (filled_ < buffer_.size() && !ended_) {
+      const std::size_t got = source_.read(buffer_.data() + filled_, buffer_.size() - filled_);
+      filled_ += got;
+      read_ += got;
+      tooLarge_ = tooLarge_ || read_ > kLongestList;
+      ended_ = got == 0 || tooLarge_;
+    }
+    return offset - start_ < filled_;
+  }
+
+  ListBytes& source_;
+  std::string buffer_;
+  std::size_t start_ = 0;  // the offset of buffer_[0]
+  std::size_t filled_ = 0;
+  std::size_t read_ = 0;
+  bool ended_ = false;
+  bool tooLarge_ = false;
+};
 
 // UTF-8 and CP932 alike: the bytes a row is cut at (the separators, the quote, CR and LF) are
 // ASCII and never part of a longer character in either, so a cell's bytes are cut out before
 // they are decoded.
 struct ByteUnits {
   using Cell = std::string;
-  std::string_view bytes;
+  ByteWindow& window;
+  std::size_t start;  // past the byte-order mark
   static constexpr std::size_t kBytesPerUnit = 1;
-  std::size_t size() const { return bytes.size(); }
-  char16_t operator[](std::size_t i) const { return static_cast<unsigned char>(bytes[i]); }
+  bool has(std::size_t i) { return window.has(start + i); }
+  char16_t operator[](std::size_t i) const { return window[start + i]; }
   static void put(Cell& cell, char16_t c) { cell.push_back(static_cast<char>(c)); }
+  bool oddByteAt(std::size_t) { return false; }
 };
 
 struct Utf16Units {
   using Cell = Text;
-  std::string_view bytes;  // an even number of them
+  ByteWindow& window;
+  std::size_t start;
   bool bigEndian = false;
   static constexpr std::size_t kBytesPerUnit = 2;
-  std::size_t size() const { return bytes.size() / 2; }
+  bool has(std::size_t i) { return window.has(start + 2 * i + 1); }
   char16_t operator[](std::size_t i) const {
-    const auto first = static_cast<unsigned char>(bytes[2 * i]);
-    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    const unsigned first = window[start + 2 * i];
+    const unsigned second = window[start + 2 * i + 1];
     return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
   }
   static void put(Cell& cell, char16_t c) { cell.push_back(c); }
+  // Past the last whole unit: the file was cut in the middle of one.
+  bool oddByteAt(std::size_t i) { return window.has(start + 2 * i); }
 };
 
-// Whether the bytes are UTF-8 from end to end, and whether they are ASCII only.
-bool isUtf8(std::string_view bytes, bool& asciiOnly) {
+// Whether the bytes from start on are UTF-8 from end to end, and whether they are ASCII only.
+bool isUtf8(ByteWindow& window, std::size_t start, bool& asciiOnly) {
   asciiOnly = true;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+  for (std::size_t i = start; window.has(i);) {
+    if (window[i] < 0x80) {
       ++i;
       continue;
     }
     asciiOnly = false;
+    window.has(i + 3);  // the longest sequence held whole
     char32_t codePoint = 0;
-    const std::size_t length = decodeUtf8Sequence(bytes.substr(i), codePoint);
+    const std::size_t length = decodeUtf8Sequence(window.from(i), codePoint);
     if (length == 0) return false;
     i += length;
+  }
+  return true;
+}
+
+bool isAscii(ByteWindow& window, std::size_t start) {
+  for (std::size_t i = start; window.has(i); ++i) {
+    if (window[i] >= 0x80) return false;
   }
   return true;
 }
@@ -143,15 +236,14 @@ bool namesInsideFolder(TextView path) {
 template <typename Units>
 class Reader {
  public:
-  Reader(const Units& units, NameListReading& read, const TextServices& textServices, bool questionMarkLost)
+  Reader(Units& units, NameListReading& read, const TextServices& textServices, bool questionMarkLost)
       : units_(units), read_(read), textServices_(textServices), questionMarkLost_(questionMarkLost) {}
 
   // false with read.problem set when the list cannot be read.
   bool run() {
     separator_ = read_.separator == ListSeparator::Tab ? u'\t' : u',';
-    const std::size_t n = units_.size();
-    std::size_t i = 0;
-    while (i < n) {
+    std::size_t& i = consumed_;
+    while (units_.has(i)) {
       rowLine_ = line_;
       const std::size_t rowStart = i;
       cellCount_ = 0;
@@ -159,13 +251,13 @@ class Reader {
       while (!rowEnded) {
         typename Units::Cell& cell = nextCell();
         const std::uint32_t cellLine = line_;
-        if (i < n && units_[i] == u'"') {
+        if (units_.has(i) && units_[i] == u'"') {
           ++i;
           for (;;) {
-            if (i >= n) return fail(ListProblem::UnclosedQuote, cellLine);
+            if (!units_.has(i)) return fail(ListProblem::UnclosedQuote, cellLine);
             const char16_t c = units_[i];
             if (c == u'"') {
-              if (i + 1 < n && units_[i + 1] == u'"') {
+              if (units_.has(i + 1) && units_[i + 1] == u'"') {
                 Units::put(cell, c);
                 i += 2;
                 continue;
@@ -176,7 +268,7 @@ class Reader {
             if (c == 0) return fail(ListProblem::NulCharacter, line_);
             Units::put(cell, c);
             ++i;
-            if (c == u'\r' && i < n && units_[i] == u'\n') {
+            if (c == u'\r' && units_.has(i) && units_[i] == u'\n') {
               Units::put(cell, u'\n');
               ++i;
             }
@@ -187,7 +279,7 @@ class Reader {
         // Unquoted, or what follows a closing quote up to the cell's end: kept as written, as the
         // spreadsheet reads it.
         for (;;) {
-          if (i >= n) {
+          if (!units_.has(i)) {
             rowEnded = true;
             break;
           }
@@ -198,7 +290,7 @@ class Reader {
           }
           if (c == u'\r' || c == u'\n') {
             ++i;
-            if (c == u'\r' && i < n && units_[i] == u'\n') ++i;
+            if (c == u'\r' && units_.has(i) && units_[i] == u'\n') ++i;
             ++line_;
             rowEnded = true;
             break;
@@ -216,6 +308,8 @@ class Reader {
   }
 
   std::uint32_t line() const { return line_; }
+  // The units read, all of them once run() is done.
+  std::size_t consumed() const { return consumed_; }
 
  private:
   typename Units::Cell& nextCell() {
@@ -291,13 +385,14 @@ class Reader {
     read_.refusals.push_back(RowRefusal{problem, rowLine_, Text(oldName), Text(newName)});
   }
 
-  const Units& units_;
+  Units& units_;
   NameListReading& read_;
   const TextServices& textServices_;
   const bool questionMarkLost_;
   char16_t separator_ = u',';
   std::uint32_t line_ = 1;
   std::uint32_t rowLine_ = 1;
+  std::size_t consumed_ = 0;
   bool sawRow_ = false;
   std::size_t cellCount_ = 0;
   std::vector<typename Units::Cell> cells_;
@@ -306,10 +401,10 @@ class Reader {
 
 // A tab in the first row that holds anything, outside quotes, makes the list tab-separated.
 template <typename Units>
-ListSeparator separatorOf(const Units& units) {
+ListSeparator separatorOf(Units& units) {
   bool quoted = false;
   bool content = false;
-  for (std::size_t i = 0; i < units.size() && i * Units::kBytesPerUnit < kLongestRow; ++i) {
+  for (std::size_t i = 0; units.has(i) && i * Units::kBytesPerUnit < kLongestRow; ++i) {
     const char16_t c = units[i];
     if (c == u'"') {
       quoted = !quoted;
@@ -325,36 +420,56 @@ ListSeparator separatorOf(const Units& units) {
 }
 
 template <typename Units>
-void readUnits(const Units& units, NameListReading& read, const TextServices& textServices, bool questionMarkLost,
-               bool oddByteLeft) {
+void readUnits(Units units, NameListReading& read, const TextServices& textServices, bool questionMarkLost) {
   read.separator = separatorOf(units);
   Reader<Units> reader(units, read, textServices, questionMarkLost);
   if (!reader.run()) return;
-  if (oddByteLeft) {
+  if (units.oddByteAt(reader.consumed())) {
     read.problem = ListProblem::OddLength;
     read.problemLine = reader.line();
   }
 }
 
-bool startsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+bool startsWith(ByteWindow& window, std::string_view mark) {
+  for (std::size_t i = 0; i < mark.size(); ++i) {
+    if (!window.has(i) || window[i] != static_cast<unsigned char>(mark[i])) return false;
+  }
+  return true;
+}
+
+// The bytes of a list held whole, handed over as one piece.
+class HeldBytes final : public ListBytes {
+ public:
+  explicit HeldBytes(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read(char* into, std::size_t room) override {
+    const std::string_view piece = bytes_.substr(at_, room);
+    std::copy(piece.begin(), piece.end(), into);
+    at_ += piece.size();
+    return piece.size();
+  }
+  void restart() override { at_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace
 
-NameListReading readNameList(std::string_view bytes, ListEncodingChoice choice, const TextServices& textServices) {
+NameListReading readNameList(ListBytes& bytes, ListEncodingChoice choice, const TextServices& textServices) {
   NameListReading read;
   read.choice = choice;
-  if (bytes.size() > kLongestList) {
-    read.problem = ListProblem::TooLarge;
-    return read;
-  }
-  std::string_view body = bytes;
+  ByteWindow window(bytes);
+  std::size_t body = 0;
   auto takeMark = [&](std::string_view mark, ListEncoding encoding) {
-    if (!startsWith(bytes, mark)) return false;
-    body.remove_prefix(mark.size());
+    if (!startsWith(window, mark)) return false;
+    body = mark.size();
     read.encoding = encoding;
     read.byteOrderMark = true;
     return true;
   };
+  // Whether the list is UTF-8, or ASCII only, is known only of the whole file: the rows are read
+  // in a second pass over it.
   bool asciiOnly = false;
   switch (choice) {
     case ListEncodingChoice::Detect:
@@ -362,12 +477,14 @@ NameListReading readNameList(std::string_view bytes, ListEncodingChoice choice, 
           takeMark(kUtf16BeMark, ListEncoding::Utf16Be)) {
         break;
       }
-      read.encoding = isUtf8(body, asciiOnly) ? ListEncoding::Utf8 : ListEncoding::Cp932;
+      read.encoding = isUtf8(window, body, asciiOnly) ? ListEncoding::Utf8 : ListEncoding::Cp932;
+      window.rewind();
       break;
     case ListEncodingChoice::Utf8:
       if (!takeMark(kUtf8Mark, ListEncoding::Utf8)) {
         read.encoding = ListEncoding::Utf8;
-        asciiOnly = isAscii(body);
+        asciiOnly = isAscii(window, body);
+        window.rewind();
       }
       break;
     case ListEncodingChoice::Cp932:
@@ -380,20 +497,37 @@ NameListReading readNameList(std::string_view bytes, ListEncodingChoice choice, 
       }
       break;
   }
-  if (read.encoding == ListEncoding::Utf16Le || read.encoding == ListEncoding::Utf16Be) {
-    const bool odd = body.size() % 2 != 0;
-    readUnits(Utf16Units{body.substr(0, body.size() - (odd ? 1 : 0)), read.encoding == ListEncoding::Utf16Be}, read,
-              textServices, false, odd);
-  } else {
-    // Only a list without a mark can have been saved as Shift_JIS, whatever it was read as.
-    const bool questionMarkLost = !read.byteOrderMark && (read.encoding == ListEncoding::Cp932 || asciiOnly);
-    readUnits(ByteUnits{body}, read, textServices, questionMarkLost, false);
+  if (!window.tooLarge()) {
+    if (read.encoding == ListEncoding::Utf16Le || read.encoding == ListEncoding::Utf16Be) {
+      readUnits(Utf16Units{window, body, read.encoding == ListEncoding::Utf16Be}, read, textServices, false);
+    } else {
+      // Only a list without a mark can have been saved as Shift_JIS, whatever it was read as.
+      const bool questionMarkLost = !read.byteOrderMark && (read.encoding == ListEncoding::Cp932 || asciiOnly);
+      readUnits(ByteUnits{window, body}, read, textServices, questionMarkLost);
+    }
+  }
+  // A file that grew past the bound while it was read is refused as one found so at first; one
+  // whose reading failed, whatever the part read seemed to say.
+  if (window.tooLarge() || bytes.failed()) {
+    read.problem = bytes.failed() ? ListProblem::Unreadable : ListProblem::TooLarge;
+    read.problemLine = 0;
   }
   if (read.problem != ListProblem::None) {
     read.list = NameList();
     read.refusals.clear();
   }
   return read;
+}
+
+NameListReading readNameList(std::string_view bytes, ListEncodingChoice choice, const TextServices& textServices) {
+  if (bytes.size() > kLongestList) {
+    NameListReading read;
+    read.choice = choice;
+    read.problem = ListProblem::TooLarge;
+    return read;
+  }
+  HeldBytes held(bytes);
+  return readNameList(held, choice, textServices);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,40 +569,6 @@ Text listedPathKey(TextView path, const VolumeNames& names, const TextServices& 
     if (end == TextView::npos) return key;
     key += u'\\';
     start = end + 1;
-  }
-}
-
-void refuseFilesListedTwice(const NameList& list, const VolumeNames& names, const TextServices& textServices,
-                            std::vector<RowRefusal>& refusals) {
-  // Only the keys' hashes are kept for every row; the few rows whose hashes meet are keyed again.
-  std::vector<std::pair<std::size_t, std::uint32_t>> hashes;
-  hashes.reserve(list.size());
-  const std::hash<Text> hash;
-  for (std::size_t row = 0; row < list.size(); ++row) {
-    hashes.emplace_back(hash(listedPathKey(list.oldName(row), names, textServices)), static_cast<std::uint32_t>(row));
-  }
-  std::sort(hashes.begin(), hashes.end());
-  std::vector<std::pair<std::uint32_t, Text>> meeting;
-  for (std::size_t run = 0; run < hashes.size();) {
-    std::size_t end = run + 1;
-    while (end < hashes.size() && hashes[end].first == hashes[run].first) ++end;
-    if (end - run > 1) {
-      meeting.clear();
-      for (std::size_t i = run; i < end; ++i) {
-        meeting.emplace_back(hashes[i].second, listedPathKey(list.oldName(hashes[i].second), names, textServices));
-      }
-      // Rows in list order: each is refused for the first earlier row with its key.
-      for (std::size_t later = 1; later < meeting.size(); ++later) {
-        for (std::size_t earlier = 0; earlier < later; ++earlier) {
-          if (meeting[earlier].second != meeting[later].second) continue;
-          const std::uint32_t row = meeting[later].first;
-          refusals.push_back(RowRefusal{RowProblem::ListedTwice, list.line(row), list.oldName(row), list.newName(row),
-                                        list.line(meeting[earlier].first)});
-          break;
-        }
-      }
-    }
-    run = end;
   }
 }
 
@@ -514,6 +614,7 @@ Text listProblemMessage(const NameListReading& read) {
     case ListProblem::OddLength: return messages::listOddLengthMessage(line);
     case ListProblem::UnclosedQuote: return messages::listUnclosedQuoteMessage(line);
     case ListProblem::RowTooLong: return messages::listRowTooLongMessage(line);
+    case ListProblem::Unreadable: return Text(messages::kListUnreadable);
   }
   return Text();
 }

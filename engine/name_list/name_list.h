@@ -34,36 +34,47 @@ enum class ListEncodingChoice { Detect, Utf8, Cp932, Utf16 };
 enum class ListEncoding { Utf8, Cp932, Utf16Le, Utf16Be };
 enum class ListSeparator { Comma, Tab };
 
-// The rows read, old and new name packed end to end: a list of 100,000 rows holds little more
-// than its file's bytes, a byte a unit for a name of Latin-1 characters only.
+// The rows read, each row's old and new name packed end to end: a list of 100,000 rows holds
+// little more than its file's bytes, a byte a unit for names of Latin-1 characters only, and
+// eight bytes a row beside them.
 class NameList {
  public:
-  std::size_t size() const { return rows_.size(); }
-  std::uint32_t line(std::size_t row) const { return rows_[row].line; }
+  std::size_t size() const { return size_; }
+  std::uint32_t line(std::size_t row) const;
   // A path relative to the job's folder, its folders joined by "\" whichever way the list
   // wrote them.
-  Text oldName(std::size_t row) const { return name(rows_[row].oldPlace, rows_[row].oldLength); }
+  Text oldName(std::size_t row) const;
   // Empty when the row leaves its file's name as it is.
-  Text newName(std::size_t row) const { return name(rows_[row].newPlace, rows_[row].newLength); }
+  Text newName(std::size_t row) const;
 
   void add(std::uint32_t line, TextView oldName, TextView newName);
   // What the rows take in memory, for the bound of twice the list file's size.
   std::size_t heldBytes() const;
 
  private:
-  // A length's top bit says the name is kept a UTF-16 unit for a unit rather than a byte.
+  // The old name's length's top bit says both names are kept a UTF-16 unit for a unit rather
+  // than a byte.
   static constexpr std::uint16_t kWide = 0x8000;
   struct Row {
-    std::uint32_t line;
-    std::uint32_t oldPlace;
-    std::uint32_t newPlace;
+    std::uint32_t place;  // of the old name; the new one follows it
     std::uint16_t oldLength;
     std::uint16_t newLength;
   };
-  std::uint32_t keep(TextView name, std::uint16_t& length);
-  Text name(std::uint32_t place, std::uint16_t length) const;
+  // Rows are kept in blocks of a fixed count, so that a growing list never holds two copies.
+  static constexpr unsigned kRowBlockBits = 12;
+  static constexpr std::size_t kRowBlock = std::size_t{1} << kRowBlockBits;
+  // A row's line is its index plus the offset of the last step at or before it: one step for a
+  // list of one line a row, another after each empty line or line break inside quotes.
+  struct LineStep {
+    std::uint32_t row;
+    std::uint32_t offset;
+  };
+  const Row& rowAt(std::size_t row) const { return rows_[row >> kRowBlockBits][row & (kRowBlock - 1)]; }
+  Text names(std::size_t row, bool old) const;
 
-  std::vector<Row> rows_;
+  std::size_t size_ = 0;
+  std::vector<std::vector<Row>> rows_;
+  std::vector<LineStep> lineSteps_;
   ByteBlocks narrow_;
   TextBlocks wide_;
 };
@@ -77,6 +88,7 @@ enum class ListProblem {
   OddLength,      // UTF-16 cut off in the middle of a unit
   UnclosedQuote,  // a quoted cell that runs to the end of the file
   RowTooLong,     // a row far longer than two names can be
+  Unreadable,     // reading the file failed part way
 };
 
 // A list is at most this long: some hundred times a list of a million files' names, and what
@@ -117,6 +129,23 @@ struct NameListReading {
   std::vector<RowRefusal> refusals;  // in line order
 };
 
+// A list file's bytes as they are read, a piece at a time, so that reading a large list never
+// holds the whole file beside its rows.
+class ListBytes {
+ public:
+  virtual ~ListBytes() = default;
+  // Up to room of the bytes that follow those read before; 0 at the end of the file, or where
+  // reading it failed (the source knows which, and the caller asks it).
+  virtual std::size_t read(char* into, std::size_t room) = 0;
+  // From the file's first byte again: the encoding is known only once the whole file has been
+  // seen, and the rows are read in a second pass.
+  virtual void restart() = 0;
+  // Whether reading failed part way: what came is not the whole list, and none of it is used.
+  virtual bool failed() const { return false; }
+};
+
+NameListReading readNameList(ListBytes& bytes, ListEncodingChoice choice, const TextServices& textServices);
+// The same of a list held whole.
 NameListReading readNameList(std::string_view bytes, ListEncodingChoice choice, const TextServices& textServices);
 
 // New names from a list as a job takes them (RenameRequest::namesFromList): the rows to use and
@@ -136,11 +165,6 @@ void sortForTelling(std::vector<RowRefusal>& refusals);
 // rules drop trailing dots and spaces), as BadNewName refusals appended to refusals.
 void refuseNamesTheVolumeCannotMake(const NameList& list, const VolumeNames& names,
                                     std::vector<RowRefusal>& refusals);
-
-// Rows naming a file an earlier row names, as the volume compares names after NFC, as
-// ListedTwice refusals appended to refusals.
-void refuseFilesListedTwice(const NameList& list, const VolumeNames& names, const TextServices& textServices,
-                            std::vector<RowRefusal>& refusals);
 
 // The key a listed path ("\" between folders) is matched by: each part composed (NFC), then as
 // the volume matches names within a folder; equal keys name one file.

@@ -8,14 +8,12 @@
 //         std::size_t row = index.find(relativePath);   // NameListIndex::kNone when unlisted
 //   after the walk: index.unmet() -> "一覧の N 行目: <old> はありません。"
 //
-// Only each row's hash is held, a few bytes a row beside the list; a lookup keys the few rows
-// whose hashes meet again to be sure.
+// Only each row's hash is held, eight bytes a row beside the list; a lookup keys the few rows
+// whose hashes meet again to be sure, and so does the search for files listed twice.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "engine/name_list/name_list.h"
@@ -38,15 +36,25 @@ class NameListIndex {
   bool namesSomethingIn(TextView relativeFolder) const;
   // The rows find() never met, in list order.
   std::vector<std::size_t> unmet() const;
+  // Rows naming a file an earlier row names, as the volume compares names after NFC, as
+  // ListedTwice refusals appended to refusals.
+  void refuseFilesListedTwice(std::vector<RowRefusal>& refusals) const;
 
  private:
+  struct Entry {
+    std::uint32_t hash;  // of the row's key
+    std::uint32_t row;
+    friend bool operator<(const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.row < b.row; }
+  };
   Text keyOf(TextView path) const;
+  // The first entry of the rows whose keys hash as key does.
+  std::vector<Entry>::const_iterator firstOf(TextView key) const;
 
   const NameList& list_;
   const VolumeNames& names_;
   const TextServices& textServices_;
-  std::vector<std::pair<std::size_t, std::uint32_t>> rows_;  // (hash of the key, row), sorted
-  std::unordered_set<std::size_t> folders_;  // hashes of the keys of every folder on a row's way
+  std::vector<Entry> rows_;  // sorted
+  std::vector<std::uint32_t> folders_;  // hashes of the keys of every folder on a row's way, sorted
   std::vector<bool> met_;
 };
 

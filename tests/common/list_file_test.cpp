@@ -1,5 +1,5 @@
 // orvalis-cli's list files on the real disk of the platform the test runs on (natively, and
-// under Wine through the Win32 calls): read whole, refused unread past a list's bound, written
+// under Wine through the Win32 calls): read whole or in pieces, refused unread past a list's bound, written
 // as a new file only, or put in place of the old one in one step when told to replace it.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "cli/list_file.h"
 #include "engine/name_list/name_list.h"
+#include "platform_text_services.h"
 
 namespace orvalis::cli {
 namespace {
@@ -54,6 +55,25 @@ TEST_F(ListFile, IsReadWhole) {
   EXPECT_EQ(read, bytes);
 }
 
+TEST_F(ListFile, IsReadInPiecesAndFromItsStartAgain) {
+  // Past the first pieces, and Shift_JIS only on its last line: the encoding is known only at
+  // the end, and the rows are read from the start again.
+  std::string bytes;
+  for (int i = 0; i < 30000; ++i) bytes += "IMG_" + std::to_string(i) + ".jpg,a.jpg\r\n";
+  bytes += "last.jpg,\x8A\xBF\x8E\x9A.jpg\r\n";
+  put(folder_ / "names.csv", bytes);
+  std::unique_ptr<ListBytes> file;
+  ASSERT_EQ(openListFile(textOf(folder_ / "names.csv"), file), ListFileResult::Done);
+  const NameListReading read =
+      readNameList(*file, ListEncodingChoice::Detect, testing_support::platformTextServices());
+  ASSERT_EQ(read.problem, ListProblem::None);
+  EXPECT_FALSE(file->failed());
+  EXPECT_EQ(read.encoding, ListEncoding::Cp932);
+  ASSERT_EQ(read.list.size(), 30001u);
+  EXPECT_EQ(read.list.oldName(29999), u"IMG_29999.jpg");
+  EXPECT_EQ(read.list.newName(30000), u"漢字.jpg");
+}
+
 TEST_F(ListFile, ThatIsMissingIsNotFound) {
   std::string read;
   EXPECT_EQ(readListFile(textOf(folder_ / "none.csv"), read), ListFileResult::NotFound);
@@ -74,6 +94,9 @@ TEST_F(ListFile, PastTheBoundIsRefusedUnread) {
   std::string read;
   EXPECT_EQ(readListFile(textOf(huge), read), ListFileResult::TooLarge);
   EXPECT_TRUE(read.empty());
+  std::unique_ptr<ListBytes> file;
+  EXPECT_EQ(openListFile(textOf(huge), file), ListFileResult::TooLarge);
+  EXPECT_EQ(file, nullptr);
 }
 
 TEST_F(ListFile, IsWrittenNewAndNeverOverAnExistingOne) {

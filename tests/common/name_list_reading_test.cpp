@@ -4,11 +4,13 @@
 // with its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/name_list/name_list.h"
+#include "engine/utf8.h"
 #include "platform_text_services.h"
 
 namespace orvalis {
@@ -281,6 +283,108 @@ TEST(ReadingAList, ListsEveryRefusedRowInLineOrder) {
   EXPECT_EQ(read.refusals[2].line, 5u);
   EXPECT_EQ(read.refusals[2].problem, RowProblem::LostCharacter);
   EXPECT_EQ(rowsOf(read.list), (std::vector<Row>{{3, u"e\r\nf", u"g"}}));
+}
+
+// A list file as a read hands it over: in pieces of an odd size, and failing part way where told.
+class Pieces final : public ListBytes {
+ public:
+  explicit Pieces(std::string bytes, std::size_t failAt = std::string::npos)
+      : bytes_(std::move(bytes)), failAt_(failAt) {}
+  std::size_t read(char* into, std::size_t room) override {
+    if (at_ >= failAt_) failed_ = true;
+    if (failed_) return 0;
+    const std::size_t got = std::min({room, std::size_t{4093}, bytes_.size() - at_});
+    std::copy_n(bytes_.data() + at_, got, into);
+    at_ += got;
+    return got;
+  }
+  void restart() override { at_ = 0; }
+  bool failed() const override { return failed_; }
+
+ private:
+  std::string bytes_;
+  std::size_t failAt_;
+  std::size_t at_ = 0;
+  bool failed_ = false;
+};
+
+// Rows far past what one piece of the file holds, each a name with kanji and a quoted new name
+// holding a comma and a line break, so that characters, quotes and line ends all fall across
+// the pieces' edges somewhere: row i, on line 2i + 1 (2i + 2 behind the header).
+constexpr std::size_t kLongRows = 20000;
+Text digits(std::size_t n) {
+  const std::string text = std::to_string(n);
+  return Text(text.begin(), text.end());
+}
+Text longOld(std::size_t i) { return u"写真" + digits(i % 10) + u"_" + digits(i) + u".jpg"; }
+Text longNew(std::size_t i) { return u"旅,行\r\n" + digits(i); }
+Text longList() {
+  Text text = u"元の名前,新しい名前\r\n";
+  for (std::size_t i = 0; i < kLongRows; ++i) text += longOld(i) + u",\"" + longNew(i) + u"\"\r\n";
+  return text;
+}
+
+struct LongCase {
+  const char* label;
+  std::string (*bytes)();  // made by the test that reads them, not by every test of the program
+  ListEncoding encoding;
+};
+
+void PrintTo(const LongCase& row, std::ostream* out) { *out << row.label; }
+
+class ReadingALongList : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(ReadingALongList, InPiecesGivesEveryRowWithItsLine) {
+  Pieces file(GetParam().bytes());
+  const NameListReading read = readNameList(file, ListEncodingChoice::Detect, textServices());
+  ASSERT_EQ(read.problem, ListProblem::None);
+  EXPECT_EQ(read.encoding, GetParam().encoding);
+  EXPECT_TRUE(read.refusals.empty());
+  ASSERT_EQ(read.list.size(), kLongRows);
+  EXPECT_EQ((Row{read.list.line(0), read.list.oldName(0), read.list.newName(0)}), (Row{2, u"写真0_0.jpg", u"旅,行\r\n0"}));
+  EXPECT_EQ((Row{read.list.line(kLongRows - 1), read.list.oldName(kLongRows - 1), read.list.newName(kLongRows - 1)}),
+            (Row{40000, u"写真9_19999.jpg", u"旅,行\r\n19999"}));
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < kLongRows; ++i) {
+    if (read.list.line(i) != 2 * i + 2 || read.list.oldName(i) != longOld(i) || read.list.newName(i) != longNew(i)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+const LongCase kLongCases[] = {
+    {"Utf8WithItsMark", [] { return "\xEF\xBB\xBF" + *encodeUtf8(longList()); }, ListEncoding::Utf8},
+    {"Utf8WithoutAMarkReadTwice", [] { return *encodeUtf8(longList()); }, ListEncoding::Utf8},
+    {"Utf16LittleEndian", [] { return "\xFF\xFE" + utf16(longList(), false); }, ListEncoding::Utf16Le},
+    {"Utf16BigEndian", [] { return "\xFE\xFF" + utf16(longList(), true); }, ListEncoding::Utf16Be},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, ReadingALongList, ::testing::ValuesIn(kLongCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReadingALongList, ThatIsShiftJisOnlyFarIntoItIsReadAsShiftJisThroughAndThrough) {
+  std::string bytes;
+  for (std::size_t i = 0; i < kLongRows; ++i) bytes += "IMG_" + std::to_string(i) + ".jpg,a.jpg\r\n";
+  bytes += "last.jpg," + kCp932Kanji + "\r\n";
+  Pieces file(bytes);
+  const NameListReading read = readNameList(file, ListEncodingChoice::Detect, textServices());
+  ASSERT_EQ(read.problem, ListProblem::None);
+  EXPECT_EQ(read.encoding, ListEncoding::Cp932);
+  ASSERT_EQ(read.list.size(), kLongRows + 1);
+  EXPECT_EQ(read.list.oldName(0), u"IMG_0.jpg");
+  EXPECT_EQ(read.list.newName(kLongRows), u"漢字ﾃｽﾄ.jpg");
+  // Cut in the middle of its last character, it is neither, on its last line.
+  Pieces cut(bytes.substr(0, bytes.size() - 10));
+  const NameListReading refused = readNameList(cut, ListEncodingChoice::Detect, textServices());
+  EXPECT_EQ(refused.problem, ListProblem::Undecodable);
+  EXPECT_EQ(refused.problemLine, kLongRows + 1);
+}
+
+TEST(ReadingALongList, WhoseReadFailsPartWayIsRefusedWhole) {
+  Pieces file("\xEF\xBB\xBF" + *encodeUtf8(longList()), 400000);
+  const NameListReading read = readNameList(file, ListEncodingChoice::Detect, textServices());
+  EXPECT_EQ(read.problem, ListProblem::Unreadable);
+  EXPECT_EQ(read.list.size(), 0u);
+  EXPECT_EQ(listProblemMessage(read), u"一覧のファイルを読めません。");
 }
 
 TEST(ReadingAList, SaysWhichEncodingItTook) {

@@ -69,7 +69,7 @@ TEST(CheckingAList, RefusesAFileNamedByTwoRowsAsTheVolumeMatchesNames) {
       "\xE3\x81\x8B\xE3\x82\x99.jpg,e.jpg\r\n"  // 6: line 5's file, decomposed
       "other.jpg,f.jpg\r\n");          // 7
   std::vector<RowRefusal> refusals;
-  refuseFilesListedTwice(list, names, testTextServices(), refusals);
+  NameListIndex(list, names, testTextServices()).refuseFilesListedTwice(refusals);
   sortByLine(refusals);
   EXPECT_EQ(linesOf(refusals), (std::vector<std::uint32_t>{3, 4, 6}));
   ASSERT_EQ(refusals.size(), 3u);
@@ -83,7 +83,7 @@ TEST(CheckingAList, NamesEveryLaterRowOfOneFileAgainstTheFirst) {
   const VolumeNames& names = windowsMatchingNames();
   const NameList list = listOf("a,1\r\nb,2\r\nA,3\r\na,4\r\n");
   std::vector<RowRefusal> refusals;
-  refuseFilesListedTwice(list, names, testTextServices(), refusals);
+  NameListIndex(list, names, testTextServices()).refuseFilesListedTwice(refusals);
   sortByLine(refusals);
   ASSERT_EQ(linesOf(refusals), (std::vector<std::uint32_t>{3, 4}));
   EXPECT_EQ(refusals[0].firstLine, 1u);

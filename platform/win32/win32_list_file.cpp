@@ -1,0 +1,82 @@
+#include "platform/win32/win32_list_file.h"
+
+#include <algorithm>
+
+#include "platform/win32/path_form.h"
+
+namespace orvalis::win32 {
+
+ListFileReader::~ListFileReader() {
+  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+}
+
+FileResult ListFileReader::open(const std::wstring& path) {
+  const std::wstring apiPath = pathForApi(path);
+  if (apiPath.empty()) return FileResult::NotFound;
+  file_ = CreateFileW(apiPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file_ == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileResult::NotFound : FileResult::Failed;
+  }
+  LARGE_INTEGER size{};
+  FileResult result = FileResult::Done;
+  if (!GetFileSizeEx(file_, &size) || GetFileType(file_) != FILE_TYPE_DISK) {
+    result = FileResult::Failed;
+  } else if (static_cast<std::uint64_t>(size.QuadPart) > kLongestList) {
+    result = FileResult::TooLarge;
+  }
+  if (result != FileResult::Done) {
+    CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+  return result;
+}
+
+std::size_t ListFileReader::read(char* into, std::size_t room) {
+  if (file_ == INVALID_HANDLE_VALUE || failed_) return 0;
+  DWORD got = 0;
+  if (!ReadFile(file_, into, static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30)), &got, nullptr)) {
+    failed_ = true;
+    return 0;
+  }
+  return got;
+}
+
+void ListFileReader::restart() {
+  LARGE_INTEGER start{};
+  if (file_ == INVALID_HANDLE_VALUE || !SetFilePointerEx(file_, start, nullptr, FILE_BEGIN)) failed_ = true;
+}
+
+bool writeAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+FileResult writeWholeFile(const std::wstring& path, std::string_view bytes, bool replace) {
+  const std::wstring apiPath = pathForApi(path);
+  if (apiPath.empty()) return FileResult::Failed;
+  const std::wstring target = replace ? apiPath + L".orvalis-new" : apiPath;
+  const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, replace ? CREATE_ALWAYS : CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return !replace && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) ? FileResult::Exists
+                                                                                     : FileResult::Failed;
+  }
+  const bool written = writeAll(file, bytes);
+  const bool closed = CloseHandle(file) != 0;
+  if (!written || !closed ||
+      (replace && !MoveFileExW(target.c_str(), apiPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+    DeleteFileW(target.c_str());
+    return FileResult::Failed;
+  }
+  return FileResult::Done;
+}
+
+}  // namespace orvalis::win32
