@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor_win32.h"
 #include "list_source.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_list_file.h"
@@ -50,33 +51,41 @@ std::optional<Text> writeTemporaryList(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<int> runEditor(const Text& path) {
-  std::wstring editor = environmentValue(L"VISUAL");
-  if (editor.empty()) editor = environmentValue(L"EDITOR");
+EditorCommand editorCommand(std::wstring_view visual, std::wstring_view editor, std::wstring_view comSpec,
+                            std::wstring_view systemFolder, const Text& path) {
+  const std::wstring_view chosen = !visual.empty() ? visual : editor;
   // The path is ours (the temporary folder and a name of digits), quoted as one argument; the
   // editor is the user's own setting, run through the shell as the user wrote it.
   const std::wstring quoted = L"\"" + toWide(path) + L"\"";
-  std::wstring commandLine;
-  std::wstring application;
-  if (editor.empty()) {
-    commandLine = L"notepad.exe " + quoted;
-  } else {
-    application = environmentValue(L"ComSpec");
-    if (application.empty()) application = L"cmd.exe";
-    commandLine = L"cmd.exe /d /s /c \"" + editor + L" " + quoted + L"\"";
-  }
+  const std::wstring system = std::wstring(systemFolder) + L"\\";
+  if (chosen.empty()) return EditorCommand{system + L"notepad.exe", L"notepad.exe " + quoted};
+  return EditorCommand{comSpec.empty() ? system + L"cmd.exe" : std::wstring(comSpec),
+                       L"cmd.exe /d /s /c \"" + std::wstring(chosen) + L" " + quoted + L"\""};
+}
+
+HANDLE startEditor(EditorCommand command) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      0, nullptr, nullptr, &startup, &process)) {
-    return std::nullopt;
+  if (!CreateProcessW(command.application.empty() ? nullptr : command.application.c_str(), command.commandLine.data(),
+                      nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return nullptr;
   }
   CloseHandle(process.hThread);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  return process.hProcess;
+}
+
+std::optional<int> runEditor(const Text& path) {
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::nullopt;
+  const HANDLE process = startEditor(editorCommand(environmentValue(L"VISUAL"), environmentValue(L"EDITOR"),
+                                                   environmentValue(L"ComSpec"), system, path));
+  if (process == nullptr) return std::nullopt;
+  WaitForSingleObject(process, INFINITE);
   DWORD status = 1;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process, &status);
+  CloseHandle(process);
   return static_cast<int>(status);
 }
 

@@ -154,6 +154,19 @@ TEST_F(WorkbenchNames, APasteOfThreeLinesNamesTheThreeSelectedRowsTopToBottom) {
   closeBoth(*preview);
 }
 
+TEST_F(WorkbenchNames, CtrlVTypedOnTheListPastesOntoTheSelectedRows) {
+  const auto preview = open();
+  ASSERT_TRUE(preview);
+  preview->selectRows({1, 2});
+  preview->putOnClipboard(L"two.md\r\nthree.md");
+  ASSERT_TRUE(preview->typeOnList(VK_CONTROL, 'V'));
+  ASSERT_TRUE(preview->waitForCell(2, kNewName, L"three.md"));
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a.txt", L"a.md", L""},
+                                   {L"変更", L"b.txt", L"two.md", L""},
+                                   {L"変更", L"c.txt", L"three.md", L""}}));
+  closeBoth(*preview);
+}
+
 TEST_F(WorkbenchNames, APasteOfMoreOrFewerLinesThanRowsSelectedSaysSoAndChangesNothing) {
   const auto preview = open();
   ASSERT_TRUE(preview);

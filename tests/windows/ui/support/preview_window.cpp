@@ -280,6 +280,46 @@ void PreviewWindow::pressListKey(WPARAM key) const {
   PostMessageW(list(), WM_KEYUP, key, 1);
 }
 
+bool PreviewWindow::typeOnList(WORD modifier, WORD key) const {
+  // The focus moved by the dialog's own thread, as a click on the list would move it.
+  PostMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list()), TRUE);
+  const DWORD thread = GetWindowThreadProcessId(dialog_, nullptr);
+  const ULONGLONG deadline = GetTickCount64() + kDeadline;
+  for (;;) {
+    SetForegroundWindow(dialog_);
+    GUITHREADINFO focus{};
+    focus.cbSize = sizeof focus;
+    if (GetForegroundWindow() == dialog_ && GetGUIThreadInfo(thread, &focus) && focus.hwndFocus == list()) break;
+    if (GetTickCount64() >= deadline) {
+      ADD_FAILURE() << "the list did not come to have the keyboard in time";
+      return false;
+    }
+    Sleep(kPollInterval);
+  }
+  INPUT keys[4] = {};
+  const WORD order[4] = {modifier, key, key, modifier};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  const bool sent = SendInput(4, keys, sizeof(INPUT)) == 4;
+  EXPECT_TRUE(sent) << "SendInput failed: " << GetLastError();
+  return sent;
+}
+
+void PreviewWindow::putOnClipboard(const std::wstring& text) const {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  ASSERT_NE(data, nullptr);
+  std::memcpy(GlobalLock(data), text.c_str(), bytes);
+  GlobalUnlock(data);
+  SetClipboardData(CF_UNICODETEXT, data);
+  CloseClipboard();
+}
+
 bool PreviewWindow::waitForCell(int row, int column, const std::wstring& text) const {
   const ULONGLONG deadline = GetTickCount64() + kDeadline;
   while (GetTickCount64() < deadline && cell(row, column) != text) Sleep(kPollInterval);
@@ -341,15 +381,7 @@ bool PreviewWindow::chooseFileThrough(int button, const std::wstring& title, con
 }
 
 void PreviewWindow::paste(const std::wstring& text) const {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  ASSERT_NE(data, nullptr);
-  std::memcpy(GlobalLock(data), text.c_str(), bytes);
-  GlobalUnlock(data);
-  SetClipboardData(CF_UNICODETEXT, data);
-  CloseClipboard();
+  putOnClipboard(text);
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(list(), WM_PASTE, 0, 0, SMTO_NORMAL, kDeadline, &ignored);
 }

@@ -100,6 +100,11 @@ class PreviewWindow {
   bool waitForCell(int row, int column, const std::wstring& text) const;
   // The text put on the clipboard and WM_PASTE sent to the list.
   void paste(const std::wstring& text) const;
+  void putOnClipboard(const std::wstring& text) const;
+  // The key typed on the list with the modifier held, through the keyboard's own input
+  // (SendInput), once the list has the focus and its dialog is in front; false (and a failure)
+  // when it does not come to have the keyboard in time.
+  bool typeOnList(WORD modifier, WORD key) const;
   // Clicks a button that opens the system's file dialog with that title, types the path into
   // the dialog's file name box and presses its OK, as a user does; waits until the dialog has
   // gone. False (and a failure) when none comes or it stays.
