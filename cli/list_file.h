@@ -17,14 +17,6 @@
 
 namespace orvalis::cli {
 
-enum class ListFileResult {
-  Done,
-  NotFound,  // reading: nothing at the path
-  TooLarge,  // reading: longer than kLongestList; nothing read
-  Exists,    // writing without replace: something is at the path already; nothing written
-  Failed,    // any other failure; nothing read, or the path left as it was
-};
-
 // The file opened for readNameList, which reads it a piece at a time: file is set when Done.
 ListFileResult openListFile(const Text& path, std::unique_ptr<ListBytes>& file);
 // The whole file, for a list the program wrote and compares with what comes back.

@@ -6,7 +6,7 @@
 #include "editor_win32.h"
 #include "list_source.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_list_file.h"
+#include "platform/win32/write_all.h"
 
 namespace orvalis::cli {
 

@@ -51,14 +51,14 @@ std::optional<NameListReading> readChosenList(const PreviewList& list, HWND dial
   if (!GetOpenFileNameW(&choice) || !list.textServices) return std::nullopt;
   file.resize(wcsnlen(file.c_str(), file.size()));
   win32::ListFileReader reader;
-  const win32::FileResult opened = reader.open(file);
-  if (opened == win32::FileResult::TooLarge) {
+  const ListFileResult opened = reader.open(file);
+  if (opened == ListFileResult::TooLarge) {
     NameListReading refused;
     refused.problem = ListProblem::TooLarge;
     return refused;
   }
   std::optional<NameListReading> read;
-  if (opened == win32::FileResult::Done) read = readNameList(reader, ListEncodingChoice::Detect, *list.textServices);
+  if (opened == ListFileResult::Done) read = readNameList(reader, ListEncodingChoice::Detect, *list.textServices);
   if (!read || read->problem == ListProblem::Unreadable) {
     fileProblem = Text(messages::kListUnreadable) + u"\n" + fromWide(file);
     return std::nullopt;
@@ -87,7 +87,7 @@ void exportShownRows(const PreviewList& list, HWND dialog) {
     }
   }
   // The save dialog asked before a file is replaced.
-  if (win32::writeWholeFile(path, writer.bytes(), true) != win32::FileResult::Done) {
+  if (win32::writeWholeFile(path, writer.bytes(), true) != ListFileResult::Done) {
     tell(dialog, u"一覧のファイルを書けません。\n" + fromWide(path), MB_ICONWARNING);
     return;
   }

@@ -129,6 +129,15 @@ struct NameListReading {
   std::vector<RowRefusal> refusals;  // in line order
 };
 
+// What became of reading or writing a list file, on either platform.
+enum class ListFileResult {
+  Done,
+  NotFound,  // reading: nothing at the path
+  TooLarge,  // reading: longer than kLongestList; nothing read
+  Exists,    // writing a new file: something is at the path already; nothing written
+  Failed,    // any other failure; nothing read, or the path left as it was
+};
+
 // A list file's bytes as they are read, a piece at a time, so that reading a large list never
 // holds the whole file beside its rows.
 class ListBytes {

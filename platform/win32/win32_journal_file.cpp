@@ -3,24 +3,17 @@
 #include <vector>
 
 #include "platform/win32/path_form.h"
+#include "platform/win32/write_all.h"
 
 namespace orvalis {
+
+using win32::writeAll;
 
 namespace {
 
 std::wstring folderOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
-}
-
-bool writeAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 24));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
 }
 
 HANDLE openExisting(const std::wstring& path, DWORD access, DWORD sharing) {

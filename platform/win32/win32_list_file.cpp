@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/path_form.h"
+#include "platform/win32/write_all.h"
 
 namespace orvalis::win32 {
 
@@ -10,23 +11,23 @@ ListFileReader::~ListFileReader() {
   if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
 }
 
-FileResult ListFileReader::open(const std::wstring& path) {
+ListFileResult ListFileReader::open(const std::wstring& path) {
   const std::wstring apiPath = pathForApi(path);
-  if (apiPath.empty()) return FileResult::NotFound;
+  if (apiPath.empty()) return ListFileResult::NotFound;
   file_ = CreateFileW(apiPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileResult::NotFound : FileResult::Failed;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ListFileResult::NotFound : ListFileResult::Failed;
   }
   LARGE_INTEGER size{};
-  FileResult result = FileResult::Done;
+  ListFileResult result = ListFileResult::Done;
   if (!GetFileSizeEx(file_, &size) || GetFileType(file_) != FILE_TYPE_DISK) {
-    result = FileResult::Failed;
+    result = ListFileResult::Failed;
   } else if (static_cast<std::uint64_t>(size.QuadPart) > kLongestList) {
-    result = FileResult::TooLarge;
+    result = ListFileResult::TooLarge;
   }
-  if (result != FileResult::Done) {
+  if (result != ListFileResult::Done) {
     CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
   }
@@ -48,35 +49,25 @@ void ListFileReader::restart() {
   if (file_ == INVALID_HANDLE_VALUE || !SetFilePointerEx(file_, start, nullptr, FILE_BEGIN)) failed_ = true;
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-FileResult writeWholeFile(const std::wstring& path, std::string_view bytes, bool replace) {
+ListFileResult writeWholeFile(const std::wstring& path, std::string_view bytes, bool replace) {
   const std::wstring apiPath = pathForApi(path);
-  if (apiPath.empty()) return FileResult::Failed;
+  if (apiPath.empty()) return ListFileResult::Failed;
   const std::wstring target = replace ? apiPath + L".orvalis-new" : apiPath;
   const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, replace ? CREATE_ALWAYS : CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return !replace && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) ? FileResult::Exists
-                                                                                     : FileResult::Failed;
+    return !replace && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) ? ListFileResult::Exists
+                                                                                     : ListFileResult::Failed;
   }
   const bool written = writeAll(file, bytes);
   const bool closed = CloseHandle(file) != 0;
   if (!written || !closed ||
       (replace && !MoveFileExW(target.c_str(), apiPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
     DeleteFileW(target.c_str());
-    return FileResult::Failed;
+    return ListFileResult::Failed;
   }
-  return FileResult::Done;
+  return ListFileResult::Done;
 }
 
 }  // namespace orvalis::win32

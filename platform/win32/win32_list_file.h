@@ -12,14 +12,6 @@
 
 namespace orvalis::win32 {
 
-enum class FileResult {
-  Done,
-  NotFound,  // reading: nothing at the path
-  TooLarge,  // reading: longer than kLongestList; nothing read
-  Exists,    // writing a new file: something is at the path already; nothing written
-  Failed,    // any other failure; nothing read, or the path left as it was
-};
-
 class ListFileReader final : public ListBytes {
  public:
   ListFileReader() = default;
@@ -28,7 +20,7 @@ class ListFileReader final : public ListBytes {
   ~ListFileReader() override;
 
   // path as the user gave it (relative to the working folder, or whole).
-  FileResult open(const std::wstring& path);
+  ListFileResult open(const std::wstring& path);
   std::size_t read(char* into, std::size_t room) override;
   void restart() override;
   bool failed() const override { return failed_; }
@@ -38,12 +30,9 @@ class ListFileReader final : public ListBytes {
   bool failed_ = false;
 };
 
-// All of bytes to file; false when a write fails.
-bool writeAll(HANDLE file, std::string_view bytes);
-
 // bytes as the file at path. Without replace only a new file is made (Exists when something is
 // there); with it, a file is written beside and put in the old one's place in one step, so a
 // failed write leaves the old file as it was.
-FileResult writeWholeFile(const std::wstring& path, std::string_view bytes, bool replace);
+ListFileResult writeWholeFile(const std::wstring& path, std::string_view bytes, bool replace);
 
 }  // namespace orvalis::win32
