@@ -68,6 +68,8 @@
 #define IDC_WORKBENCH_EXCLUDE 1133
 #define IDC_WORKBENCH_DEPTH 1134
 #define IDC_WORKBENCH_HIDDEN 1135
+#define IDC_WORKBENCH_DATES 1136
+#define IDC_WORKBENCH_DATE_FALLBACK 1137
 // The list shows only the rows whose check box is ticked.
 #define IDC_WORKBENCH_CHECKED_ONLY 1131
 // The list's context menu.

@@ -473,6 +473,7 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_NUMBERING:
     case IDC_WORKBENCH_WHOLE_NAME:
     case IDC_WORKBENCH_SUBFOLDERS:
+    case IDC_WORKBENCH_DATES:
       if (code != BN_CLICKED) return;
       enablePreviewFields(state.dialog);
       onFieldChanged(state);
@@ -483,6 +484,7 @@ void onCommand(PreviewDialogState& state, WPARAM wParam) {
     case IDC_WORKBENCH_NUMBER_PER_FOLDER:
     case IDC_WORKBENCH_NFC:
     case IDC_WORKBENCH_HIDDEN:
+    case IDC_WORKBENCH_DATE_FALLBACK:
       if (code == BN_CLICKED) onFieldChanged(state);
       return;
     default:

@@ -94,6 +94,7 @@ void enablePreviewFields(HWND dialog) {
     enableWithLabel(dialog, id, numbering);
   }
   EnableWindow(GetDlgItem(dialog, IDC_WORKBENCH_NUMBER_PER_FOLDER), numbering);
+  EnableWindow(GetDlgItem(dialog, IDC_WORKBENCH_DATE_FALLBACK), isChecked(dialog, IDC_WORKBENCH_DATES));
   // A depth counts levels of subfolders.
   enableWithLabel(dialog, IDC_WORKBENCH_DEPTH, isChecked(dialog, IDC_WORKBENCH_SUBFOLDERS));
 }
@@ -149,6 +150,8 @@ void fillPreviewFields(HWND dialog, const RenameRequest& opened, const Workbench
   fillChoices(dialog, IDC_WORKBENCH_CASE, kCaseChoices, remembered.caseChoice);
   check(dialog, IDC_WORKBENCH_NFC, remembered.nfc);
   fillChoices(dialog, IDC_WORKBENCH_CONVERT_SCOPE, kScopeChoices, remembered.convertScope);
+  check(dialog, IDC_WORKBENCH_DATES, remembered.dates);
+  check(dialog, IDC_WORKBENCH_DATE_FALLBACK, remembered.dateFallback);
   enablePreviewFields(dialog);
 }
 
@@ -209,6 +212,8 @@ TextView previewRuleFromFields(HWND dialog, const RenameRequest& opened, RenameR
   conversions.nfc = isChecked(dialog, IDC_WORKBENCH_NFC);
   const int scope = choice(dialog, IDC_WORKBENCH_CONVERT_SCOPE);
   conversions.scope = scope == 1 ? ConversionScope::Extension : scope == 2 ? ConversionScope::Both : ConversionScope::Name;
+  request.datesOn = isChecked(dialog, IDC_WORKBENCH_DATES);
+  request.dateFallbackModified = request.datesOn && isChecked(dialog, IDC_WORKBENCH_DATE_FALLBACK);
   if (!selectionProblem.empty()) return selectionProblem;
   return numbering.on ? problem : TextView();
 }
@@ -228,6 +233,8 @@ void keepPreviewFields(HWND dialog, WorkbenchSettings& kept) {
   kept.ignoreCase = isChecked(dialog, IDC_WORKBENCH_IGNORE_CASE);
   kept.wholeName = isChecked(dialog, IDC_WORKBENCH_WHOLE_NAME);
   kept.numbering = isChecked(dialog, IDC_WORKBENCH_NUMBERING);
+  kept.dates = isChecked(dialog, IDC_WORKBENCH_DATES);
+  kept.dateFallback = isChecked(dialog, IDC_WORKBENCH_DATE_FALLBACK);
 }
 
 std::wstring previewFieldText(HWND dialog, int id) { return fieldText(dialog, id); }

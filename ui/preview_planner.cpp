@@ -10,6 +10,7 @@
 #include "engine/name_list/name_list.h"
 #include "engine/path_join.h"
 #include "engine/selection/selection.h"
+#include "platform/win32/win32_local_time.h"
 #include "platform/win32/win32_text_services.h"
 #include "ui/preview_text.h"
 
@@ -286,7 +287,8 @@ void PreviewPlanner::make(const Pending& pending) {
   FirstWarning warning;
   // The rules the snapshot's listings were put in order by: a plan then finds its files in the
   // walk's order without a comparison.
-  const RunControl control{&stop_, nullptr, {}, tree_->order.get()};
+  RunControl control{&stop_, nullptr, {}, tree_->order.get()};
+  control.localTimeOf = win32LocalTime;
   // A snapshot of the folder alone holds nothing of its subfolders; one of the whole tree serves
   // a job without them too.
   const bool readAgain = pending.purpose != PlanPurpose::Show || readOwed_ ||

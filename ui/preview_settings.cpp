@@ -64,6 +64,8 @@ void readOptions(const std::wstring& section, WorkbenchSettings& options) {
   options.ignoreCase = settings::readFlag(section, L"workbenchIgnoreCase");
   options.wholeName = settings::readFlag(section, L"workbenchWholeName");
   options.numbering = settings::readFlag(section, L"workbenchNumbering");
+  options.dates = settings::readFlag(section, L"workbenchDates");
+  options.dateFallback = settings::readFlag(section, L"workbenchDateFallback");
 }
 
 // Everything but the size and the columns, which are the window's, not the job's.
@@ -152,6 +154,8 @@ void writeWorkbenchOptions(const std::wstring& section, const WorkbenchSettings&
   settings::writeFlag(section, L"workbenchIgnoreCase", options.ignoreCase);
   settings::writeFlag(section, L"workbenchWholeName", options.wholeName);
   settings::writeFlag(section, L"workbenchNumbering", options.numbering);
+  settings::writeFlag(section, L"workbenchDates", options.dates);
+  settings::writeFlag(section, L"workbenchDateFallback", options.dateFallback);
 }
 
 void writeWorkbenchSelection(const std::wstring& section, const WorkbenchSelection& selection) {

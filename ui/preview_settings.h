@@ -35,6 +35,9 @@ struct WorkbenchSettings {
   bool ignoreCase = false;
   bool wholeName = false;
   bool numbering = false;
+  // 日付 and 撮影日時がないとき 更新日時を使う.
+  bool dates = false;
+  bool dateFallback = false;
   // The dialog's outer size in pixels and the columns' widths in pixels at 96 DPI; 0 for the
   // template's own.
   int width = 0;

@@ -16,6 +16,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_journal_file.h"
+#include "platform/win32/win32_local_time.h"
 #include "platform/win32/win32_text_services.h"
 
 namespace orvalis::ui {
@@ -140,6 +141,7 @@ void RunWorker::work(HWND window, Job job, const std::atomic<bool>* stop) {
   RunControl control{stop, &progress,
                      [this, window, stop] { return ask(window, stop, Text(messages::kRenameWithoutJournal)); },
                      textServices.get()};
+  control.localTimeOf = win32LocalTime;
   control.journalPath = fromWide(job.journalPath);
   control.refusalHint = messages::kSeeInWorkbench;
   auto end = std::make_unique<JobEnd>();
