@@ -157,6 +157,8 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
       {1123, L"#128", kCheck, L"NFC にそろえる(&M)"},
       {-1, L"#130", kLabel, L"変換する範囲(&2)"},
       {1125, L"#133", kList, L""},
+      {1136, L"#128", kCheck, L"日付(&6)"},
+      {1137, L"#128", kCheck, L"撮影日時がないとき 更新日時を使う(&7)"},
       {1102, L"#130", kChild | SS_LEFT | SS_NOPREFIX, L""},
       {-1, L"#130", kLabel, L"一覧(&L)"},
       // A class named, not an ordinal; the resource compiler may change its letters' case.
@@ -182,14 +184,14 @@ TEST(PreviewTemplate, HoldsTheRuleAboveTheSummaryTheOwnerDataListAndTheTwoButton
     if (amp != std::wstring::npos) mnemonics.push_back(control.text[amp + 1]);
   }
   // Every working control reached by its own letter, no letter twice.
-  EXPECT_EQ(mnemonics.size(), 31u);
+  EXPECT_EQ(mnemonics.size(), 33u);
   std::sort(mnemonics.begin(), mnemonics.end());
   EXPECT_EQ(std::adjacent_find(mnemonics.begin(), mnemonics.end()), mnemonics.end());
   // The list fills the width under the rule and the buttons sit in the bottom right corner.
-  const TemplateControl& list = dialog.controls[41];
+  const TemplateControl& list = dialog.controls[43];
   EXPECT_EQ(list.x + list.cx, 413);
-  EXPECT_EQ(dialog.controls[44].x + dialog.controls[44].cx, 413);
-  EXPECT_EQ(dialog.controls[44].y + dialog.controls[44].cy, 329);
+  EXPECT_EQ(dialog.controls[46].x + dialog.controls[46].cx, 413);
+  EXPECT_EQ(dialog.controls[46].y + dialog.controls[46].cy, 329);
 }
 
 // ---- The system menu ----------------------------------------------------------------------
