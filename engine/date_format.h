@@ -44,6 +44,20 @@ using LocalTimeOf = std::optional<DateTime> (*)(const UtcTime& moment);
 
 enum class DateSource { Taken, Modified, Created };
 
+// Where a date a name shows came from.
+enum class DateFrom {
+  Exif,      // a photo's Exif block
+  Video,     // a video's movie header
+  Modified,  // the file's last write
+  Created,   // the file's birth
+};
+
+struct FileDate {
+  DateTime time;
+  DateFrom from = DateFrom::Exif;
+  friend bool operator==(const FileDate&, const FileDate&) = default;
+};
+
 // A parsed date format. Letters: yyyy yy MM M dd d HH H mm ss fff; any other character stands
 // for itself, '…' quotes letters and '' is one quote.
 class DateFormat {

@@ -421,6 +421,7 @@ RuleMatch FolderPass::applyRule(FolderPlan& plan, std::size_t file, std::uint64_
   // A file without its date is left as it is, and named in a warning of its own.
   if (match == RuleMatch::NoDate) plan.decide(file, FileDecision::NoDate);
   if (match == RuleMatch::Found && dates.tookModifiedForTaken()) datedByModified_.push_back(datePath_);
+  if (match == RuleMatch::Found && dates.first()) plan.setDate(file, *dates.first());
   return match;
 }
 
@@ -511,13 +512,15 @@ bool FolderPass::entersSubfolders() const {
 
 bool FolderPass::fileProblem(ProblemKind kind, const FolderPlan& plan, std::size_t file, bool withNewName) {
   return problem(kind, joinPath(path_, plan.name(file)), withNewName ? joinPath(path_, plan.newName(file)) : Text(),
-                 plan.identity(file));
+                 plan.identity(file), plan.date(file));
 }
 
-bool FolderPass::problem(ProblemKind kind, Text path, Text newPath, FileIdentity identity) {
+bool FolderPass::problem(ProblemKind kind, Text path, Text newPath, FileIdentity identity, const FileDate* date) {
+  std::optional<FileDate> shown;
+  if (date) shown = *date;
   if (holdingProblems_) {
     // A list's refusals are told first; the walk's problems wait for the end of the walk.
-    heldProblems_.push_back(Problem{kind, std::move(path), std::move(newPath), identity});
+    heldProblems_.push_back(Problem{kind, std::move(path), std::move(newPath), identity, shown});
     refused_ = true;
     return walkPastProblems_;
   }
@@ -528,7 +531,7 @@ bool FolderPass::problem(ProblemKind kind, Text path, Text newPath, FileIdentity
     warned_ = true;
   }
   refused_ = true;
-  if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath), identity});
+  if (listener_) listener_->onProblem(Problem{kind, std::move(path), std::move(newPath), identity, shown});
   return walkPastProblems_;
 }
 

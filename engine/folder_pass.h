@@ -71,6 +71,7 @@ struct Problem {
   Text path;     // the file, or for CannotList the folder
   Text newPath;  // empty for CannotList and TooComplex
   FileIdentity identity{};  // the file's, as its plan gives it; empty for CannotList
+  std::optional<FileDate> date{};  // the date the file's new name shows, for a rule with dates
 };
 
 // Told what the pass meets, in walk order. Every member is optional.
@@ -157,7 +158,7 @@ class FolderPass {
   // Whether the walk goes into the subfolders of the folder being handled.
   bool entersSubfolders() const;
   // Reports a problem; true when the pass walks on past it.
-  bool problem(ProblemKind kind, Text path, Text newPath, FileIdentity identity = {});
+  bool problem(ProblemKind kind, Text path, Text newPath, FileIdentity identity = {}, const FileDate* date = nullptr);
   // The same, of plan's file.
   bool fileProblem(ProblemKind kind, const FolderPlan& plan, std::size_t file, bool withNewName = true);
   bool stopRequested() const { return orvalis::stopRequested(stop_); }

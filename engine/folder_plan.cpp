@@ -55,6 +55,11 @@ void FolderPlan::setNewName(std::size_t index, TextView newName) {
   file.newNameLength = static_cast<std::uint32_t>(newName.size());
 }
 
+void FolderPlan::setDate(std::size_t file, const FileDate& date) {
+  if (dates_.size() < files_.size()) dates_.resize(files_.size());
+  dates_[file] = date;
+}
+
 // In place, one cycle of the permutation at a time: a folder of a million files is not held
 // twice over.
 void FolderPlan::reorder(const std::vector<std::size_t>& order) {
@@ -71,6 +76,12 @@ void FolderPlan::reorder(const std::vector<std::size_t>& order) {
     files_[at] = first;
     placed[at] = true;
   }
+  if (dates_.empty()) return;
+  std::vector<std::optional<FileDate>> dates(files_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] < dates_.size()) dates[i] = dates_[order[i]];
+  }
+  dates_ = std::move(dates);
 }
 
 FileIdentity FolderPlan::identity(std::size_t index) const {

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "date_format.h"
 #include "file_system.h"
 #include "text.h"
 #include "text_blocks.h"
@@ -67,6 +69,12 @@ class FolderPlan {
     return names_.view(files_[file].newName, files_[file].newNameLength);
   }
   FileDecision decision(std::size_t file) const { return files_[file].decision; }
+  // The date the file's new name shows (FileDates::first), for a rule with dates; beside the
+  // files, so that a job without dates pays nothing for them.
+  void setDate(std::size_t file, const FileDate& date);
+  const FileDate* date(std::size_t file) const {
+    return file < dates_.size() && dates_[file] ? &*dates_[file] : nullptr;
+  }
   void decide(std::size_t file, FileDecision decision) { files_[file].decision = decision; }
   // What a journal records of the file: its lasting identity where the listing gave one, the
   // two numbers otherwise.
@@ -106,6 +114,7 @@ class FolderPlan {
 
   std::vector<PlannedFile> files_;
   TextBlocks names_;
+  std::vector<std::optional<FileDate>> dates_;  // empty, or one for each file
   std::vector<std::uint32_t> order_;
   std::vector<Detour> detours_;
   std::size_t reordered_ = 0;

@@ -49,6 +49,7 @@ class PlanBuilder final : public PassListener {
     problems_.push_back({problem.kind == ProblemKind::NameTaken ? PlanRowKind::RefusedTaken : PlanRowKind::RefusedSame,
                          folderIndex(Text(path.folder)), Text(path.name), Text(splitPath(problem.newPath).name)});
     problems_.back().identity = problem.identity;
+    problems_.back().date = problem.date;
   }
 
   void onListRefusal(const RowRefusal& row, const Text& path) override { plan_.listRefusals_.push_back({row, path}); }
@@ -93,6 +94,7 @@ class PlanBuilder final : public PassListener {
       PlanRow& row = plan_.rows_.emplace_back(PlanRow{kind, folder, Text(plan.name(file)), Text(newName)});
       row.identity = plan.identity(file);
       plan_.renameCount_ += kind == PlanRowKind::Rename;
+      if (const FileDate* date = plan.date(file)) row.date = *date;
       if (kind != PlanRowKind::Rename || cycleOf.empty() || cycleOf[file] == UINT32_MAX) continue;
       row.swapped = true;
       const FolderPlan::Detour& detour = plan.detours()[cycleOf[file]];
@@ -244,6 +246,19 @@ Text RenamePlan::newPath(const PlanRow& row) const {
     return {};
   }
   return joinPath(folders_[row.folder], row.newName);
+}
+
+void RenamePlan::takeDatesFrom(const RenamePlan& other) {
+  std::unordered_map<Text, const PlanRow*> dated;
+  for (const PlanRow& row : other.rows_) {
+    if (row.date) dated.emplace(other.path(row), &row);
+  }
+  if (dated.empty()) return;
+  for (PlanRow& row : rows_) {
+    if (row.date || row.kind == PlanRowKind::RefusedUnlistable) continue;
+    const auto found = dated.find(path(row));
+    if (found != dated.end() && found->second->newName == row.newName) row.date = found->second->date;
+  }
 }
 
 PlanOutcome planRename(FileSystem& fileSystem, Notifier& notifier, const RenameRequest& request,

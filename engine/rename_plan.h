@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "date_format.h"
 #include "file_system.h"
 #include "name_list/name_list.h"
 #include "notifier.h"
@@ -47,6 +49,9 @@ struct PlanRow {
   // lasting one): a program that keeps something of a row between two plans keeps it by this.
   // Empty for a folder that cannot be listed.
   FileIdentity identity{};
+  // For a rule with dates, the date its new name shows and where it came from (the first date
+  // token's); none for a row of no new name.
+  std::optional<FileDate> date{};
 };
 
 class RenamePlan {
@@ -73,6 +78,11 @@ class RenamePlan {
   // The row's file (for RefusedUnlistable its folder) and its new path, as engine paths.
   Text path(const PlanRow& row) const;
   Text newPath(const PlanRow& row) const;
+
+  // Each row without a date takes the one another plan's row of the same file and the same new
+  // name has: a list made from a rule's plan (names typed over the rule's) reads no dates itself,
+  // but the rule's new names on it show those the rule read; a name typed shows none.
+  void takeDatesFrom(const RenamePlan& other);
 
  private:
   friend class PlanBuilder;

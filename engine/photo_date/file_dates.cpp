@@ -21,6 +21,12 @@ std::optional<FileDate> FileDates::fileTime(const std::optional<UtcTime>& moment
 }
 
 std::optional<FileDate> FileDates::date(DateSource source) {
+  std::optional<FileDate> date = read(source);
+  if (date && !first_) first_ = date;
+  return date;
+}
+
+std::optional<FileDate> FileDates::read(DateSource source) {
   OpenedFile* opened = file();
   if (!opened) return std::nullopt;
   switch (source) {

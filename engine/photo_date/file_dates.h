@@ -14,19 +14,6 @@
 
 namespace orvalis {
 
-enum class DateFrom {
-  Exif,      // a photo's Exif block
-  Video,     // a video's movie header
-  Modified,  // the file's last write
-  Created,   // the file's birth
-};
-
-struct FileDate {
-  DateTime time;
-  DateFrom from = DateFrom::Exif;
-  friend bool operator==(const FileDate&, const FileDate&) = default;
-};
-
 class FileDates {
  public:
   // volume and path must outlive the object.
@@ -36,9 +23,13 @@ class FileDates {
   std::optional<FileDate> date(DateSource source);
   // Whether {taken} was asked for and is the modified time standing in for the photo's date.
   bool tookModifiedForTaken() const { return taken_ && taken_->from == DateFrom::Modified; }
+  // The first date handed out, of the first token that asked: the one a list shows beside the
+  // new name, with where it came from. Empty until a token has had its date.
+  const std::optional<FileDate>& first() const { return first_; }
 
  private:
   OpenedFile* file();
+  std::optional<FileDate> read(DateSource source);
   std::optional<FileDate> fileTime(const std::optional<UtcTime>& moment, DateFrom from) const;
 
   FileSystem& volume_;
@@ -49,6 +40,7 @@ class FileDates {
   std::unique_ptr<OpenedFile> file_;
   bool takenRead_ = false;
   std::optional<FileDate> taken_;
+  std::optional<FileDate> first_;
 };
 
 }  // namespace orvalis

@@ -15,4 +15,10 @@ inline void PrintTo(const DateTime& time, std::ostream* out) {
   *out << text;
 }
 
+inline void PrintTo(const FileDate& date, std::ostream* out) {
+  PrintTo(date.time, out);
+  static constexpr const char* kFrom[] = {" (Exif)", " (video)", " (modified)", " (created)"};
+  *out << kFrom[static_cast<int>(date.from)];
+}
+
 }  // namespace orvalis

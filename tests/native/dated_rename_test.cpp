@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "case_name.h"
+#include "engine/name_list/name_list.h"
 #include "engine/photo_date/file_dates.h"
 #include "engine/rename_plan.h"
 #include "engine/rename_rule.h"
@@ -176,6 +177,49 @@ TEST_F(DatedRun, PlansAFileWithoutADateAsLeftAloneWithoutANewName) {
                                     {u"C:\\p\\notes.txt", u"", PlanRowKind::NoDate}}));
 }
 
+// The workbench's 日付 column: the date of the first token, with where it came from.
+TEST_F(DatedRun, PlansEachRowWithTheDateOfItsFirstTokenAndWhereThatCameFrom) {
+  RenamePlan plan;
+  ASSERT_EQ(planRename(volume, notifier, request(true), plan, control), PlanOutcome::Planned);
+  using Row = std::tuple<Text, std::optional<FileDate>>;
+  std::vector<Row> rows;
+  for (const PlanRow& row : plan.rows()) rows.emplace_back(row.name, row.date);
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return std::get<0>(a) < std::get<0>(b); });
+  EXPECT_EQ(rows, (std::vector<Row>{{u"IMG_0001.JPG", FileDate{{2024, 5, 3, 14, 30, 15, 0}, DateFrom::Exif}},
+                                    {u"IMG_0002.JPG", FileDate{{2024, 5, 3, 14, 31, 0, 0}, DateFrom::Exif}},
+                                    {u"clip.mp4", FileDate{{2024, 5, 3, 14, 30, 15, 0}, DateFrom::Video}},
+                                    {u"notes.txt", FileDate{{2024, 1, 1, 9, 0, 0, 0}, DateFrom::Modified}}}));
+
+  RenameRequest modifiedFirst = request();
+  modifiedFirst.replacementText = u"{modified:HH}-{taken}";
+  modifiedFirst.extensionFilter = u"jpg";
+  ASSERT_EQ(planRename(volume, notifier, modifiedFirst, plan, control), PlanOutcome::Planned);
+  ASSERT_EQ(plan.rows().size(), 2u);
+  EXPECT_EQ(plan.rows()[0].date, (FileDate{{2024, 1, 1, 9, 0, 0, 0}, DateFrom::Modified}));
+}
+
+// A name typed over the rule's makes the job a list's, which reads no dates: its rows of the
+// rule's new names show the rule's dates, a name typed none.
+TEST_F(DatedRun, AListMadeFromTheRulesPlanShowsTheDatesTheRuleRead) {
+  RenamePlan byRule, byList;
+  ASSERT_EQ(planRename(volume, notifier, request(), byRule, control), PlanOutcome::Planned);
+  auto names = std::make_shared<NamesFromList>();
+  names->rows.add(1, u"IMG_0001.JPG", u"typed.JPG");
+  names->rows.add(2, u"clip.mp4", u"20240503_143015.mp4");
+  RenameRequest listed{.folder = u"C:\\p"};
+  listed.namesFromList = names;
+  ASSERT_EQ(planRename(volume, notifier, listed, byList, control), PlanOutcome::Planned);
+  byList.takeDatesFrom(byRule);
+  ASSERT_EQ(byList.rows().size(), 2u);
+  for (const PlanRow& row : byList.rows()) {
+    if (row.name == u"clip.mp4") {
+      EXPECT_EQ(row.date, (FileDate{{2024, 5, 3, 14, 30, 15, 0}, DateFrom::Video}));
+    } else {
+      EXPECT_EQ(row.date, std::nullopt);
+    }
+  }
+}
+
 // The workbench plans from a snapshot of the folder: its rows read the same dates as a run's.
 TEST_F(DatedRun, PlansTheSameDatedNamesThroughASnapshotAsThroughTheVolume) {
   for (const bool fallback : {false, true}) {
@@ -276,6 +320,15 @@ TEST_F(DuplicatedRun, WithoutDupPhotosOfOneSecondAreRefusedAsSharingAName) {
   EXPECT_EQ(runRename(volume, notifier, asked, control), RunOutcome::Refused);
   EXPECT_EQ(notifier.shown, (Messages{u"warning: 置換すると同じファイル名になるファイルがあります。\n"
                                       u"IMG_1.JPG → 20240503_143015.JPG ほか 2 件"}));
+  // Each refused row shows the date that made its name the others'.
+  RenamePlan plan;
+  ASSERT_EQ(planRename(volume, notifier, asked, plan, control), PlanOutcome::Refused);
+  ASSERT_EQ(plan.problemCount(), 3u);
+  for (std::size_t i = 0; i < plan.problemCount(); ++i) {
+    EXPECT_EQ(plan.rows()[i].kind, PlanRowKind::RefusedSame);
+    EXPECT_EQ(plan.rows()[i].date->from, DateFrom::Exif);
+    EXPECT_EQ(plan.rows()[i].date->time.second, 15);
+  }
 }
 
 }  // namespace

@@ -7,12 +7,6 @@
 
 namespace orvalis {
 
-void PrintTo(const FileDate& date, std::ostream* out) {
-  PrintTo(date.time, out);
-  static constexpr const char* kFrom[] = {" (Exif)", " (video)", " (modified)", " (created)"};
-  *out << kFrom[static_cast<int>(date.from)];
-}
-
 namespace {
 
 // 2024-01-01 00:00:00 and 2023-06-01 12:00:00.500 UTC: nine hours later in the test's zone.
