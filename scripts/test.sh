@@ -33,6 +33,10 @@ native_status=0
 ctest --test-dir "$build/native" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$work/native.out" || native_status=$?
 
 echo "test: preparing a Wine prefix and a virtual display"
+# Wine takes its zone from TZ, before the prefix's server starts: the Windows tests run in Central
+# European time, with its summer time, whatever the machine's zone, so that a file time or a
+# video's UTC time shown in local time has one expected value, by the rule of its own moment.
+export TZ=CET-1CEST,M3.5.0,M10.5.0/3
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -15,6 +15,8 @@
 #include "photo_files.h"
 #include "rule_cases.h"
 #include "support/child_process.h"
+#include "support/temp_folder.h"
+#include "support/test_zone.h"
 
 namespace {
 
@@ -674,6 +676,49 @@ TEST(CliOnWindows, NamesPhotosByTheMomentTakenAndLeavesAFileWithoutADateNamingIt
       << result.error;
   EXPECT_EQ(folder.tree(), (std::vector<std::string>{"2024-05-03 14.30.15.000-2.JPG", "2024-05-03 14.30.15.000.JPG",
                                                      "2024-05-03 14.31.00.500.JPG", "IMG_0004.JPG"}));
+}
+
+void writeBytes(const fs::path& file, const orvalis::test::Bytes& bytes) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The reader's videos: a movie header's time is UTC, named in the zone's local time of that
+// moment, summer time in May and not in December (the table's photos: photo_dates_test.cpp).
+TEST(CliOnWindows, NamesEachVideoOfTheReadersTableByTheLocalTimeOfItsUtcMoment) {
+  ASSERT_TRUE(orvalis::testing::inCentralEuropeanTime()) << orvalis::testing::kNotInCentralEuropeanTime;
+  const std::map<std::string, std::string> inCentralEurope{{"mp4_mvhd_version_0", "2024-05-03 07.30.15.000"},
+                                                           {"mp4_mvhd_version_1", "2023-12-31 21.00.01.000"},
+                                                           {"mov_without_ftyp", "2024-05-03 07.30.15.000"}};
+  TempFolder folder;
+  std::vector<std::string> expected;
+  for (const orvalis::test::SampleFile& sample : orvalis::test::sampleFiles()) {
+    if (!sample.expected || sample.expected->origin != orvalis::photo_date::DateOrigin::Video) continue;
+    ASSERT_EQ(inCentralEurope.count(sample.name), 1u) << sample.name;
+    writeBytes(folder.path() / (sample.name + ".mp4"), sample.bytes);
+    expected.push_back(inCentralEurope.at(sample.name) + " " + sample.name + ".mp4");
+  }
+  std::sort(expected.begin(), expected.end());
+  const CliResult result =
+      runCli({folder.path().wstring(), L"--dates", L"--search", L"", L"--replace", L"{taken:yyyy-MM-dd HH.mm.ss.fff} "});
+  EXPECT_EQ(result.exitStatus, 0u) << result.error;
+  EXPECT_EQ(folder.tree(), expected);
+}
+
+// {modified} is the file's last write in local time by the zone's rule at that moment: 12:00 UTC
+// is 13:00 in January and 14:00 in July.
+TEST(CliOnWindows, NamesFilesByTheirLastWriteInTheLocalTimeOfThatMoment) {
+  ASSERT_TRUE(orvalis::testing::inCentralEuropeanTime()) << orvalis::testing::kNotInCentralEuropeanTime;
+  TempFolder folder;
+  for (const auto& [name, moment] : {std::pair{L"winter.txt", 1705320000LL}, std::pair{L"summer.txt", 1721044800LL}}) {
+    folder.addFile(name);
+    ASSERT_TRUE(orvalis::testing::setModifiedTime((folder.path() / name).wstring(), moment));
+  }
+  const CliResult result = runCli({folder.path().wstring(), L"--dates", L"--search", L"", L"--replace",
+                                   L"{modified:yyyy-MM-dd HH.mm.ss} "});
+  EXPECT_EQ(result.exitStatus, 0u) << result.error;
+  EXPECT_EQ(folder.tree(),
+            (std::vector<std::string>{"2024-01-15 13.00.00 winter.txt", "2024-07-15 14.00.00 summer.txt"}));
 }
 
 TEST(CliOnWindows, ABadDateFormatIsRefusedWithItsMessage) {

@@ -49,6 +49,17 @@ bool writeFile(const std::wstring& path, std::string_view content, DWORD attribu
   return ok;
 }
 
+bool setModifiedTime(const std::wstring& path, long long unixSeconds) {
+  const HANDLE file = CreateFileW(longForm(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const unsigned long long ticks = static_cast<unsigned long long>(unixSeconds + 11644473600LL) * 10000000ULL;
+  const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  const bool ok = SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+  return ok;
+}
+
 std::string readFile(const std::wstring& path) {
   const HANDLE file = CreateFileW(longForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr);

@@ -33,6 +33,8 @@ class TempFolder {
 // These take full paths in the ordinary spelling and put "\\?\" in front themselves.
 bool makeFolder(const std::wstring& path);
 bool writeFile(const std::wstring& path, std::string_view content, DWORD attributes = 0);
+// The file's last write, in seconds since 1970-01-01 00:00 UTC.
+bool setModifiedTime(const std::wstring& path, long long unixSeconds);
 // The file's content, or "<missing>" when it cannot be read.
 std::string readFile(const std::wstring& path);
 // The names in a folder, "." and ".." left out, sorted.
