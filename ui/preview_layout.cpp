@@ -13,7 +13,7 @@ namespace orvalis::ui {
 namespace {
 
 // Column widths in dialog units, so that they follow the dialog font as the template does.
-constexpr int kColumnWidths[kPreviewColumnCount] = {50, 105, 105, 130};
+constexpr int kColumnWidths[kPreviewColumnCount] = {46, 92, 92, 70, 100};
 
 enum class Anchor { Width, WidthAndHeight, BottomRight, BottomLeft };
 
@@ -131,10 +131,14 @@ void restorePreviewSize(HWND dialog, HWND list, PreviewLayout& layout, const Wor
     SetWindowPos(dialog, nullptr, 0, 0, std::max<int>(remembered.width, layout.minimumTrack.x),
                  std::max<int>(remembered.height, layout.minimumTrack.y), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
   }
+  // The first four come together or not at all; 日付, added later, keeps the template's width
+  // where a settings file has none for it.
+  constexpr int kOlderColumns = 4;
   bool columns = true;
-  for (const int cx : remembered.columns) columns = columns && cx > 0;
+  for (int column = 0; column < kOlderColumns; ++column) columns = columns && remembered.columns[column] > 0;
   if (!columns) return;
   for (int column = 0; column < kPreviewColumnCount; ++column) {
+    if (remembered.columns[column] <= 0) continue;
     SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(columnPixels(remembered.columns[column], layout.dpi), 0));
   }
   layout.listWidth = clientWidth(list);

@@ -18,7 +18,7 @@
 namespace orvalis::ui {
 namespace {
 
-const wchar_t* const kColumnTitles[kPreviewColumnCount] = {L"状態", L"元の名前", L"新しい名前", L"フォルダ"};
+const wchar_t* const kColumnTitles[kPreviewColumnCount] = {L"状態", L"元の名前", L"新しい名前", L"フォルダ", L"日付"};
 
 // The list's buffer may be shorter than a long path: the text is cut there, never between the
 // two halves of a surrogate pair.
@@ -191,6 +191,7 @@ TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
     case PreviewColumn::Name: return row.name;
     case PreviewColumn::NewName: return row.newName;
     case PreviewColumn::Folder: return relativeFolder(root, plan.folders()[row.folder]);
+    case PreviewColumn::Date: break;  // no row holds its text: orderRows makes it
   }
   return {};
 }
@@ -205,7 +206,15 @@ void orderRows(PreviewList& list) {
     std::vector<TextView> keys;
     keys.reserve(plan.rows().size());
     const auto column = static_cast<PreviewColumn>(list.sortColumn);
-    for (const PlanRow& row : plan.rows()) keys.push_back(sortKey(plan, row, column, list.root));
+    // Its fixed-width digits put the dates in time order.
+    std::vector<Text> dates;
+    if (column == PreviewColumn::Date) {
+      dates.reserve(plan.rows().size());
+      for (const PlanRow& row : plan.rows()) dates.push_back(dateCell(row));
+    }
+    for (std::size_t i = 0; i < plan.rows().size(); ++i) {
+      keys.push_back(column == PreviewColumn::Date ? TextView(dates[i]) : sortKey(plan, plan.rows()[i], column, list.root));
+    }
     list.order = previewSortOrder(keys, list.descending, *list.textServices);
     list.ordered = true;
   }
@@ -271,6 +280,7 @@ Text refusalCell(const RenamePlan::ListRefusal& refusal, PreviewColumn column) {
     case PreviewColumn::Name: return visibleText(refusal.row.oldName);
     case PreviewColumn::NewName: return visibleText(refusal.row.newName);
     case PreviewColumn::Folder: return {};
+    case PreviewColumn::Date: break;
   }
   return {};
 }

@@ -323,6 +323,7 @@ void PreviewPlanner::make(const Pending& pending) {
     FirstWarning listWarning;
     RenamePlan listPlan;
     planned->outcome = planRename(*tree_->snapshot, listWarning, request, listPlan, control);
+    listPlan.takeDatesFrom(planned->plan);
     planned->plan = std::move(listPlan);
     warning.text = std::move(listWarning.text);
   }

@@ -78,8 +78,8 @@ void setOptions(WorkbenchSettings& into, const WorkbenchSettings& from) {
   into.columns = columns;
 }
 
-const wchar_t* const kColumnKeys[kWorkbenchColumns] = {L"workbenchColumn1", L"workbenchColumn2",
-                                                      L"workbenchColumn3", L"workbenchColumn4"};
+const wchar_t* const kColumnKeys[kWorkbenchColumns] = {L"workbenchColumn1", L"workbenchColumn2", L"workbenchColumn3",
+                                                      L"workbenchColumn4", L"workbenchColumn5"};
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace orvalis::ui {
 
-inline constexpr int kWorkbenchColumns = 4;
+inline constexpr int kWorkbenchColumns = 5;
 
 struct WorkbenchSettings {
   // The number fields as typed: digits only, or a default when the file held anything else.

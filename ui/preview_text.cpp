@@ -3,6 +3,8 @@
 #include "engine/name_list/name_list.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/count_text.h"
@@ -54,6 +56,23 @@ TextView relativeFolder(TextView root, TextView folder) {
   return folder;
 }
 
+Text dateCell(const PlanRow& row) {
+  if (row.kind == PlanRowKind::NoDate) return Text(statusText(row.kind));
+  if (!row.date) return {};
+  const DateTime& time = row.date->time;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d ", time.year, time.month, time.day, time.hour,
+                time.minute, time.second);
+  Text cell(text, text + std::strlen(text));
+  switch (row.date->from) {
+    case DateFrom::Exif: cell += u"(Exif)"; break;
+    case DateFrom::Video: cell += u"(動画)"; break;
+    case DateFrom::Modified: cell += u"(更新日時)"; break;
+    case DateFrom::Created: cell += u"(作成日時)"; break;
+  }
+  return cell;
+}
+
 bool ruleAsksNothing(const RenameRequest& request) {
   return request.searchText.empty() && request.replacementText.empty() && !request.conversions.any() &&
          !request.wholeNameOn;
@@ -65,6 +84,7 @@ Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
     case PreviewColumn::Name: return visibleText(row.name);
     case PreviewColumn::NewName: return visibleText(row.newName);
     case PreviewColumn::Folder: return visibleText(relativeFolder(root, plan.folders()[row.folder]));
+    case PreviewColumn::Date: return dateCell(row);
   }
   return {};
 }

@@ -16,9 +16,9 @@
 
 namespace orvalis::ui {
 
-// The list's columns, left to right: 状態, 元の名前, 新しい名前, フォルダ.
-enum class PreviewColumn { Status, Name, NewName, Folder };
-inline constexpr int kPreviewColumnCount = 4;
+// The list's columns, left to right: 状態, 元の名前, 新しい名前, フォルダ, 日付.
+enum class PreviewColumn { Status, Name, NewName, Folder, Date };
+inline constexpr int kPreviewColumnCount = 5;
 
 TextView statusText(PlanRowKind kind);
 // The row's 状態: its kind's word, or 入れ替え for a rename of a cycle (a swap, a rotation), made
@@ -33,6 +33,11 @@ Text visibleText(TextView text);
 // A folder as the フォルダ column shows it: its path below root, the folder the workbench was
 // opened on (empty for root itself); a folder outside root as it is.
 TextView relativeFolder(TextView root, TextView folder);
+
+// The row's 日付: the date its new name shows and where it came from, "2024/05/03 14:30:15
+// (Exif)", (動画), (更新日時) (the modified time standing in for a photo's date too) or (作成日時);
+// 撮影日時なし for a file left alone for want of one; empty for a rule without dates.
+Text dateCell(const PlanRow& row);
 
 // A row of a folder that cannot be listed has its folder and no names; folders below root.
 Text previewCell(const RenamePlan& plan, const PlanRow& row, PreviewColumn column, TextView root);

@@ -299,7 +299,7 @@ TEST_P(PreviewPromise, RowsSayWhatRunThenDoes) {
   // Modal to the main window, and nothing said in a box: the rows say it all.
   EXPECT_FALSE(IsWindowEnabled(program.mainWindow()));
   EXPECT_FALSE(preview->boxOpenOverIt());
-  EXPECT_EQ(preview->columnTitles(), (Names{L"状態", L"元の名前", L"新しい名前", L"フォルダ"}));
+  EXPECT_EQ(preview->columnTitles(), (Names{L"状態", L"元の名前", L"新しい名前", L"フォルダ", L"日付"}));
   wchar_t className[32] = {};
   GetClassNameW(preview->list(), className, 32);
   EXPECT_EQ(std::wstring(className), L"SysListView32");

@@ -92,6 +92,27 @@ TEST(PreviewListRefusal, NamesTheLineOfARowOfAListFileAndTheFileOfANameGivenByHa
   for (const auto& c : cases) EXPECT_EQ(toWide(listRowRefusalMessage(c.refusal)), c.told);
 }
 
+// The 日付 column: the date a row's new name shows, with where it came from, for each source; a
+// file left alone for want of one; nothing for a rule without dates.
+TEST(PreviewDateCell, ShowsTheDateAndWhereItCameFromOrThatThereIsNone) {
+  const DateTime taken{2024, 5, 3, 14, 30, 15, 250};
+  const auto rowWith = [](PlanRowKind kind, std::optional<FileDate> date) {
+    PlanRow row{kind, 0, u"IMG_0001.JPG", u"x.JPG"};
+    row.date = date;
+    return row;
+  };
+  const std::pair<PlanRow, std::wstring> cases[] = {
+      {rowWith(PlanRowKind::Rename, FileDate{taken, DateFrom::Exif}), L"2024/05/03 14:30:15 (Exif)"},
+      {rowWith(PlanRowKind::Rename, FileDate{{2023, 12, 31, 21, 0, 1, 0}, DateFrom::Video}), L"2023/12/31 21:00:01 (動画)"},
+      {rowWith(PlanRowKind::Rename, FileDate{{2024, 1, 5, 9, 0, 0, 0}, DateFrom::Modified}), L"2024/01/05 09:00:00 (更新日時)"},
+      {rowWith(PlanRowKind::RefusedSame, FileDate{taken, DateFrom::Created}), L"2024/05/03 14:30:15 (作成日時)"},
+      {rowWith(PlanRowKind::NoDate, std::nullopt), L"撮影日時なし"},
+      {rowWith(PlanRowKind::Rename, std::nullopt), L""},
+  };
+  for (const auto& [row, shown] : cases) EXPECT_EQ(toWide(dateCell(row)), shown);
+  EXPECT_EQ(toWide(statusText(PlanRowKind::NoDate)), L"撮影日時なし");
+}
+
 // The Win32 volume as it is, but with one folder that cannot be listed.
 class OneFolderLocked final : public FileSystem {
  public:

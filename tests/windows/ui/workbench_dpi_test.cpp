@@ -24,7 +24,7 @@ using Widths = std::array<int, 4>;
 
 constexpr int kFolder = 1001, kSearch = 1006, kReplacement = 1007;
 
-// Kept as a user left them at 96 DPI.
+// Kept as a user left them at 96 DPI, by a version before the 日付 column.
 const std::vector<std::wstring> kKept{L"[SystemSetting]", L"workbenchColumn1=80", L"workbenchColumn2=100",
                                       L"workbenchColumn3=120", L"workbenchColumn4=140"};
 
@@ -69,8 +69,12 @@ TEST_F(WorkbenchColumns, KeptAt96DpiAreDrawnAsKeptAt96Dpi) {
   const auto preview = open();
   ASSERT_TRUE(preview);
   EXPECT_EQ(columnWidths(*preview), (Widths{80, 100, 120, 140}));
+  // 日付, which the file holds no width for, has the template's, kept from then on.
+  const auto dateWidth = static_cast<int>(SendMessageW(preview->list(), LVM_GETCOLUMNWIDTH, 4, 0));
+  EXPECT_GT(dateWidth, 20);
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeAndExpectTheWidthsKept();
+  EXPECT_EQ(program.setting(L"workbenchColumn5"), std::to_wstring(dateWidth));
 }
 
 TEST_F(WorkbenchColumns, KeptAt96DpiAreHalfAsWideAgainAt144Dpi) {

@@ -15,8 +15,11 @@
 
 #include "dry_run.h"
 #include "orvalis_process.h"
+#include "photo_files.h"
 #include "preview_window.h"
 #include "screenshot.h"
+#include "support/temp_folder.h"
+#include "support/test_zone.h"
 #include "test_folder.h"
 
 namespace orvalis::e2e {
@@ -30,7 +33,8 @@ constexpr int kRuleSearch = 1110, kRuleReplacement = 1111, kReplaceAll = 1114, k
               kIgnoreCase = 1113, kNumbering = 1115, kNumberStart = 1116, kNumberStep = 1117,
               kNumberWidth = 1118, kPerFolder = 1119, kWidth = 1120, kScript = 1121, kCase = 1122,
               kRuleExtension = 1128, kRuleSubfolders = 1129, kInclude = 1132, kExclude = 1133, kDepth = 1134,
-              kNfc = 1123, kKanaWidth = 1124, kConvertScope = 1125, kSource = 1130, kWholeName = 1138, kInsertNumber = 1139;
+              kNfc = 1123, kKanaWidth = 1124, kConvertScope = 1125, kSource = 1130, kWholeName = 1138, kInsertNumber = 1139,
+              kDates = 1136, kDateFallback = 1137;
 
 // A run's last box: its sentence, how many files it renamed and how many it left alone
 // because their new names were taken.
@@ -238,6 +242,40 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const PreviewWindow& p) { return p.choose(kCase, 2) && p.tick(kNfc); },
                    {L"--convert", L"lower,nfc"}, {L"変更", L"IMG_0001.JPG", L"img_0001.JPG"}}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.edge); });
+
+// ---- Dates -----------------------------------------------------------------------------------
+
+// 日付 makes {taken} a date, and the 日付 column says which date each new name shows and where it
+// came from: a photo's Exif, and for a file without one 撮影日時なし, until its modified time may
+// stand in, which the column then names.
+TEST_F(Workbench, TheDateColumnShowsTheDateEachNewNameShowsAndWhereItCameFrom) {
+  ASSERT_TRUE(testing::inCentralEuropeanTime()) << testing::kNotInCentralEuropeanTime;
+  const test::Bytes jpeg = test::jpeg({test::exifSegment(test::exifBlock(false, "2024:05:03 14:30:15"))});
+  ASSERT_TRUE(testing::writeFile(root.pathOf(L"photos\\IMG_0001.JPG"), std::string(jpeg.begin(), jpeg.end())));
+  root.addFile(L"photos\\notes.txt");
+  ASSERT_TRUE(testing::setModifiedTime(root.pathOf(L"photos\\notes.txt"), 1705320000));  // 2024-01-15 12:00 UTC
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"", L"{taken}_");
+  ASSERT_TRUE(preview);
+  // 状態, 元の名前, 新しい名前, 日付
+  const auto shown = [&] {
+    Rows rows;
+    for (int row = 0; row < preview->rowCount(); ++row) {
+      rows.push_back({preview->cell(row, 0), preview->cell(row, 1), preview->cell(row, 2), preview->cell(row, 4)});
+    }
+    return sorted(rows);
+  };
+  EXPECT_EQ(shown(), (Rows{{L"変更", L"IMG_0001.JPG", L"{taken}_IMG_0001.JPG", L""},
+                           {L"変更", L"notes.txt", L"{taken}_notes.txt", L""}}));
+  ASSERT_TRUE(preview->tick(kDates));
+  EXPECT_EQ(shown(), (Rows{{L"変更", L"IMG_0001.JPG", L"20240503_143015_IMG_0001.JPG", L"2024/05/03 14:30:15 (Exif)"},
+                           {L"撮影日時なし", L"notes.txt", L"", L"撮影日時なし"}}));
+  ASSERT_TRUE(preview->tick(kDateFallback));
+  EXPECT_EQ(shown(), (Rows{{L"変更", L"IMG_0001.JPG", L"20240503_143015_IMG_0001.JPG", L"2024/05/03 14:30:15 (Exif)"},
+                           {L"変更", L"notes.txt", L"20240115_130000_notes.txt", L"2024/01/15 13:00:00 (更新日時)"}}));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
 
 // ---- A rule that cannot run -----------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 
 namespace orvalis::e2e {
 
-using PreviewRow = std::vector<std::wstring>;  // 状態, 元の名前, 新しい名前, フォルダ
+using PreviewRow = std::vector<std::wstring>;  // 状態, 元の名前, 新しい名前, フォルダ (日付: PreviewWindow::cell)
 
 // What a row of the list shows on the screen right of its first column (the status word and its
 // icon left out): how dark its darkest pixel is (0 black to 255 white) and whether some pixel is
