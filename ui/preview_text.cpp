@@ -123,9 +123,13 @@ PreviewSummary previewSummary(const RenamePlan& plan, PlanOutcome outcome, TextV
   if (plan.renameCount() == 0) return {u"変更するファイルはありません。", false};
   Text text = countText(plan.renameCount());
   text += u" 件のファイル名を変更します。";
-  std::size_t taken = 0;
-  for (const PlanRow& row : plan.rows()) taken += row.kind == PlanRowKind::NameTaken;
+  std::size_t taken = 0, undated = 0;
+  for (const PlanRow& row : plan.rows()) {
+    taken += row.kind == PlanRowKind::NameTaken;
+    undated += row.kind == PlanRowKind::NoDate;
+  }
   if (taken > 0) text.append(u" ").append(countText(taken)).append(u" 件は名前が使われているためスキップします。");
+  if (undated > 0) text.append(u" ").append(countText(undated)).append(u" 件は撮影日時が読めないため、そのままにします。");
   if (plan.reorderedCount() > 0) {
     text.append(u" ").append(countText(plan.reorderedCount())).append(u" 件は、ほかのファイルが空ける名前を使うため順番を入れ替えて実行します。");
     if (plan.temporaryCount() > 0) {

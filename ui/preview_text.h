@@ -53,7 +53,7 @@ namespace orvalis::ui {
 
 // What the preview's summary says of a plan made as the rule was typed, and whether 実行 can run
 // it, every count grouped by three (1,001): the number of renames and, when some files keep their names because the new name is
-// taken, how many; the problems' number for a refused job; the reason itself for an invalid
+// taken, or because a date their new names ask for cannot be read, how many; the problems' number for a refused job; the reason itself for an invalid
 // rule; and a plan with nothing to rename says so and cannot be run either.
 struct PreviewSummary {
   Text text;

@@ -270,9 +270,11 @@ TEST_F(Workbench, TheDateColumnShowsTheDateEachNewNameShowsAndWhereItCameFrom) {
   ASSERT_TRUE(preview->tick(kDates));
   EXPECT_EQ(shown(), (Rows{{L"変更", L"IMG_0001.JPG", L"20240503_143015_IMG_0001.JPG", L"2024/05/03 14:30:15 (Exif)"},
                            {L"撮影日時なし", L"notes.txt", L"", L"撮影日時なし"}}));
+  EXPECT_EQ(preview->summary(), L"1 件のファイル名を変更します。 1 件は撮影日時が読めないため、そのままにします。");
   ASSERT_TRUE(preview->tick(kDateFallback));
   EXPECT_EQ(shown(), (Rows{{L"変更", L"IMG_0001.JPG", L"20240503_143015_IMG_0001.JPG", L"2024/05/03 14:30:15 (Exif)"},
                            {L"変更", L"notes.txt", L"20240115_130000_notes.txt", L"2024/01/15 13:00:00 (更新日時)"}}));
+  EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。");
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeWithExit();
 }
