@@ -61,6 +61,9 @@ int keep(Platform& platform, JournalFile& journal) {
     case KeepOutcome::Kept:
       writeLine(Stream::Output, messages::kKept);
       return kExitCompleted;
+    case KeepOutcome::KeptWithTemporaryNames:
+      writeLine(Stream::Output, messages::kKept);
+      return kExitSomeFailed;
     case KeepOutcome::NothingToKeep:
     case KeepOutcome::Refused:
       return kExitRefused;

@@ -62,6 +62,12 @@ Text strandedMessage(std::span<const std::pair<Text, Text>> stranded) {
   return text;
 }
 
+Text keptAtTemporaryMessage(std::span<const std::pair<Text, Text>> atTemporary) {
+  Text text(u"入れ替えの途中の一時的な名前のままのファイルがあります。元に戻すと元の名前になります。");
+  for (const auto& [oldPath, now] : atTemporary) text += u"\n" + now + u"（元の名前: " + oldPath + u"）";
+  return text;
+}
+
 Text stoppedWhileRenamingMessage(std::size_t renamed, TextView undoHint) {
   return Text(kStopped) + u"\n" + countText(renamed) +
          u" 件のファイル名を変更しました。" + Text(undoHint);

@@ -114,6 +114,8 @@ Text cycleFailedMessage(TextView path, std::size_t filesPutBack);
 // Files of such a cycle that could not be put back either: each where it is now, and its old
 // name.
 Text strandedMessage(std::span<const std::pair<Text, Text>> stranded);
+// A run kept as it is with files at their temporary names: each as "<temporary>（元の名前: <old>）".
+Text keptAtTemporaryMessage(std::span<const std::pair<Text, Text>> atTemporary);
 
 // A run stopped after renaming some files: how many, and that undo reverses them.
 // The undo hint as the window gives it; orvalis-cli names its own command instead.

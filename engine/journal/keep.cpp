@@ -1,5 +1,6 @@
 #include "keep.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/journal/journal_job.h"
@@ -21,7 +22,9 @@ KeepOutcome keepCutShortRun(FileSystem& fileSystem, Notifier& notifier, JournalF
   const journal::RecordedRun& run = job.run();
   std::vector<bool> madeUnmarked(run.renameCount, false);
   std::uint64_t made = 0;
-  const bool placed = job.placeEach(false, [&](const journal::FolderRenames&, const journal::FolderRenames::Rename& rename) {
+  std::vector<std::pair<Text, Text>> atTemporary;  // old path, temporary path
+  const bool placed = job.placeEach(false, [&](const journal::FolderRenames& folder, const journal::FolderRenames::Rename& rename) {
+    if (rename.now == journal::FileNow::AtTemporary) atTemporary.emplace_back(folder.oldPath(rename), folder.temporaryPath(rename));
     if (run.marked[rename.number - 1]) {
       ++made;
     } else if (journal::happenedUnmarked(run, rename)) {
@@ -36,6 +39,11 @@ KeepOutcome keepCutShortRun(FileSystem& fileSystem, Notifier& notifier, JournalF
   if (!job.close(journal::EndOutcome::Kept, made)) {
     notifier.showWarning(Text(messages::kJournalCannotBeWritten));
     return KeepOutcome::Refused;
+  }
+  // Kept as it is, such a file would otherwise keep a name the user never chose without a word.
+  if (!atTemporary.empty()) {
+    notifier.showWarning(messages::keptAtTemporaryMessage(atTemporary));
+    return KeepOutcome::KeptWithTemporaryNames;
   }
   return KeepOutcome::Kept;
 }

@@ -18,6 +18,9 @@ namespace orvalis {
 
 enum class KeepOutcome {
   Kept,
+  // Kept, with files the run left between the two steps of their cycle, at their temporary
+  // names: a warning named each with its old name, and undo still puts them back.
+  KeptWithTemporaryNames,
   NothingToKeep,  // the newest run was not cut short; a warning said so
   Refused,        // the journal cannot be read, trusted or written; a warning said why
 };

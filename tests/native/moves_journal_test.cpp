@@ -4,11 +4,13 @@
 // its identity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
 
 #include "case_name.h"
+#include "engine/journal/keep.h"
 #include "engine/journal/resume.h"
 #include "engine/journal/run_journal.h"
 #include "engine/journal/undo.h"
@@ -200,6 +202,46 @@ TEST_P(MovesJobTest, AnUndoOrAResumeKilledAfterAnySingleStepIsFinishedByTheSameJ
       EXPECT_EQ(filesIn(disk), undo ? before : after) << disk << journal.content;
       if (!crash.crashed) break;
     }
+  }
+}
+
+// Kept as the kill left it, a file between the two steps of its cycle stays at its temporary
+// name: the keep names it with its old name, and undo still gives every old name.
+TEST_P(MovesJobTest, KeptAfterAnySingleStepNamesEveryFileLeftAtATemporaryNameAndIsStillUndone) {
+  FakeFileSystem fresh;
+  build(fresh);
+  const Files before = filesIn(fresh);
+  for (long steps = 0;; ++steps) {
+    SCOPED_TRACE("killed after " + std::to_string(steps) + " steps");
+    FakeFileSystem disk;
+    build(disk);
+    MemoryJournalFile journal;
+    Crash crash{steps};
+    {
+      journal.crash = &crash;
+      CrashingFileSystem dying(disk, crash);
+      RecordingNotifier ignored;
+      RunJournal runJournal(journal);
+      runRename(dying, ignored, GetParam().request, control(), &runJournal);
+      journal.crash = nullptr;
+    }
+    if (!crash.crashed) break;
+    Text expected(u"warning: 入れ替えの途中の一時的な名前のままのファイルがあります。元に戻すと元の名前になります。");
+    for (const auto& [name, identity] : filesIn(disk)) {
+      if (!name.starts_with(u"~orvalis-")) continue;
+      const auto old = std::find_if(before.begin(), before.end(), [&](const auto& file) { return file.second == identity; });
+      ASSERT_NE(old, before.end());
+      expected += u"\n" + kFolder + u"\\" + name + u"（元の名前: " + kFolder + u"\\" + old->first + u"）";
+    }
+    const bool leftAtTemporary = expected.find(u'\n') != Text::npos;
+    RecordingNotifier notifier;
+    const KeepOutcome kept = keepCutShortRun(disk, notifier, journal, control());
+    if (kept == KeepOutcome::NothingToKeep) continue;  // killed before its plan was whole
+    EXPECT_EQ(kept, leftAtTemporary ? KeepOutcome::KeptWithTemporaryNames : KeepOutcome::Kept) << disk;
+    EXPECT_EQ(notifier.shown, leftAtTemporary ? std::vector<Text>{expected} : std::vector<Text>{}) << disk;
+    RecordingNotifier undone;
+    undoNewestRun(disk, undone, journal, control());
+    EXPECT_EQ(filesIn(disk), before) << disk << journal.content;
   }
 }
 
