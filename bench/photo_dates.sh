@@ -23,9 +23,9 @@ work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-photo-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export XDG_STATE_HOME="$work/state"  # orvalis-cli's journal, never the user's own
 tool="$tools/photo_date_read"
+# The reader as the program has it: the release engine's own library, whatever its units need.
 g++ -std=c++20 -O2 -DNDEBUG -I"$root" -o "$tool" "$root/bench/photo_date_read.cpp" \
-    "$root"/engine/photo_date/{bounded_reader,iso_media,photo_date,tiff_date}.cpp \
-    "$root/engine/date_format.cpp" "$root/platform/posix/posix_local_time.cpp"
+    "$root/platform/posix/posix_local_time.cpp" "$native/engine/liborvalis_engine.a"
 mkdir "$work/made"
 "$tool" make "$work/made" "$photos" "$kib"
 
