@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/photo_date/bounded_reader.h"
@@ -19,14 +20,28 @@ std::optional<PhotoDate> fromExif(std::optional<DateTime> time) {
   return PhotoDate{*time, DateOrigin::Exif};
 }
 
+// The first bytes of a JPEG, read at once: its first segments' markers (and often the whole Exif
+// block) lie in them, so a photo costs one read of its start, not one for each marker.
+constexpr std::size_t kJpegHead = 4096;
+
 // JPEG: the segments before the image data, each stepped over by its length, up to the first APP1
 // that holds Exif (an APP0 or an XMP APP1 may come before it).
 std::optional<DateTime> jpegDate(BoundedReader& file) {
   static constexpr std::uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(kJpegHead, file.size())));
+  if (!file.read(0, head)) return std::nullopt;
+  // From the head where the bytes lie in it, else from the file.
+  const auto read = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+    if (offset <= head.size() && into.size() <= head.size() - offset) {
+      std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+      return true;
+    }
+    return file.read(offset, into);
+  };
   std::uint64_t at = 2;
   for (;;) {
     std::array<std::uint8_t, 4> marker{};
-    if (!file.read(at, marker) || marker[0] != 0xFF) return std::nullopt;
+    if (!read(at, marker) || marker[0] != 0xFF) return std::nullopt;
     const std::uint8_t kind = marker[1];
     if (kind == 0xFF) {  // a fill byte before the marker
       at += 1;
@@ -41,13 +56,13 @@ std::optional<DateTime> jpegDate(BoundedReader& file) {
     if (length < 2) return std::nullopt;
     if (kind == 0xE1 && length >= 2 + sizeof kExif) {
       std::array<std::uint8_t, sizeof kExif> signature{};
-      if (!file.read(at + 4, signature)) return std::nullopt;
+      if (!read(at + 4, signature)) return std::nullopt;
       if (std::equal(signature.begin(), signature.end(), kExif)) {
         std::vector<std::uint8_t> block(length - 2 - sizeof kExif);
         // A segment cut short by the file's end keeps what it has.
         block.resize(static_cast<std::size_t>(
             std::min<std::uint64_t>(block.size(), file.size() - std::min(file.size(), at + 4 + sizeof kExif))));
-        if (!file.read(at + 4 + sizeof kExif, block)) return std::nullopt;
+        if (!read(at + 4 + sizeof kExif, block)) return std::nullopt;
         return tiffDateInBlock(block);
       }
     }

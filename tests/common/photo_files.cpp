@@ -412,6 +412,20 @@ std::vector<SampleFile> sampleFiles() {
     bytes.insert(bytes.begin() + 2, {0xFF, 0xFF});
     add("jpeg_with_fill_bytes_before_a_marker", bytes, photo(2024, 5, 3, 14, 30, 15));
   }
+  {
+    // The Exif segment's marker, then its signature, across the end of the first 4 KiB, which the
+    // reader reads at once.
+    const auto withExifMarkerAt = [&](std::size_t at) {
+      static constexpr std::uint8_t kSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+      const auto build = [&](std::size_t padding) { return jpeg({jfifSegment(), xmpSegment(padding), exifSegment(littleExif)}); };
+      const Bytes first = build(200);
+      const auto marker = static_cast<std::size_t>(
+          std::search(first.begin(), first.end(), std::begin(kSignature), std::end(kSignature)) - first.begin() - 4);
+      return build(200 + at - marker);
+    };
+    add("jpeg_exif_marker_across_the_first_4_kib", withExifMarkerAt(4094), photo(2024, 5, 3, 14, 30, 15));
+    add("jpeg_exif_signature_across_the_first_4_kib", withExifMarkerAt(4090), photo(2024, 5, 3, 14, 30, 15));
+  }
 
   // Which field gives the date.
   {
