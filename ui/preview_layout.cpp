@@ -13,7 +13,7 @@ namespace orvalis::ui {
 namespace {
 
 // Column widths in dialog units, so that they follow the dialog font as the template does.
-constexpr int kColumnWidths[kPreviewColumnCount] = {46, 92, 92, 70, 100};
+constexpr int kColumnWidths[kPreviewColumnCount] = {44, 90, 90, 60, 116};
 
 enum class Anchor { Width, WidthAndHeight, BottomRight, BottomLeft };
 

@@ -275,6 +275,7 @@ TEST_F(Workbench, TheDateColumnShowsTheDateEachNewNameShowsAndWhereItCameFrom) {
   EXPECT_EQ(shown(), (Rows{{L"変更", L"IMG_0001.JPG", L"20240503_143015_IMG_0001.JPG", L"2024/05/03 14:30:15 (Exif)"},
                            {L"変更", L"notes.txt", L"20240115_130000_notes.txt", L"2024/01/15 13:00:00 (更新日時)"}}));
   EXPECT_EQ(preview->summary(), L"2 件のファイル名を変更します。");
+  saveScreenshot(preview->handle(), L"workbench-dates.bmp");
   ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   closeWithExit();
 }
