@@ -630,12 +630,15 @@ TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotI
     ASSERT_TRUE(preview->tick(kNfc));
     ASSERT_TRUE(preview->choose(kConvertScope, 1));
     ASSERT_TRUE(preview->choose(kCase, 3));
+    ASSERT_TRUE(preview->tick(kDates));
+    ASSERT_TRUE(preview->tick(kDateFallback));
     RECT frame{};
     GetWindowRect(preview->handle(), &frame);
     SetWindowPos(preview->handle(), nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 50,
                  SWP_NOMOVE | SWP_NOZORDER);
     program.waitUntilIdle();
     SendMessageW(preview->list(), LVM_SETCOLUMNWIDTH, 0, 70);
+    SendMessageW(preview->list(), LVM_SETCOLUMNWIDTH, 4, 150);
     ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
   }
   EXPECT_EQ(program.setting(L"workbenchNumberStart"), L"<missing>");  // written only at the close
@@ -650,7 +653,10 @@ TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotI
   EXPECT_EQ(program.setting(L"workbenchCase"), L"3");
   EXPECT_EQ(program.setting(L"workbenchNfc"), L"ON");
   EXPECT_EQ(program.setting(L"workbenchConvertScope"), L"extension");
+  EXPECT_EQ(program.setting(L"workbenchDates"), L"ON");
+  EXPECT_EQ(program.setting(L"workbenchDateFallback"), L"ON");
   EXPECT_EQ(program.setting(L"workbenchColumn1"), L"70");
+  EXPECT_EQ(program.setting(L"workbenchColumn5"), L"150");
   const std::wstring width = program.setting(L"workbenchWindowWidth");
   const std::wstring height = program.setting(L"workbenchWindowHeight");
 
@@ -672,11 +678,14 @@ TEST_F(Workbench, KeepsEveryOptionItsConversionsSizeAndColumnsForNextTimeButNotI
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kRegex), BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kIgnoreCase), BST_UNCHECKED);
   EXPECT_EQ(IsDlgButtonChecked(again->handle(), kNumbering), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kDates), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(again->handle(), kDateFallback), BST_CHECKED);
   RECT frame{};
   GetWindowRect(again->handle(), &frame);
   EXPECT_EQ(std::to_wstring(frame.right - frame.left), width);
   EXPECT_EQ(std::to_wstring(frame.bottom - frame.top), height);
   EXPECT_EQ(SendMessageW(again->list(), LVM_GETCOLUMNWIDTH, 0, 0), 70);
+  EXPECT_EQ(SendMessageW(again->list(), LVM_GETCOLUMNWIDTH, 4, 0), 150);
   ASSERT_TRUE(again->leave(PreviewExit::CloseButton));
   closeWithExit();
 }
