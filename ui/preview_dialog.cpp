@@ -157,7 +157,7 @@ void onPlanned(PreviewDialogState& state, std::unique_ptr<PlannedPreview> planne
     return;
   }
   if (planned->purpose != PlanPurpose::Run) {
-    showPreviewRows(state.list, std::move(planned));
+    state.planner->discard(showPreviewRows(state.list, std::move(planned)));
     setSummary(state, withCheckNote(state, summary.text), summary.runnable);
     markUpToDate(state, true);
     return;

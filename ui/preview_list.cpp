@@ -491,9 +491,9 @@ void followRenamedFiles(PreviewList& list, const std::vector<std::pair<Text, Tex
   }
 }
 
-void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
+std::unique_ptr<PlannedPreview> showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned) {
   if (planned) followRenamedFiles(list, planned->renamed);
-  list.shown = std::move(planned);
+  std::unique_ptr<PlannedPreview> before = std::exchange(list.shown, std::move(planned));
   // The rule the plan was made with, as the plan made it (the characters this volume's names
   // cannot hold included), to tell which characters of each new name it wrote.
   list.rule.reset();
@@ -505,9 +505,15 @@ void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned)
   list.stale = false;
   markRows(list);
   orderRows(list);
-  SendMessageW(list.window, LVM_SETITEMCOUNT, shownRowCount(list), 0);
-  fitSelection(list.selection, shownRowCount(list));
+  // An owner-data list told its count goes over its rows (7 ms for 100,000 under Wine): a new plan
+  // of as many rows is only drawn again.
+  const std::size_t rows = shownRowCount(list);
+  if (static_cast<LRESULT>(rows) != SendMessageW(list.window, LVM_GETITEMCOUNT, 0, 0)) {
+    SendMessageW(list.window, LVM_SETITEMCOUNT, rows, 0);
+    fitSelection(list.selection, rows);
+  }
   InvalidateRect(list.window, nullptr, TRUE);
+  return before;
 }
 
 std::size_t shownRowCount(const PreviewList& list) {

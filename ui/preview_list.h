@@ -79,8 +79,9 @@ void openPreviewList(PreviewList& list, HWND window, Text root);
 void closePreviewList(PreviewList& list);
 
 // The rows of planned (none for nothing), drawn at once; the checks and names of the files it
-// found renamed (PlannedPreview::renamed) go with them.
-void showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned);
+// found renamed (PlannedPreview::renamed) go with them. Gives back the plan shown before, for the
+// caller to let go of where that costs the dialog nothing.
+std::unique_ptr<PlannedPreview> showPreviewRows(PreviewList& list, std::unique_ptr<PlannedPreview> planned);
 // The rows shown stay, in grey, until the next plan.
 void greyPreviewRows(PreviewList& list);
 

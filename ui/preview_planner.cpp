@@ -247,17 +247,35 @@ std::uint64_t PreviewPlanner::forget() {
   return ++newest_;
 }
 
+void PreviewPlanner::discard(std::unique_ptr<PlannedPreview> plan) {
+  if (!plan) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    discarded_.push_back(std::move(plan));
+  }
+  wanted_.notify_all();
+}
+
 void PreviewPlanner::work() {
   for (;;) {
     Pending next;
+    std::vector<std::unique_ptr<PlannedPreview>> done;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wanted_.wait(lock, [this] { return ending_ || pending_.has_value(); });
+      wanted_.wait(lock, [this] { return ending_ || pending_.has_value() || !discarded_.empty(); });
       if (ending_) return;
+      // Let go of outside the lock, while a pause or nothing is waited for.
+      if (!discarded_.empty()) {
+        done.swap(discarded_);
+        lock.unlock();
+        done.clear();
+        continue;
+      }
       // Waits out the pause; a newer request brings its own.
       const std::uint64_t waiting = pending_->number;
-      if (wanted_.wait_until(lock, pending_->due,
-                             [&] { return ending_ || !pending_ || pending_->number != waiting; })) {
+      if (wanted_.wait_until(lock, pending_->due, [&] {
+            return ending_ || !pending_ || pending_->number != waiting || !discarded_.empty();
+          })) {
         if (ending_) return;
         continue;
       }

@@ -125,6 +125,9 @@ class PreviewPlanner {
   // Stops the plan being made and drops the one waiting, for a rule the dialog itself refuses;
   // the number a plan would have had.
   std::uint64_t forget();
+  // A plan the dialog has done with, let go of on the planner's thread: the rows of 100,000 files
+  // are as many frees as they were allocations, which the dialog need not wait for.
+  void discard(std::unique_ptr<PlannedPreview> plan);
   std::uint64_t newest() const { return newest_; }
 
  private:
@@ -148,6 +151,7 @@ class PreviewPlanner {
   bool ending_ = false;
   // A read of the tree that a newer request stopped: the next plan reads it instead.
   bool readOwed_ = false;
+  std::vector<std::unique_ptr<PlannedPreview>> discarded_;
   std::atomic<bool> stop_{false};
   std::uint64_t newest_ = 0;
   std::thread thread_;
