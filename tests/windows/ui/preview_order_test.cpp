@@ -75,5 +75,32 @@ TEST(PreviewSortOrder, FindsOnePairOutOfOrderAnywhereInALongList) {
   EXPECT_EQ(down.back(), 0u);
 }
 
+// Long runs merged on several threads: two runs in two blocks, runs of one and of all the rest
+// (cut in the longer one), two runs that interleave row by row, and a list in reverse, a run a row.
+TEST(PreviewSortOrder, MergesLongRunsOnSeveralThreadsIntoTheOneNaturalOrder) {
+  const std::unique_ptr<TextServices> services = makePlatformTextServices();
+  constexpr std::uint32_t kRows = 70000;
+  struct Arrangement {
+    const char* edge;
+    std::uint32_t (*placeOf)(std::uint32_t number);  // where the name of each number is listed
+  };
+  const Arrangement arrangements[] = {
+      {"two_blocks", [](std::uint32_t n) { return (n + kRows / 2) % kRows; }},
+      {"the_rest_then_one_row", [](std::uint32_t n) { return (n + kRows - 1) % kRows; }},
+      {"one_row_then_the_rest", [](std::uint32_t n) { return (n + 1) % kRows; }},
+      {"two_interleaved_runs", [](std::uint32_t n) { return n % 2 == 0 ? n / 2 : kRows / 2 + n / 2; }},
+      {"in_reverse", [](std::uint32_t n) { return kRows - 1 - n; }}};
+  for (const Arrangement& arrangement : arrangements) {
+    std::vector<Text> names(kRows);
+    std::vector<std::uint32_t> expected(kRows);
+    for (std::uint32_t number = 0; number < kRows; ++number) {
+      names[arrangement.placeOf(number)] = u"IMG_" + toText(std::to_string(number)) + u".jpg";
+      expected[number] = arrangement.placeOf(number);
+    }
+    const std::vector<TextView> keys(names.begin(), names.end());
+    EXPECT_EQ(previewSortOrder(keys, false, *services), expected) << arrangement.edge;
+  }
+}
+
 }  // namespace
 }  // namespace orvalis::ui
