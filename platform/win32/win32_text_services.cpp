@@ -140,6 +140,20 @@ Text everyBmpCharacter() {
 constexpr std::size_t kStretch = 16384;
 constexpr std::size_t kMostThreads = 4;
 
+// Where the runs two texts begin with alike end: the start of the last number both have at the
+// same place after the same characters (an ASCII character that is not a digit just before it),
+// 0 when there is none. Up to there both are the same units, so the same runs.
+std::size_t sharedRuns(TextView a, TextView b) {
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t cut = 0;
+  for (std::size_t i = 1; i < shorter; ++i) {
+    if (a[i - 1] != b[i - 1]) break;
+    if (a[i - 1] < 0x80 && !digit(a[i - 1]) && digit(a[i]) && digit(b[i])) cut = i;
+  }
+  return cut;
+}
+
 template <typename Task>
 void onThreads(std::size_t parts, const Task& task) {
   std::vector<std::thread> helpers;
@@ -200,8 +214,13 @@ class Win32TextServices final : public TextServices {
   bool isSpace(char32_t c) const override { return (typeOf(c) & C1_SPACE) != 0; }
 
   int compareNatural(TextView a, TextView b) const override {
-    const TerminatedText first(a);
-    const TerminatedText second(b);
+    // StrCmpLogicalW reads the texts a run at a time, digits or not, and asks the collation of
+    // each character it compares: neighbours in a sorted list share most of their names
+    // ("IMG_20240101_0001" and "..._0002"), so the runs both texts begin with alike are left out,
+    // up to the start of a number both have there, which is then read whole.
+    const std::size_t cut = sharedRuns(a, b);
+    const TerminatedText first(a.substr(cut));
+    const TerminatedText second(b.substr(cut));
     const int order = StrCmpLogicalW(first.get(), second.get());
     if (order != 0) return order < 0 ? -1 : 1;
     // StrCmpLogicalW ties "a01" and "a1", and "A" and "a"; the order must still be total.

@@ -418,6 +418,29 @@ TEST(NaturalOrder, AgreesWithStrCmpLogicalW) {
             "U+0078 U+0030 U+0032 U+0079 = U+0078 U+0032 U+0079\n"
             "U+FF3A = U+FF5A\n");
 }
+
+// Names that begin alike are compared from the last number both have at the same place: the
+// order is still the one StrCmpLogicalW gives the whole names (its ties broken by code units).
+TEST(NaturalOrder, OrdersNamesThatBeginAlikeAsTheWholeNamesAre) {
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"IMG_20240101_0009.jpg", u"IMG_20240101_0010.jpg"},  // a number's digits shared in part
+      {u"a19", u"a100"},                                     // a shorter number, larger digits
+      {u"a_001", u"a_01"},                                   // tied by value, then by units
+      {u"a_1", u"a_01"},
+      {u"x_5a", u"x_5B"},                                    // letters after the shared number
+      {u"photo 2", u"photo 10"},
+      {u"写真_2", u"写真_10"},                                 // not ASCII before the cut
+      {u"IMG_1.JPG", u"IMG_1.jpg"},                          // one text but for letter case
+      {u"abcdefghPIC_050001.jpg", u"abcdefghPIC_050002.jpg"},
+      {u"same", u"same"}};
+  for (const auto& [a, b] : pairs) {
+    const int whole = StrCmpLogicalW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b));
+    const int units = TextView(a).compare(b);
+    const int expected = whole != 0 ? (whole < 0 ? -1 : 1) : (units < 0 ? -1 : units > 0 ? 1 : 0);
+    EXPECT_EQ(services().compareNatural(a, b), expected) << codePointsOf(a) << " against " << codePointsOf(b);
+    EXPECT_EQ(services().compareNatural(b, a), -expected) << codePointsOf(b) << " against " << codePointsOf(a);
+  }
+}
 #else
 // Photo names hold digit runs longer than 32 bits, which Wine's StrCmpLogicalW cannot read.
 TEST(NaturalOrder, ReadsDigitRunsOfAnyLength) {
