@@ -3,16 +3,19 @@
 // posted, and the clock stopped once the preview is up with its first rows made, its summary
 // written and its list drawn. Then keystrokes into the replacement field, each timed from the end
 // of the preview's 150 ms pause after it to the list drawn again with the new rows, while another
-// thread asks the preview for an answer every few milliseconds and keeps the longest wait. Then a
-// click on the header of 新しい名前, timed until the list is drawn sorted, and keystrokes again,
-// each plan now sorted by that column as it comes. Then half the rows unticked (the first half
-// selected, Space pressed in the list, the key's own handling timed) and keystrokes again, each
-// plan leaving those files out. The peak memory is the program's own, as the system counts it.
+// thread asks the preview for an answer every few milliseconds and keeps the longest wait. Then
+// half the rows unticked (the first half selected, Space pressed in the list, the key's own
+// handling timed) and keystrokes again, each plan leaving those files out, in the plan's order;
+// then every row ticked again (すべてチェック). Then a click on the header of 新しい名前, timed
+// until the list is drawn sorted, and keystrokes again, each plan now sorted by that column as it
+// comes; then the first half of the sorted rows unticked and keystrokes once more, sorted. The
+// peak memory is the program's own, as the system counts it.
 //   preview_win32 ORVALIS_EXE PROGRAM_FOLDER TREE SEARCH REPLACE
-// Prints: seconds=<s> rows=<n> keystroke_ms=<median> keystroke_max_ms=<ms> sort_ms=<ms>
-//         sorted_keystroke_ms=<median> sorted_keystroke_max_ms=<ms> unchecked=<n> space_ms=<ms>
-//         unchecked_keystroke_ms=<median> unchecked_keystroke_max_ms=<ms> unanswered_max_ms=<ms>
-//         peak_mib=<MiB> summary=<text, UTF-8>
+// Prints: seconds=<s> rows=<n> keystroke_ms=<median> keystroke_max_ms=<ms> unchecked=<n>
+//         space_ms=<ms> unchecked_keystroke_ms=<median> unchecked_keystroke_max_ms=<ms>
+//         sort_ms=<ms> sorted_keystroke_ms=<median> sorted_keystroke_max_ms=<ms>
+//         sorted_unchecked_keystroke_ms=<median> sorted_unchecked_keystroke_max_ms=<ms>
+//         unanswered_max_ms=<ms> peak_mib=<MiB> summary=<text, UTF-8>
 #include <windows.h>
 
 #include <commctrl.h>
@@ -70,6 +73,7 @@ std::string utf8(const std::wstring& text) {
 }
 
 constexpr int kKeystrokes = 7;
+constexpr int kCheckAll = 0x0130;  // the list's context menu: すべてチェック
 constexpr int kNewNameColumn = 2;
 constexpr double kPauseMs = 150;  // the preview waits this long after a change before it plans
 
@@ -230,15 +234,21 @@ int wmain(int argc, wchar_t** argv) {
         }
       });
       const Keystrokes plain = typeInto(preview, L'a');
+      double spaceMs = -1, sortedSpaceMs = -1;
+      const long unchecked = untickHalf(preview, list, process.dwProcessId, spaceMs);
+      const Keystrokes unticked = typeInto(preview, L'a' + kKeystrokes);
+      // すべてチェック, as the list's context menu sends it.
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(preview, WM_COMMAND, MAKEWPARAM(kCheckAll, 0), 0, SMTO_NORMAL, kDeadline, &ignored);
+      waitUntilUpToDate(preview);
       LARGE_INTEGER clicked;
       QueryPerformanceCounter(&clicked);
       clickHeader(list, kNewNameColumn);
       drawn(preview);
       const double sortMs = millisecondsSince(clicked);
-      const Keystrokes sorted = typeInto(preview, L'a' + kKeystrokes);
-      double spaceMs = -1;
-      const long unchecked = untickHalf(preview, list, process.dwProcessId, spaceMs);
-      const Keystrokes unticked = typeInto(preview, L'a' + 2 * kKeystrokes);
+      const Keystrokes sorted = typeInto(preview, L'a' + 2 * kKeystrokes);
+      untickHalf(preview, list, process.dwProcessId, sortedSpaceMs);
+      const Keystrokes sortedUnticked = typeInto(preview, L'A');  // letters still: 'a' + 21 on would reach '{'
       typing = false;
       watch.join();
       wchar_t summary[256] = {};
@@ -246,13 +256,13 @@ int wmain(int argc, wchar_t** argv) {
       const LRESULT rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
       PROCESS_MEMORY_COUNTERS memory{sizeof memory};
       GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
-      std::printf("seconds=%.3f rows=%ld keystroke_ms=%.1f keystroke_max_ms=%.1f sort_ms=%.1f "
-                  "sorted_keystroke_ms=%.1f sorted_keystroke_max_ms=%.1f unchecked=%ld space_ms=%.1f "
-                  "unchecked_keystroke_ms=%.1f unchecked_keystroke_max_ms=%.1f unanswered_max_ms=%.1f "
-                  "peak_mib=%.1f summary=%s\n",
+      std::printf("seconds=%.3f rows=%ld keystroke_ms=%.1f keystroke_max_ms=%.1f unchecked=%ld space_ms=%.1f "
+                  "unchecked_keystroke_ms=%.1f unchecked_keystroke_max_ms=%.1f sort_ms=%.1f "
+                  "sorted_keystroke_ms=%.1f sorted_keystroke_max_ms=%.1f sorted_unchecked_keystroke_ms=%.1f "
+                  "sorted_unchecked_keystroke_max_ms=%.1f unanswered_max_ms=%.1f peak_mib=%.1f summary=%s\n",
                   double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart), static_cast<long>(rows),
-                  plain.median, plain.slowest, sortMs, sorted.median, sorted.slowest, unchecked, spaceMs, unticked.median,
-                  unticked.slowest, unanswered,
+                  plain.median, plain.slowest, unchecked, spaceMs, unticked.median, unticked.slowest, sortMs,
+                  sorted.median, sorted.slowest, sortedUnticked.median, sortedUnticked.slowest, unanswered,
                   memory.PeakWorkingSetSize / 1048576.0, utf8(summary).c_str());
       PostMessageW(preview, WM_COMMAND, IDCANCEL, 0);
       status = 0;

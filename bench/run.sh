@@ -308,7 +308,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
     local dry_run=$median
     printf '%-34s %9s s  %7s x dry run  %8s MiB peak  %s lines\n' "orvalis-cli.exe --dry-run" "$median" "1.00" \
            "$peak_mib" "$(grep -c . "$work/out")"
-    local all=() keys=() sorts=() sorted_keys=() unchecked_keys=() spaces=() slowest=0 unanswered=0 peak=0 report="" rows=""
+    local all=() keys=() sorts=() sorted_keys=() unchecked_keys=() sorted_unchecked_keys=() spaces=() slowest=0 unanswered=0 peak=0 report="" rows=""
     for _ in $(seq "$wine_repeat"); do
       fresh flat "$work/tree" "$files"
       rm -rf "$work/preview-program"
@@ -322,6 +322,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
       sorts+=("$(field sort_ms)")
       sorted_keys+=("$(field sorted_keystroke_ms)")
       unchecked_keys+=("$(field unchecked_keystroke_ms)")
+      sorted_unchecked_keys+=("$(field sorted_unchecked_keystroke_ms)")
       spaces+=("$(field space_ms)")
       slowest=$(higher "$slowest" "$(field keystroke_max_ms)")
       unanswered=$(higher "$unanswered" "$(field unanswered_max_ms)")
@@ -336,11 +337,12 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -o "$tools/preview
            "$(ratio "$median" "$dry_run")" "$peak" "$rows"
     printf '%-34s %9s ms (slowest %s ms)  window unanswered at most %s ms\n' "a keystroke, after the pause" \
            "$key_median" "$slowest" "$unanswered"
-    printf '%-34s %9s ms\n' "a click sorting by 新しい名前" "$(middle "${sorts[@]}")"
-    printf '%-34s %9s ms\n' "a keystroke, sorted, after the pause" "$(middle "${sorted_keys[@]}")"
     printf '%-34s %9s ms  (%s selected rows)\n' "Space, unticking half" "$(middle "${spaces[@]}")" "$(field unchecked)"
     printf '%-34s %9s ms  (%s rows unticked)\n' "a keystroke, half unticked" "$(middle "${unchecked_keys[@]}")" \
            "$(field unchecked)"
+    printf '%-34s %9s ms\n' "a click sorting by 新しい名前" "$(middle "${sorts[@]}")"
+    printf '%-34s %9s ms\n' "a keystroke, sorted, after the pause" "$(middle "${sorted_keys[@]}")"
+    printf '%-34s %9s ms\n' "a keystroke, sorted, half unticked" "$(middle "${sorted_unchecked_keys[@]}")"
   }
 
   echo "(the preview's time runs from the menu command to the drawn list; its peak memory is orvalis.exe's own;"
