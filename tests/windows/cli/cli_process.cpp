@@ -7,10 +7,7 @@
 
 namespace orvalis::testing {
 
-namespace {
-
-// Wine's Z: drive is the host's root.
-std::wstring cliPath() {
+std::wstring orvalisCliPath() {
   const std::string built = ORVALIS_CLI_PATH;
   std::wstring path(built.begin(), built.end());
   if (path.starts_with(L"/")) {
@@ -20,9 +17,8 @@ std::wstring cliPath() {
   return path;
 }
 
-// One argument quoted so that the C runtime's parser gives it back unchanged: backslashes are
-// doubled only before a quotation mark and at the end.
-std::wstring quoted(const std::wstring& argument) {
+// Backslashes are doubled only before a quotation mark and at the end.
+std::wstring quotedArgument(const std::wstring& argument) {
   std::wstring result = L"\"";
   std::size_t backslashes = 0;
   for (const wchar_t c : argument) {
@@ -39,6 +35,8 @@ std::wstring quoted(const std::wstring& argument) {
   return result;
 }
 
+namespace {
+
 HANDLE inheritableFile(const std::wstring& path) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -53,9 +51,9 @@ CliRun runOrvalisCli(const std::vector<std::wstring>& arguments) {
   const std::wstring outFile = capture.at(L"out.txt"), errFile = capture.at(L"err.txt");
   const HANDLE out = inheritableFile(outFile);
   const HANDLE err = inheritableFile(errFile);
-  const std::wstring application = cliPath();
-  std::wstring commandLine = quoted(application);
-  for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
+  const std::wstring application = orvalisCliPath();
+  std::wstring commandLine = quotedArgument(application);
+  for (const std::wstring& argument : arguments) commandLine += L" " + quotedArgument(argument);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

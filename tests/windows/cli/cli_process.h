@@ -20,4 +20,9 @@ struct CliRun {
 // ORVALIS_CLI_PATH (the build's host path) names the program; each argument reaches it unchanged.
 CliRun runOrvalisCli(const std::vector<std::wstring>& arguments);
 
+// The program's path as Wine names the build's host path (its Z: drive is the host's root).
+std::wstring orvalisCliPath();
+// One argument quoted so that the C runtime's parser gives it back unchanged.
+std::wstring quotedArgument(const std::wstring& argument);
+
 }  // namespace orvalis::testing

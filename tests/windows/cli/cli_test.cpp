@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "photo_files.h"
 #include "rule_cases.h"
 #include "support/child_process.h"
@@ -21,35 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The build gives a host path; Wine's Z: drive is the host's root.
-std::wstring cliPath() {
-  const std::string built = ORVALIS_CLI_PATH;
-  std::wstring path(built.begin(), built.end());
-  if (path.starts_with(L"/")) {
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    path = L"Z:" + path;
-  }
-  return path;
-}
-
-// Quotes one argument so the C runtime's parser gives it back unchanged.
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring result = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    result.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    result.push_back(c);
-  }
-  result.append(backslashes * 2, L'\\');
-  result.push_back(L'"');
-  return result;
-}
+using orvalis::testing::CliRun;
+using orvalis::testing::orvalisCliPath;
+using orvalis::testing::quotedArgument;
+using orvalis::testing::runOrvalisCli;
 
 std::string u8(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -97,53 +73,11 @@ class TempFolder {
   fs::path path_;
 };
 
-struct CliResult {
-  bool finished = false;
-  DWORD exitStatus = 0xFFFFFFFF;
-  std::string output;
-  std::string error;
-};
+using CliResult = CliRun;
 
 CliResult runCli(const std::vector<std::wstring>& arguments) {
-  CliResult result;
-  TempFolder capture;
-  const fs::path outFile = capture.path() / L"out.txt";
-  const fs::path errFile = capture.path() / L"err.txt";
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  const HANDLE err = CreateFileW(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  EXPECT_NE(out, INVALID_HANDLE_VALUE);
-  EXPECT_NE(err, INVALID_HANDLE_VALUE);
-
-  std::wstring commandLine = quoted(cliPath());
-  for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = out;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  const std::wstring application = cliPath();
-  if (orvalis::testing::startChildProcess(application, commandLine, true, 0, nullptr, startup,
-                                          process)) {
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-      result.finished = true;
-      GetExitCodeProcess(process.hProcess, &result.exitStatus);
-    } else {
-      TerminateProcess(process.hProcess, 99);
-      WaitForSingleObject(process.hProcess, 10000);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(out);
-  CloseHandle(err);
+  CliResult result = runOrvalisCli(arguments);
   EXPECT_TRUE(result.finished) << "orvalis-cli.exe did not start or overran its time-out";
-  result.output = readAll(outFile);
-  result.error = readAll(errFile);
   return result;
 }
 
@@ -442,11 +376,11 @@ TEST(CliOnWindows, ARunKilledMidwayIsRefusedANewRunAndIsUndone) {
   for (std::size_t i = 0; i < kFiles; ++i) folder.addFile(L"IMG_" + std::to_wstring(i));
   const std::vector<std::string> before = folder.tree();
 
-  std::wstring commandLine = quoted(cliPath()) + L" --folder " + quoted(folder.path()) + L" --search IMG_ --replace IMG_x";
+  std::wstring commandLine = quotedArgument(orvalisCliPath()) + L" --folder " + quotedArgument(folder.path()) + L" --search IMG_ --replace IMG_x";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(orvalis::testing::startChildProcess(cliPath(), commandLine, false, CREATE_NO_WINDOW,
+  ASSERT_TRUE(orvalis::testing::startChildProcess(orvalisCliPath(), commandLine, false, CREATE_NO_WINDOW,
                                                   nullptr, startup, process));
   // Ended by its own handle once it has renamed some files, and before it has renamed them all.
   bool killed = false;
