@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,6 +94,16 @@ void markRows(PreviewList& list) {
   list.marks.assign(planRowCount(list), 0);
   if (!list.shown || (list.unchecked.empty() && list.typed.empty())) return;
   const RenamePlan& plan = list.shown->plan;
+  // Planned with the files unticked as they still are: those the plan left out are exactly the
+  // unticked rows, and no key need be looked up (half of 100,000 rows unticked, at every key).
+  const RenameRequest& asked = list.shown->request;
+  if (list.typed.empty() && list.leftOutMade && asked.leftOutFiles == list.leftOutPaths &&
+      asked.leftOutIdentities == list.leftOutIdentities) {
+    for (std::size_t at = 0; at < plan.rows().size(); ++at) {
+      if (plan.rows()[at].kind == PlanRowKind::LeftOut) list.marks[at] = kUncheckedMark;
+    }
+    return;
+  }
   const bool byPath = std::any_of(list.typed.begin(), list.typed.end(),
                                   [](const auto& entry) { return !entry.first.lasting; });
   FileKey key;
@@ -196,6 +207,65 @@ TextView sortKey(const RenamePlan& plan, const PlanRow& row, PreviewColumn colum
   return {};
 }
 
+// The rows in the order of their keys. The rows left out keep their texts from one plan to the
+// next while a rule is typed, and each comparison of the natural order costs (under Wine it asks
+// the system's collation): they are ordered once for as long as their texts stay, and merged
+// with the other rows, ordered anew, at a comparison or two when the two do not interleave.
+std::vector<std::uint32_t> sortedWithLeftOut(PreviewList& list, const std::vector<TextView>& keys) {
+  const RenamePlan& plan = list.shown->plan;
+  const TextServices& services = *list.textServices;
+  std::vector<std::uint32_t> leftOut, others;
+  for (std::uint32_t at = 0; at < keys.size(); ++at) {
+    (plan.rows()[at].kind == PlanRowKind::LeftOut ? leftOut : others).push_back(at);
+  }
+  if (leftOut.empty()) {
+    list.leftOutSort = {};
+    return previewSortOrder(keys, list.descending, services);
+  }
+  const auto keysOf = [&](const std::vector<std::uint32_t>& rows) {
+    std::vector<TextView> part;
+    part.reserve(rows.size());
+    for (const std::uint32_t at : rows) part.push_back(keys[at]);
+    return part;
+  };
+  PreviewList::LeftOutSort& cached = list.leftOutSort;
+  const std::vector<TextView> leftKeys = keysOf(leftOut);
+  const bool same = cached.column == list.sortColumn && cached.descending == list.descending &&
+                    cached.keys.size() == leftKeys.size() &&
+                    std::equal(leftKeys.begin(), leftKeys.end(), cached.keys.begin(),
+                               [](TextView a, const Text& b) { return a == TextView(b); });
+  if (!same) {
+    cached.column = list.sortColumn;
+    cached.descending = list.descending;
+    cached.keys.assign(leftKeys.begin(), leftKeys.end());
+    cached.order = previewSortOrder(leftKeys, list.descending, services);
+  }
+  std::vector<std::uint32_t> first;
+  first.reserve(others.size());
+  for (const std::uint32_t place : previewSortOrder(keysOf(others), list.descending, services)) first.push_back(others[place]);
+  std::vector<std::uint32_t> second;
+  second.reserve(leftOut.size());
+  for (const std::uint32_t place : cached.order) second.push_back(leftOut[place]);
+  // Rows of one text in the plan's order, whichever way the column is sorted.
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
+    int order = services.compareNatural(keys[a], keys[b]);
+    if (list.descending) order = -order;
+    return order != 0 ? order < 0 : a < b;
+  };
+  std::vector<std::uint32_t> merged;
+  merged.reserve(keys.size());
+  if (first.empty() || !before(second.front(), first.back())) {
+    merged = std::move(first);
+    merged.insert(merged.end(), second.begin(), second.end());
+  } else if (before(second.back(), first.front())) {
+    merged = std::move(second);
+    merged.insert(merged.end(), first.begin(), first.end());
+  } else {
+    std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(merged), before);
+  }
+  return merged;
+}
+
 void orderRows(PreviewList& list) {
   list.order.clear();
   list.ordered = false;
@@ -215,7 +285,7 @@ void orderRows(PreviewList& list) {
     for (std::size_t i = 0; i < plan.rows().size(); ++i) {
       keys.push_back(column == PreviewColumn::Date ? TextView(dates[i]) : sortKey(plan, plan.rows()[i], column, list.root));
     }
-    list.order = previewSortOrder(keys, list.descending, *list.textServices);
+    list.order = sortedWithLeftOut(list, keys);
     list.ordered = true;
   }
   if (!list.checkedOnly) return;

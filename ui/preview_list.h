@@ -5,9 +5,10 @@
 // (スキップ) in grey, and every row in grey while the rule as typed cannot be planned: they are
 // the last rows it could.
 //
-// The rows come in the plan's order (problems first, then the files in the order the walk meets
-// them) until a click on a column's header sorts them by that column in natural order, a second
-// click the other way; a new plan is sorted once as it comes, by the column chosen.
+// The rows come in the plan's order (a list's refused rows, then the walk's problems, then the
+// files in the order the walk meets them, an unticked one greyed in its place) until a click on a
+// column's header sorts them by that column in natural order, a second click the other way; a
+// new plan is sorted once as it comes, by the column chosen. A list's refused rows stay first.
 //
 // The plan shown stays until the next one replaces it, so that 実行 can hold a plan made from the
 // disk against the rows the user saw.
@@ -43,6 +44,14 @@ struct PreviewList {
   // refused rows (ordered); the plan's own order and every row otherwise.
   std::vector<std::uint32_t> order;
   bool ordered = false;
+  // The rows left out in the sorted column's order, kept while their texts stay (preview_list.cpp).
+  struct LeftOutSort {
+    int column = -1;
+    bool descending = false;
+    std::vector<Text> keys;
+    std::vector<std::uint32_t> order;
+  };
+  LeftOutSort leftOutSort;
   std::unique_ptr<TextServices> textServices;  // the natural order, on the dialog's thread
   std::unique_ptr<RenameRule> rule;             // shown's, to tell the characters it wrote
   // New names given by hand (preview_typed.h) or read from a list, by the file's key

@@ -1,7 +1,8 @@
 // New names the user gives rows of the workbench by hand, over the rule's: typed into an edit
 // over the row's 新しい名前 cell (F2 or a double click), or pasted onto the selected rows from
-// the clipboard (Ctrl+V, WM_PASTE, the list's 貼り付け). Each is kept by the file's path, so it
-// stays while the rule's fields change and across a new read of the tree; Delete on a row gives
+// the clipboard (Ctrl+V, WM_PASTE, the list's 貼り付け). Each is kept by the file's key
+// (file_keys.h), so it stays while the rule's fields change and across a new read of the tree,
+// through a rename made outside the program where the volume tells the file; Delete on a row gives
 // it back to the rule.
 //
 // The edit is a child of the list over the cell. It takes every key (WM_GETDLGCODE answers

@@ -207,6 +207,35 @@ TEST_F(WorkbenchChecks, AnUntickedFileStaysUntickedWhileTheRuleChangesAndAcrossF
   closeWithExit();
 }
 
+// Sorted by a column, an unticked row takes its place among the others by its text, either way.
+TEST_F(WorkbenchChecks, SortedByAColumnTheUntickedRowsTakeTheirPlacesAmongTheOthers) {
+  addFiles({L"a1.txt", L"a2.txt", L"a3.txt", L"a4.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  preview->selectRows({1, 2});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  preview->clickColumnHeader(2);  // 新しい名前
+  EXPECT_EQ(preview->rows(), (Rows{{L"対象外", L"a2.txt", L"a2.txt", L""},
+                                   {L"対象外", L"a3.txt", L"a3.txt", L""},
+                                   {L"変更", L"a1.txt", L"b1.txt", L""},
+                                   {L"変更", L"a4.txt", L"b4.txt", L""}}));
+  preview->clickColumnHeader(2);
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a4.txt", L"b4.txt", L""},
+                                   {L"変更", L"a1.txt", L"b1.txt", L""},
+                                   {L"対象外", L"a3.txt", L"a3.txt", L""},
+                                   {L"対象外", L"a2.txt", L"a2.txt", L""}}));
+  // Interleaved with the others: by 元の名前 every row is where its name puts it.
+  preview->clickColumnHeader(1);
+  EXPECT_EQ(preview->rows(), (Rows{{L"変更", L"a1.txt", L"b1.txt", L""},
+                                   {L"対象外", L"a2.txt", L"a2.txt", L""},
+                                   {L"対象外", L"a3.txt", L"a3.txt", L""},
+                                   {L"変更", L"a4.txt", L"b4.txt", L""}}));
+  ASSERT_TRUE(preview->leave(PreviewExit::CloseButton));
+  closeWithExit();
+}
+
 // A file renamed outside the program between two reads of the tree is the same file: it keeps
 // its tick and the name typed for it, whether the volume gives lasting file ids or only sizes and
 // write times (Wine's, FAT's), and a file that appears is ticked.
