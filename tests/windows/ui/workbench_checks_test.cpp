@@ -207,6 +207,29 @@ TEST_F(WorkbenchChecks, AnUntickedFileStaysUntickedWhileTheRuleChangesAndAcrossF
   closeWithExit();
 }
 
+// A name typed for a file waits while the file is unticked: the row shows its own name and 実行
+// leaves the file as it is.
+TEST_F(WorkbenchChecks, AnUntickedFileWithANameTypedKeepsItsNameThroughRun) {
+  addFiles({L"a1.txt", L"a2.txt"});
+  ASSERT_TRUE(program.start());
+  const auto preview = openOn(L"a", L"b");
+  ASSERT_TRUE(preview);
+  const HWND edit = preview->openNameEdit(0, PreviewWindow::EditOpening::F2);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(preview->endNameEdit(edit, L"typed.txt", VK_RETURN));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  preview->selectRows({0});
+  ASSERT_TRUE(preview->pressInList(VK_SPACE));
+  ASSERT_TRUE(preview->waitUntilUpToDate());
+  EXPECT_EQ(preview->rows(), (Rows{{L"対象外", L"a1.txt", L"a1.txt", L""}, {L"変更", L"a2.txt", L"b2.txt", L""}}));
+  ASSERT_TRUE(preview->leave(PreviewExit::RunButton));
+  const auto box = program.dismissMessageBox();
+  ASSERT_TRUE(box);
+  program.waitUntilIdle();
+  EXPECT_EQ(root.names(L"photos"), (Names{L"a1.txt", L"b2.txt"}));
+  closeWithExit();
+}
+
 // Sorted by a column, an unticked row takes its place among the others by its text, either way.
 TEST_F(WorkbenchChecks, SortedByAColumnTheUntickedRowsTakeTheirPlacesAmongTheOthers) {
   addFiles({L"a1.txt", L"a2.txt", L"a3.txt", L"a4.txt"});
