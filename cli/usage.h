@@ -114,6 +114,7 @@ u"  --folder DIR          名前を変えるファイルのあるフォルダ (�
     u"      unusable<TAB>旧パス<TAB>新パス\n"
     u"                        新しい名前をファイルに付けられないため残すファイル\n"
     u"                        (CON.txt など)\n"
+    u"      no-date<TAB>パス    新しい名前に使う日付がないため残すファイル (--dates)\n"
     u"      refused<TAB>not-found<TAB>パス\n"
     u"                        一覧の行のファイルがない\n"
     u"      refused<TAB>listed-twice<TAB>パス\n"
