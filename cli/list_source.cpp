@@ -89,7 +89,8 @@ std::optional<int> editList(Platform& platform, Notifier& notifier, CommandLine&
   }
   if (bytes == made.bytes) {
     removeTemporaryList(*path);
-    writeLine(Stream::Output, u"変更するファイルはありませんでした。");
+    // The word of a job that renames nothing is a note, as a run's is.
+    writeLine(Stream::Error, messages::kNothingChanged);
     return kExitCompleted;
   }
   // The folder as the list was made for: the job from here on is the list's alone.

@@ -143,7 +143,8 @@ TEST_F(FromList, EditSaysSoWhenTheEditorLeftTheListAsItWas) {
   useEditor("test -f \"$1\"");
   const ChildResult result = runEditing({at("d"), "--edit", "--journal", at("j")});
   EXPECT_EQ(result.exitStatus, 0) << result.error;
-  EXPECT_EQ(result.output, "変更するファイルはありませんでした。\n");
+  EXPECT_EQ(result.error, "変更するファイルはありませんでした。\n");
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(entriesIn(at("tmp dir")), 0u);
 }
 
