@@ -70,6 +70,20 @@ Files filesIn(FakeFileSystem& fs) {
   return files;
 }
 
+// The run killed at the step with that number, counting moves and journal writes (-1: never);
+// whether the kill came before the run ended.
+bool runKilledAt(FakeFileSystem& disk, MemoryJournalFile& journal, const RenameRequest& request, long steps,
+                 const RunControl& control = {}) {
+  Crash crash{steps};
+  journal.crash = &crash;
+  CrashingFileSystem dying(disk, crash);
+  RecordingNotifier ignored;
+  RunJournal runJournal(journal);
+  runRename(dying, ignored, request, control, &runJournal);
+  journal.crash = nullptr;
+  return crash.crashed;
+}
+
 class MovesJobTest : public ::testing::TestWithParam<MovesJob> {
  protected:
   void build(FakeFileSystem& fs) const {
@@ -120,16 +134,7 @@ TEST_P(MovesJobTest, KilledAfterAnySingleStepIsUndoneToEveryOldNameOrResumedToEv
       FakeFileSystem disk;
       build(disk);
       MemoryJournalFile journal;
-      {
-        Crash crash{steps};
-        journal.crash = &crash;
-        CrashingFileSystem dying(disk, crash);
-        RecordingNotifier ignored;
-        RunJournal runJournal(journal);
-        runRename(dying, ignored, GetParam().request, control(), &runJournal);
-        crashed = crash.crashed;
-        journal.crash = nullptr;
-      }
+      crashed = runKilledAt(disk, journal, GetParam().request, steps, control());
       RecordingNotifier notifier;
       if (undo) {
         const UndoOutcome undone = undoNewestRun(disk, notifier, journal, control());
@@ -158,13 +163,7 @@ TEST_P(MovesJobTest, AnUndoOrAResumeKilledAfterAnySingleStepIsFinishedByTheSameJ
     FakeFileSystem trial;
     build(trial);
     MemoryJournalFile journal;
-    Crash crash{firstMove};
-    journal.crash = &crash;
-    CrashingFileSystem dying(trial, crash);
-    RecordingNotifier ignored;
-    RunJournal runJournal(journal);
-    runRename(dying, ignored, GetParam().request, control(), &runJournal);
-    journal.crash = nullptr;
+    runKilledAt(trial, journal, GetParam().request, firstMove, control());
     if (!trial.moves().empty()) break;
   }
   for (const bool undo : {true, false}) {
@@ -174,14 +173,7 @@ TEST_P(MovesJobTest, AnUndoOrAResumeKilledAfterAnySingleStepIsFinishedByTheSameJ
       build(disk);
       MemoryJournalFile journal;
       RecordingNotifier ignored;
-      {
-        Crash crash{undo ? -1 : firstMove - 1};
-        journal.crash = &crash;
-        CrashingFileSystem dying(disk, crash);
-        RunJournal runJournal(journal);
-        runRename(dying, ignored, GetParam().request, control(), &runJournal);
-        journal.crash = nullptr;
-      }
+      runKilledAt(disk, journal, GetParam().request, undo ? -1 : firstMove - 1, control());
       Crash crash{steps};
       {
         journal.crash = &crash;
@@ -216,16 +208,7 @@ TEST_P(MovesJobTest, KeptAfterAnySingleStepNamesEveryFileLeftAtATemporaryNameAnd
     FakeFileSystem disk;
     build(disk);
     MemoryJournalFile journal;
-    Crash crash{steps};
-    {
-      journal.crash = &crash;
-      CrashingFileSystem dying(disk, crash);
-      RecordingNotifier ignored;
-      RunJournal runJournal(journal);
-      runRename(dying, ignored, GetParam().request, control(), &runJournal);
-      journal.crash = nullptr;
-    }
-    if (!crash.crashed) break;
+    if (!runKilledAt(disk, journal, GetParam().request, steps, control())) break;
     Text expected(u"warning: 入れ替えの途中の一時的な名前のままのファイルがあります。元に戻すと元の名前になります。");
     for (const auto& [name, identity] : filesIn(disk)) {
       if (!name.starts_with(u"~orvalis-")) continue;
@@ -401,18 +384,6 @@ TEST_F(CycleFailureTest, AFileThatCannotBePutBackIsNamedWithBothNamesAndUndoFini
   notifier.shown.clear();
   ASSERT_EQ(undoNewestRun(volume, notifier, journal, control), UndoOutcome::Undone) << printable(notifier.shown.front());
   EXPECT_EQ(disk.names(kFolder), (std::vector<Text>{u"a_b", u"b_a", u"x_1"})) << disk;
-}
-
-// The run killed at the step with that number, counting moves and journal writes.
-void runKilledAt(FakeFileSystem& disk, MemoryJournalFile& journal, const RenameRequest& request, long steps) {
-  Crash crash{steps};
-  journal.crash = &crash;
-  CrashingFileSystem dying(disk, crash);
-  RecordingNotifier ignored;
-  RunJournal runJournal(journal);
-  RunControl control;
-  runRename(dying, ignored, request, control, &runJournal);
-  journal.crash = nullptr;
 }
 
 TEST_F(CycleFailureTest, AStepUndoCannotMakeInsideACyclePutsThatCycleBackAndUndoAgainFinishesIt) {
