@@ -19,10 +19,7 @@ files=100000
 . "$root/bench/native_build.sh"
 build_native_bench
 
-work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-list-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_STATE_HOME="$work/state"
-tree="$work/tree"
+bench_workspace list
 list="$work/names.csv"
 # The rows shuffled: a list is keyed by its old names, never by its order.
 seq "$files" | awk '{ printf "IMG_%06d.jpg,PIC_%06d.jpg\r\n", $1, $1 }' | shuf --random-source=<(yes) >"$list"
@@ -41,8 +38,6 @@ once() {
   awk -v ns=$((end - start)) -v rss="$(cat "$work/rss")" 'BEGIN { printf "%.3f %d\n", ns / 1e9, rss }'
 }
 
-middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 floors=() rules=() lists=() ruleRss=() movesRss=() listRss=()
 for _ in $(seq "$repeat"); do

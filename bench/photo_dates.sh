@@ -19,9 +19,7 @@ repeat=${BENCH_REPEAT:-3}
 . "$root/bench/native_build.sh"
 build_native_bench
 
-work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-photo-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_STATE_HOME="$work/state"  # orvalis-cli's journal, never the user's own
+bench_workspace photo
 tool="$tools/photo_date_read"
 # The reader as the program has it: the release engine's own library, whatever its units need.
 g++ -std=c++20 -O2 -DNDEBUG -I"$root" -o "$tool" "$root/bench/photo_date_read.cpp" \
@@ -45,7 +43,6 @@ seconds() {
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.4f\n", ns / 1e9 }'
 }
-middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 floors=() runs=() plainFloors=() readers=()
 for _ in $(seq "$repeat"); do

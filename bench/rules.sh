@@ -16,11 +16,7 @@ files=100000
 . "$root/bench/native_build.sh"
 build_native_bench
 
-work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-rules-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# orvalis-cli's journal goes here, never to the user's own state folder.
-export XDG_STATE_HOME="$work/state"
-tree="$work/tree"
+bench_workspace rules
 
 # once COMMAND...: a fresh tree and journal, then the command timed; prints the seconds.
 once() {
@@ -41,18 +37,15 @@ once() {
 median() {
   local all=()
   for _ in $(seq "$repeat"); do all+=("$(once "$@")"); done
-  printf '%s\n' "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  middle "${all[@]}"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 changed() { find "$tree" -type f ! -name 'IMG_*' | wc -l; }
 line() { printf '%-52s %8s s  %6s x floor  %s\n' "$@"; }
 
 echo
 echo "== $files files in one folder, with the journal (median of $repeat, floor and rule in turns)"
 echo "(each floor makes the same renames, or names of the same length, with rename(2) and nothing else)"
-# middle SECONDS...: the median of the figures given.
-middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # rule FLOOR_REPLACEMENT LABEL OPTIONS...: the floor renaming IMG_ to FLOOR_REPLACEMENT and
 # orvalis-cli with the options, on fresh trees, in turns: the disk's pace drifts by a fifth within

@@ -17,11 +17,7 @@ files=100000
 . "$root/bench/native_build.sh"
 build_native_bench
 
-work=$(mktemp -d "${BENCH_TMP:-/tmp}/orvalis-selection-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# orvalis-cli's journal goes here, never to the user's own state folder.
-export XDG_STATE_HOME="$work/state"
-tree="$work/tree"
+bench_workspace selection
 
 # once COMMAND...: a fresh tree and journal, then the command timed; prints the seconds.
 once() {
@@ -37,8 +33,6 @@ once() {
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
-middle() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 changed() { find "$tree" -type f -name 'PIC_*' | wc -l; }
 line() { printf '%-62s %8s s  %6s x floor  %s\n' "$@"; }
 
